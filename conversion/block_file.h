@@ -1,0 +1,33 @@
+#pragma once
+
+#include "conversion/posix_file.h"
+
+#include <cstddef>
+#include <string>
+
+// An untyped file read and written in blocks of bytes. It keeps no buffer: every block
+// goes straight to the system. Each operation succeeds or raises EInOutError.
+class TBlockFile {
+public:
+    // Opens an existing file for reading, at byte 0.
+    void OpenForReading(const std::string& Name);
+    // Creates the file, or empties an existing one, for reading and writing, at byte 0.
+    void Create(const std::string& Name);
+
+    // Reads up to Count bytes; fewer at the end of the file. Returns the number read.
+    std::size_t ReadBlock(void* Buffer, std::size_t Count);
+    // Writes all Count bytes and returns Count; a write the system cuts short raises.
+    std::size_t WriteBlock(const void* Buffer, std::size_t Count);
+    // True when the position is at or beyond the size of the file.
+    bool AtEnd() const;
+    void Close();
+
+    TFileIdentity Identity() const;
+
+private:
+    enum class TMode { Closed, Input, InOut };
+    void RequireOpen() const;
+
+    TPosixFile File;
+    TMode Mode = TMode::Closed;
+};

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+// The failure of a file operation. ErrorCode speaks the codes of the Windows file
+// interface (2 = file not found, 5 = access denied, 101 = disk full, ...), so that a
+// failure reads the same as on the systems the resource files come from; what() is the
+// fixed Japanese text for that code.
+class EInOutError : public std::runtime_error {
+public:
+    explicit EInOutError(std::int32_t ErrorCode);
+
+    std::int32_t ErrorCode() const noexcept { return Code; }
+
+    // The fixed text shown for a code.
+    static std::string MessageFor(std::int32_t ErrorCode);
+
+private:
+    std::int32_t Code;
+};
+
+// Codes that the file layer raises itself rather than taking from the system.
+namespace InOutCode {
+inline constexpr std::int32_t FileNotFound = 2;
+inline constexpr std::int32_t BadFileName = 3;
+inline constexpr std::int32_t TooManyOpenFiles = 4;
+inline constexpr std::int32_t AccessDenied = 5;
+inline constexpr std::int32_t SharingViolation = 32;
+inline constexpr std::int32_t ReadBeyondEnd = 100;
+inline constexpr std::int32_t DiskFull = 101;
+inline constexpr std::int32_t NotOpen = 103;
+inline constexpr std::int32_t NotOpenForInput = 104;
+inline constexpr std::int32_t NotOpenForOutput = 105;
+inline constexpr std::int32_t NotNumeric = 106;
+}  // namespace InOutCode
+
+// Translates a POSIX errno into the Windows error code that means the same.
+std::int32_t ErrorCodeFromErrno(int Errno);
+
+// Raises EInOutError for the errno of the call that just failed.
+[[noreturn]] void RaiseLastOSError();

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+// What a file is, judged by its extension alone.
+enum TFileKind { fkNone, fkResource, fkText };
+
+// Takes a text and makes it the status line.
+using StatusSink = std::function<void(const std::string&)>;
+
+// The status line at start and after each conversion that succeeds.
+inline constexpr char CreditLine[] = "Sorvath リソース変換ツール: .fx の中身を取り出します";
+
+// The extension of a file name: the bytes behind its last ".", or the whole name when it
+// has none. "fx" is a resource file and "txt" a text file, case-sensitively.
+TFileKind FileKindOf(const std::string& FileName);
+
+// Writes the file carried in the resource file FileName into the current directory,
+// under the name its header stores, and when WrapLines is set rewrites it as Lirra text.
+// Names other than "*.fx" are left alone. Status gets the progress text, then CreditLine.
+// A failed file operation raises EInOutError; a refused resource file raises
+// EConversionError before anything is written.
+void ConvertResource(const std::string& FileName, bool WrapLines, const StatusSink& Status);

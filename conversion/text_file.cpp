@@ -1,0 +1,81 @@
+#include "conversion/text_file.h"
+
+#include "conversion/in_out_error.h"
+
+TTextFile::TTextFile() : Buffer(std::make_unique<unsigned char[]>(BufferSize))
+{
+    ResetBuffer(TMode::Closed);
+}
+
+void TTextFile::ResetBuffer(TMode NewMode)
+{
+    Mode = NewMode;
+    ReadNext = ReadEnd = WriteNext = WriteEnd = Buffer.get();
+    if (Mode == TMode::Output)
+        WriteEnd = Buffer.get() + BufferSize;
+    BufferOffset = 0;
+}
+
+void TTextFile::OpenForReading(const std::string& Name)
+{
+    ResetBuffer(TMode::Closed);
+    File.OpenForReading(Name);
+    ResetBuffer(TMode::Input);
+}
+
+void TTextFile::Create(const std::string& Name)
+{
+    ResetBuffer(TMode::Closed);
+    File.Create(Name, false);
+    ResetBuffer(TMode::Output);
+}
+
+void TTextFile::Refill()
+{
+    if (Mode == TMode::Closed)
+        throw EInOutError(InOutCode::NotOpen);
+    if (Mode != TMode::Input)
+        throw EInOutError(InOutCode::NotOpenForInput);
+    BufferOffset += ReadEnd - Buffer.get();
+    ReadNext = ReadEnd = Buffer.get();
+    ReadEnd += File.ReadSome(Buffer.get(), BufferSize);
+}
+
+void TTextFile::Flush()
+{
+    if (Mode == TMode::Closed)
+        throw EInOutError(InOutCode::NotOpen);
+    if (Mode != TMode::Output)
+        throw EInOutError(InOutCode::NotOpenForOutput);
+    std::size_t Pending = static_cast<std::size_t>(WriteNext - Buffer.get());
+    File.WriteAll(Buffer.get(), Pending);
+    BufferOffset += static_cast<std::int64_t>(Pending);
+    WriteNext = Buffer.get();
+}
+
+std::int64_t TTextFile::Size() const
+{
+    if (Mode == TMode::Closed)
+        throw EInOutError(InOutCode::NotOpen);
+    return File.Size();
+}
+
+void TTextFile::Close()
+{
+    if (Mode == TMode::Closed)
+        throw EInOutError(InOutCode::NotOpen);
+    try {
+        if (Mode == TMode::Output)
+            Flush();
+    } catch (...) {
+        // The handle goes back all the same; the failed write is the failure reported.
+        ResetBuffer(TMode::Closed);
+        try {
+            File.Close();
+        } catch (const EInOutError&) {
+        }
+        throw;
+    }
+    ResetBuffer(TMode::Closed);
+    File.Close();
+}

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "conversion/posix_file.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+// A buffered byte stream, read or written a byte at a time.
+//
+// A text ends where the file ends or at its first byte 26 (0x1A, Ctrl+Z), whichever
+// comes first: reading stops on a byte 26 for good, so nothing behind it can be read.
+// The per-byte calls are inline and touch only the buffer; the system is called when
+// the buffer runs empty or full. Each operation succeeds or raises EInOutError.
+class TTextFile {
+public:
+    static constexpr unsigned char EndOfText = 26;
+    static constexpr std::size_t BufferSize = 128 * 1024;
+
+    TTextFile();
+
+    // Opens an existing file for reading alone; the buffer starts empty.
+    void OpenForReading(const std::string& Name);
+    // Creates the file, or empties an existing one, for writing alone.
+    void Create(const std::string& Name);
+
+    // True when no byte is left or the next byte is 26.
+    bool AtEnd()
+    {
+        if (ReadNext == ReadEnd)
+            Refill();
+        return ReadNext == ReadEnd || *ReadNext == EndOfText;
+    }
+
+    // The next byte. At the end of the file, 26; a byte 26 is returned but not passed.
+    unsigned char ReadByte()
+    {
+        if (ReadNext == ReadEnd)
+            Refill();
+        if (ReadNext == ReadEnd)
+            return EndOfText;
+        unsigned char Byte = *ReadNext;
+        if (Byte != EndOfText)
+            ++ReadNext;
+        return Byte;
+    }
+
+    void WriteByte(unsigned char Byte)
+    {
+        if (WriteNext == WriteEnd)
+            Flush();
+        *WriteNext++ = Byte;
+    }
+
+    // Writes CR LF.
+    void WriteLineEnd()
+    {
+        WriteByte(13);
+        WriteByte(10);
+    }
+
+    // Offset in the file of the next byte to be read or written.
+    std::int64_t Position() const
+    {
+        return BufferOffset + ((Mode == TMode::Output ? WriteNext : ReadNext) - Buffer.get());
+    }
+    // Size of the file on disk, as the system reports it now.
+    std::int64_t Size() const;
+
+    // Writes out what the buffer holds (output only), then closes.
+    void Close();
+
+private:
+    enum class TMode { Closed, Input, Output };
+
+    // Slow paths of the inline calls; they also raise for the wrong mode.
+    void Refill();
+    void Flush();
+    void ResetBuffer(TMode NewMode);
+
+    std::unique_ptr<unsigned char[]> Buffer;
+    TPosixFile File;
+    TMode Mode = TMode::Closed;
+    // Input: [ReadNext, ReadEnd) holds the unread bytes.
+    // Output: [Buffer, WriteNext) holds the unwritten bytes, WriteEnd is the buffer's end.
+    // A pair that the mode does not use is kept empty, so its inline call takes the slow
+    // path, which raises for the wrong mode.
+    unsigned char* ReadNext = nullptr;
+    unsigned char* ReadEnd = nullptr;
+    unsigned char* WriteNext = nullptr;
+    unsigned char* WriteEnd = nullptr;
+    std::int64_t BufferOffset = 0;  // file offset of Buffer[0]
+};
