@@ -1,0 +1,149 @@
+#include "conversion/lirra.h"
+
+#include "conversion/conversion_error.h"
+#include "conversion/resource.h"
+#include "test_support.h"
+
+#include <filesystem>
+#include <optional>
+#include <set>
+#include <vector>
+
+namespace {
+
+const std::string Progress = " \xE5\x87\xBA\xE5\x8A\x9B\xE4\xB8\xAD...";  // " 出力中..."
+const std::string CrLf = "\r\n";
+
+std::string Repeat(std::size_t Count, char Byte) { return std::string(Count, Byte); }
+
+std::string CutShort(long long Offset, long long Count)
+{
+    return "テキストが Ctrl+Z (0x1A) で終わっています。抽出したファイルのオフセット " + std::to_string(Offset) +
+           " 以降の " + std::to_string(Count) + " バイトは変換されていません";
+}
+
+// The wrap written out plainly, as a reference for large inputs.
+std::string ReferenceWrap(const std::string& Source)
+{
+    std::string Text = Source.substr(0, Source.find('\x1a'));
+    std::string Wrapped;
+    for (std::size_t I = 0; I < Text.size(); ++I) {
+        Wrapped += Text[I];
+        if ((I + 1) % 56 == 0)
+            Wrapped += CrLf;
+    }
+    return Wrapped;
+}
+
+struct StatusLog {
+    std::vector<std::string> Texts;
+    StatusSink Sink() { return [this](const std::string& Text) { Texts.push_back(Text); }; }
+};
+
+std::set<std::string> FilesHere()
+{
+    std::set<std::string> Names;
+    for (const auto& Entry : std::filesystem::directory_iterator("."))
+        Names.insert(Entry.path().filename().string());
+    return Names;
+}
+
+struct WrapCase {
+    const char* Case;
+    std::string Source;
+    std::string Wrapped;
+    std::optional<std::string> Error;  // set when text was lost behind a byte 26
+};
+
+void PrintTo(const WrapCase& Case, std::ostream* Out) { *Out << Case.Case; }
+
+class LirraWrap : public ScratchDirTest, public ::testing::WithParamInterface<WrapCase> {};
+
+// Through the whole conversion with the option ticked, as the window runs it.
+TEST_P(LirraWrap, GivesTheExactBytesAndLeavesNoTemporaryFile)
+{
+    WriteBytes("r.fx", ResourceBytes("OUT.TXT", GetParam().Source));
+    StatusLog Status;
+    if (GetParam().Error) {
+        EXPECT_THROW_MSG(ConvertResource("r.fx", true, Status.Sink()), EConversionError, *GetParam().Error);
+        EXPECT_EQ(Status.Texts, std::vector<std::string>{"OUT.TXT" + Progress});
+    } else {
+        ConvertResource("r.fx", true, Status.Sink());
+        EXPECT_EQ(Status.Texts, (std::vector<std::string>{"OUT.TXT" + Progress, CreditLine}));
+    }
+    EXPECT_EQ(ReadBytes("OUT.TXT"), GetParam().Wrapped);
+    EXPECT_EQ(FilesHere(), (std::set<std::string>{"r.fx", "OUT.TXT"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, LirraWrap, ::testing::Values(
+    WrapCase{"Empty", "", "", std::nullopt},
+    WrapCase{"Bytes55", Repeat(55, 'a'), Repeat(55, 'a'), std::nullopt},
+    WrapCase{"Bytes56", Repeat(56, 'a'), Repeat(56, 'a') + CrLf, std::nullopt},
+    WrapCase{"Bytes57", Repeat(56, 'a') + "b", Repeat(56, 'a') + CrLf + "b", std::nullopt},
+    WrapCase{"Bytes111", Repeat(56, 'a') + Repeat(55, 'b'), Repeat(56, 'a') + CrLf + Repeat(55, 'b'), std::nullopt},
+    WrapCase{"Bytes112", Repeat(56, 'a') + Repeat(56, 'b'), Repeat(56, 'a') + CrLf + Repeat(56, 'b') + CrLf, std::nullopt},
+    WrapCase{"Bytes113", Repeat(56, 'a') + Repeat(56, 'b') + "c",
+             Repeat(56, 'a') + CrLf + Repeat(56, 'b') + CrLf + "c", std::nullopt},
+    WrapCase{"OwnCrLfCountsAsTwoBytes", "ab\r\n" + Repeat(60, 'x'), "ab\r\n" + Repeat(52, 'x') + CrLf + Repeat(8, 'x'),
+             std::nullopt},
+    WrapCase{"TwoByteCharacterIsSplit", Repeat(55, 'a') + "\x95\x5c" + "b", Repeat(55, 'a') + "\x95" + CrLf + "\x5c" + "b",
+             std::nullopt},
+    WrapCase{"ZeroBytesAreData", std::string(3, '\0'), std::string(3, '\0'), std::nullopt},
+    WrapCase{"OnlyByte26", "\x1a", "", std::nullopt},
+    WrapCase{"Byte26Last", Repeat(60, 'x') + "\x1a", Repeat(56, 'x') + CrLf + Repeat(4, 'x'), std::nullopt},
+    WrapCase{"Byte26First", "\x1a" + Repeat(9, 'y'), "", CutShort(0, 10)},
+    WrapCase{"Byte26InTheMiddle", Repeat(60, 'x') + "\x1a" + Repeat(10, 'y'), Repeat(56, 'x') + CrLf + Repeat(4, 'x'),
+             CutShort(60, 11)},
+    WrapCase{"Byte26TwiceAtTheEnd", Repeat(3, 'x') + "\x1a\x1a", Repeat(3, 'x'), CutShort(3, 2)}),
+    [](const auto& Info) { return std::string(Info.param.Case); });
+
+using LirraWrapTest = ScratchDirTest;
+
+TEST_F(LirraWrapTest, LargeFileMatchesTheReference)
+{
+    const std::string Source = VariedBytes(5 * 1024 * 1024 + 13, true);
+    WriteBytes("OUT.BIN", Source);
+    WrapToLirraText("OUT.BIN");
+    const std::string Wrapped = ReadBytes("OUT.BIN");
+    EXPECT_EQ(Wrapped.size(), Source.size() + 2 * (Source.size() / 56));
+    EXPECT_TRUE(Wrapped == ReferenceWrap(Source)) << "wrapped bytes differ from the reference";
+    EXPECT_EQ(FilesHere(), std::set<std::string>{"OUT.BIN"});
+}
+
+TEST_F(LirraWrapTest, LeftoverTemporaryFileStopsThePassBeforeAnyChange)
+{
+    const std::string Carried = Repeat(100, 'c');
+    WriteBytes("r.fx", ResourceBytes("OUT.TXT", Carried));
+    WriteBytes("tmp$$$OUT.TXT", "left by an earlier pass");
+    StatusLog Status;
+    EXPECT_THROW_MSG(ConvertResource("r.fx", true, Status.Sink()), EConversionError,
+                     "出力ファイルを一時ファイル「tmp$$$OUT.TXT」に改名できませんでした。"
+                     "同じ名前のファイルが残っていれば削除してください");
+    EXPECT_EQ(ReadBytes("OUT.TXT"), Carried) << "the output stays as extracted";
+    EXPECT_EQ(ReadBytes("tmp$$$OUT.TXT"), "left by an earlier pass");
+    EXPECT_EQ(Status.Texts, std::vector<std::string>{"OUT.TXT" + Progress});
+}
+
+TEST_F(LirraWrapTest, ResourceFileNamedLikeTheTemporaryFileSurvives)
+{
+    const std::string Resource = ResourceBytes("OUT.TXT", Repeat(70, 'r'));
+    WriteBytes("tmp$$$OUT.TXT", Resource);
+    StatusLog Status;
+    // The name's kind is not "fx", so nothing is done with it under this name ...
+    ConvertResource("tmp$$$OUT.TXT", true, Status.Sink());
+    EXPECT_TRUE(Status.Texts.empty());
+    // ... but through a hard link with the extension it is converted, and the pass must
+    // not move the output over the resource file.
+    std::filesystem::create_hard_link("tmp$$$OUT.TXT", "r.fx");
+    EXPECT_THROW(ConvertResource("r.fx", true, Status.Sink()), EConversionError);
+    EXPECT_EQ(ReadBytes("tmp$$$OUT.TXT"), Resource);
+    EXPECT_EQ(ReadBytes("OUT.TXT"), Repeat(70, 'r'));
+}
+
+TEST_F(LirraWrapTest, MissingOutputFailsTheRename)
+{
+    EXPECT_THROW(WrapToLirraText("NOT.HERE"), EConversionError);
+    EXPECT_TRUE(FilesHere().empty());
+}
+
+}  // namespace

@@ -1,0 +1,278 @@
+#include "conversion/resource.h"
+
+#include "conversion/conversion_error.h"
+#include "conversion/in_out_error.h"
+#include "child_process.h"
+#include "test_support.h"
+
+#include <csignal>
+#include <filesystem>
+#include <set>
+#include <sys/resource.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string Progress = " \xE5\x87\xBA\xE5\x8A\x9B\xE4\xB8\xAD...";  // " 出力中..."
+
+// A status line that remembers every text it was given.
+struct StatusLog {
+    std::vector<std::string> Texts;
+    StatusSink Sink() { return [this](const std::string& Text) { Texts.push_back(Text); }; }
+};
+
+std::set<std::string> FilesHere()
+{
+    std::set<std::string> Names;
+    for (const auto& Entry : fs::directory_iterator("."))
+        Names.insert(Entry.path().filename().string());
+    return Names;
+}
+
+// ---- the kind, from the extension ----
+
+struct KindCase {
+    std::string Name;
+    TFileKind Kind;
+};
+
+void PrintTo(const KindCase& Case, std::ostream* Out) { *Out << '"' << Case.Name << '"'; }
+
+class FileKind : public ::testing::TestWithParam<KindCase> {};
+
+TEST_P(FileKind, ComesFromTheBytesBehindTheLastDot)
+{
+    EXPECT_EQ(FileKindOf(GetParam().Name), GetParam().Kind) << GetParam().Name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, FileKind, ::testing::Values(
+    KindCase{"data.fx", fkResource},
+    KindCase{"/abs/path/game.fx", fkResource},
+    KindCase{"a.txt.fx", fkResource},
+    KindCase{".fx", fkResource},
+    KindCase{"fx", fkResource},  // no "." at all: the whole name is the extension
+    KindCase{"表.fx", fkResource},
+    KindCase{"notes.txt", fkText},
+    KindCase{"a.fx.txt", fkText},
+    KindCase{"DATA.FX", fkNone},
+    KindCase{"data.Fx", fkNone},
+    KindCase{"data.fx ", fkNone},
+    KindCase{"resource", fkNone},
+    KindCase{"C:\\work.old\\data", fkNone},
+    KindCase{"work.fx/data", fkNone},
+    KindCase{"data.", fkNone},
+    KindCase{"", fkNone}));
+
+// ---- extraction ----
+
+using ConvertResourceTest = ScratchDirTest;
+
+class CopySize : public ConvertResourceTest, public ::testing::WithParamInterface<std::size_t> {};
+
+TEST_P(CopySize, OutputIsTheCarriedFileToTheByte)
+{
+    const std::string Carried = VariedBytes(GetParam());
+    WriteBytes("game.fx", ResourceBytes("GAME.BIN", Carried));
+    StatusLog Status;
+    ConvertResource("game.fx", false, Status.Sink());
+    EXPECT_EQ(ReadBytes("GAME.BIN"), Carried);
+    EXPECT_EQ(Status.Texts, (std::vector<std::string>{"GAME.BIN" + Progress, CreditLine}));
+    EXPECT_EQ(FilesHere(), (std::set<std::string>{"game.fx", "GAME.BIN"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, CopySize,
+                         ::testing::Values(0, 1, 2047, 2048, 2049, 5000, 6 * 1024 * 1024 + 77));
+
+TEST_F(ConvertResourceTest, ProgressTextIsTheStoredNameAndTheFixedBytes)
+{
+    WriteBytes("r.fx", ResourceBytes("HELLO.TXT", "hi"));
+    StatusLog Status;
+    ConvertResource("r.fx", false, Status.Sink());
+    ASSERT_FALSE(Status.Texts.empty());
+    EXPECT_EQ(Status.Texts.front(), "HELLO.TXT \xE5\x87\xBA\xE5\x8A\x9B\xE4\xB8\xAD\x2E\x2E\x2E");
+    EXPECT_EQ(ReadBytes("HELLO.TXT"), "hi");
+}
+
+TEST_F(ConvertResourceTest, ShiftJisStoredNameIsWrittenAsAProperFileName)
+{
+    WriteBytes("r.fx", ResourceBytes("\x95\x5c.TXT", "kanji"));
+    StatusLog Status;
+    ConvertResource("r.fx", false, Status.Sink());
+    EXPECT_EQ(ReadBytes("表.TXT"), "kanji");
+    EXPECT_EQ(Status.Texts.front(), "表.TXT" + Progress);
+}
+
+TEST_F(ConvertResourceTest, ExistingOutputIsReplaced)
+{
+    WriteBytes("OUT.BIN", std::string(9000, 'o'));
+    WriteBytes("r.fx", ResourceBytes("OUT.BIN", "new"));
+    StatusLog Status;
+    ConvertResource("r.fx", false, Status.Sink());
+    EXPECT_EQ(ReadBytes("OUT.BIN"), "new");
+}
+
+TEST_F(ConvertResourceTest, OutputLandsInTheCurrentDirectoryNotBesideTheResource)
+{
+    fs::create_directory("sub");
+    WriteBytes("sub/r.fx", ResourceBytes("OUT.BIN", "carried"));
+    StatusLog Status;
+    ConvertResource("sub/r.fx", false, Status.Sink());
+    EXPECT_EQ(ReadBytes("OUT.BIN"), "carried");
+    EXPECT_FALSE(Exists("sub/OUT.BIN"));
+}
+
+TEST_F(ConvertResourceTest, OtherKindsAreLeftAloneWithoutOpeningAnything)
+{
+    // Valid resource contents under names that are not "*.fx": nothing may come of them.
+    for (const char* Name : {"notes.txt", "DATA.FX", "resource", "missing.txt"}) {
+        if (std::string(Name) != "missing.txt")
+            WriteBytes(Name, ResourceBytes("OUT.BIN", "x"));
+        StatusLog Status;
+        EXPECT_NO_THROW(ConvertResource(Name, false, Status.Sink())) << Name;
+        EXPECT_TRUE(Status.Texts.empty()) << Name;
+        EXPECT_FALSE(Exists("OUT.BIN")) << Name;
+    }
+}
+
+TEST_F(ConvertResourceTest, UnknownKindAfterAConversionIsStillLeftAlone)
+{
+    WriteBytes("r.fx", ResourceBytes("ONE.BIN", "1"));
+    WriteBytes("r.dat", ResourceBytes("TWO.BIN", "2"));
+    StatusLog Status;
+    ConvertResource("r.fx", false, Status.Sink());
+    ConvertResource("r.dat", false, Status.Sink());
+    EXPECT_TRUE(Exists("ONE.BIN"));
+    EXPECT_FALSE(Exists("TWO.BIN"));
+    EXPECT_EQ(Status.Texts.size(), 2u);
+}
+
+TEST_F(ConvertResourceTest, MissingResourceFileRaises2AndLeavesTheStatus)
+{
+    StatusLog Status;
+    try {
+        ConvertResource("missing.fx", false, Status.Sink());
+        FAIL() << "no exception";
+    } catch (const EInOutError& Error) {
+        EXPECT_EQ(Error.ErrorCode(), 2);
+        EXPECT_STREQ(Error.what(), "ファイルが見つかりません");
+    }
+    EXPECT_TRUE(Status.Texts.empty());
+    EXPECT_TRUE(FilesHere().empty());
+}
+
+// ---- refusals: each before anything is written or shown ----
+
+struct RefusalCase {
+    const char* Case;
+    std::string Resource;  // contents of r.fx
+    std::string Refusal;
+};
+
+void PrintTo(const RefusalCase& Case, std::ostream* Out) { *Out << Case.Case; }
+
+class Refusal : public ConvertResourceTest, public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(Refusal, WritesNothingAndLeavesTheStatus)
+{
+    WriteBytes("r.fx", GetParam().Resource);
+    StatusLog Status;
+    EXPECT_THROW_MSG(ConvertResource("r.fx", false, Status.Sink()), EConversionError, GetParam().Refusal);
+    EXPECT_TRUE(Status.Texts.empty());
+    EXPECT_EQ(FilesHere(), std::set<std::string>{"r.fx"});
+    EXPECT_EQ(ReadBytes("r.fx"), GetParam().Resource);
+}
+
+const std::string ShortHeader = "リソースファイルが短すぎます (128 バイトのヘッダーがありません)";
+
+INSTANTIATE_TEST_SUITE_P(Headers, Refusal, ::testing::Values(
+    RefusalCase{"EmptyFile", "", ShortHeader},
+    RefusalCase{"OneByte", "A", ShortHeader},
+    RefusalCase{"HeaderOneShort", ResourceBytes("OUT.BIN", "").substr(0, 127), ShortHeader},
+    RefusalCase{"NameCutOffByShortFile", ResourceBytes("OUT.BIN", "").substr(0, 70), ShortHeader},
+    RefusalCase{"NoStoredName", ResourceBytes("", "data"), "リソースファイルに出力ファイル名が格納されていません"},
+    RefusalCase{"PathInStoredName", ResourceBytes("../up.bin", "data"),
+                "格納されたファイル名「../up.bin」にパスの区切り (\\ / :) が含まれています"},
+    RefusalCase{"DotDot", ResourceBytes("..", "data"), "格納されたファイル名「..」はファイル名に使えません"},
+    RefusalCase{"NotShiftJis", ResourceBytes("BAD\x80", "data"), "格納されたファイル名が正しい Shift-JIS ではありません"},
+    RefusalCase{"StoredNameIsTheResourceItself", ResourceBytes("r.fx", "data"),
+                "出力ファイル「r.fx」は変換中のリソースファイルそのものです"}),
+    [](const auto& Info) { return std::string(Info.param.Case); });
+
+// However the resource file is named, the output must not be the file being read.
+TEST_F(ConvertResourceTest, OutputThatIsTheResourceFileIsRefusedHoweverSpelled)
+{
+    const std::string Contents = ResourceBytes("self.fx", VariedBytes(3000));
+    WriteBytes("self.fx", Contents);
+    fs::create_hard_link("self.fx", "alias.fx");
+    WriteBytes("linked.fx", ResourceBytes("hard.bin", "x"));
+    fs::create_hard_link("linked.fx", "hard.bin");
+    const std::string Refused = "は変換中のリソースファイルそのものです";
+    for (const std::string& Name : std::vector<std::string>{"self.fx", "./self.fx", (Dir / "self.fx").string(), "alias.fx",
+                             "linked.fx"}) {
+        StatusLog Status;
+        try {
+            ConvertResource(Name, false, Status.Sink());
+            ADD_FAILURE() << Name << " was converted";
+        } catch (const EConversionError& Error) {
+            EXPECT_NE(std::string(Error.what()).find(Refused), std::string::npos) << Error.what();
+        }
+        EXPECT_TRUE(Status.Texts.empty());
+    }
+    EXPECT_EQ(ReadBytes("self.fx"), Contents);
+    EXPECT_EQ(ReadBytes("hard.bin"), ResourceBytes("hard.bin", "x"));
+}
+
+TEST_F(ConvertResourceTest, SymbolicLinkUnderTheStoredNameIsNotFollowed)
+{
+    WriteBytes("victim", "precious");
+    fs::create_symlink("victim", "OUT.BIN");
+    fs::create_symlink("nowhere", "GONE.BIN");
+    WriteBytes("a.fx", ResourceBytes("OUT.BIN", "attack"));
+    WriteBytes("b.fx", ResourceBytes("GONE.BIN", "attack"));
+    StatusLog Status;
+    EXPECT_THROW_MSG(ConvertResource("a.fx", false, Status.Sink()), EConversionError,
+                     "出力ファイル「OUT.BIN」はシンボリックリンクです (リンク先は上書きしません)");
+    EXPECT_THROW_MSG(ConvertResource("b.fx", false, Status.Sink()), EConversionError,
+                     "出力ファイル「GONE.BIN」はシンボリックリンクです (リンク先は上書きしません)");
+    EXPECT_EQ(ReadBytes("victim"), "precious");
+    EXPECT_FALSE(Exists("nowhere"));
+    EXPECT_TRUE(Status.Texts.empty());
+}
+
+// ---- failures after the progress text ----
+
+TEST_F(ConvertResourceTest, FailedCreateRaisesAndKeepsTheProgressText)
+{
+    fs::create_directory("OUT.BIN");
+    WriteBytes("r.fx", ResourceBytes("OUT.BIN", "data"));
+    StatusLog Status;
+    EXPECT_THROW_MSG(ConvertResource("r.fx", false, Status.Sink()), EInOutError,
+                     "ファイルへのアクセスが拒否されました");
+    EXPECT_EQ(Status.Texts, std::vector<std::string>{"OUT.BIN" + Progress});
+}
+
+TEST_F(ConvertResourceTest, WriteCutShortRaisesAndLeavesThePartialOutput)
+{
+    const std::string Carried = VariedBytes(5000);
+    WriteBytes("r.fx", ResourceBytes("OUT.BIN", Carried));
+    int Status = RunInChild([] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit Limit{3000, 3000};
+        if (setrlimit(RLIMIT_FSIZE, &Limit) != 0)
+            return 10;
+        StatusLog Log;
+        try {
+            ConvertResource("r.fx", false, Log.Sink());
+        } catch (const EInOutError& Error) {
+            bool KeptProgress = Log.Texts == std::vector<std::string>{"OUT.BIN" + Progress};
+            return Error.ErrorCode() == 223 ? (KeptProgress ? 0 : 13) : 12;
+        }
+        return 11;
+    });
+    EXPECT_EQ(Status, 0) << "10: no limit, 11: no exception, 12: wrong code, 13: status changed";
+    EXPECT_EQ(ReadBytes("OUT.BIN"), Carried.substr(0, 3000));
+}
+
+}  // namespace

@@ -1,0 +1,82 @@
+#include "conversion/stored_name.h"
+
+#include "conversion/conversion_error.h"
+#include "test_support.h"
+
+#include <cstring>
+#include <optional>
+
+namespace {
+
+TResourceHeader HeaderWithField(const std::string& Field)
+{
+    TResourceHeader Header;
+    std::memset(Header.Bytes, 0x41, sizeof Header.Bytes);  // non-zero around the field
+    std::memset(Header.Bytes + 64, 0, 16);
+    std::memcpy(Header.Bytes + 64, Field.data(), std::min<std::size_t>(Field.size(), 16));
+    return Header;
+}
+
+const char* const Empty = "リソースファイルに出力ファイル名が格納されていません";
+const char* const NotShiftJis = "格納されたファイル名が正しい Shift-JIS ではありません";
+
+std::string HasSeparator(const std::string& Name)
+{
+    return "格納されたファイル名「" + Name + "」にパスの区切り (\\ / :) が含まれています";
+}
+
+std::string NotAName(const std::string& Name)
+{
+    return "格納されたファイル名「" + Name + "」はファイル名に使えません";
+}
+
+struct NameCase {
+    const char* Case;
+    std::string Field;                // the 16 bytes at offset 64, zero-padded
+    std::optional<std::string> Name;  // the name used, or nothing when refused
+    std::string Refusal;
+};
+
+void PrintTo(const NameCase& Case, std::ostream* Out) { *Out << Case.Case; }
+
+class StoredName : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(StoredName, IsDecodedAndCheckedOrRefused)
+{
+    TResourceHeader Header = HeaderWithField(GetParam().Field);
+    if (GetParam().Name) {
+        EXPECT_EQ(StoredNameOf(Header), *GetParam().Name);
+    } else {
+        EXPECT_THROW_MSG(StoredNameOf(Header), EConversionError, GetParam().Refusal);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StoredName, ::testing::Values(
+    NameCase{"PlainName", "HELLO.TXT", "HELLO.TXT", ""},
+    NameCase{"SixteenBytesUsedWhole", "ABCDEFGHIJKL.BIN", "ABCDEFGHIJKL.BIN", ""},
+    NameCase{"EndsAtFirstZero", std::string("AB\0CD", 5), "AB", ""},
+    NameCase{"KanjiWithBackslashTrailByte", "\x95\x5c.TXT", "表.TXT", ""},
+    NameCase{"KanjiWithTildeAndAtTrailBytes", "\x83\x7e\x83\x40", "ミァ", ""},
+    NameCase{"HalfWidthKatakana", "\xb1\xb2.dat", "ｱｲ.dat", ""},
+    NameCase{"ThreeDotsIsAName", "...", "...", ""},
+    NameCase{"EmptyField", "", std::nullopt, Empty},
+    NameCase{"ZeroFirstThenText", std::string("\0NAME", 5), std::nullopt, Empty},
+    NameCase{"Backslash", "..\\evil", std::nullopt, HasSeparator("..\\evil")},
+    NameCase{"Slash", "../evil", std::nullopt, HasSeparator("../evil")},
+    NameCase{"AbsolutePath", "/etc/passwd", std::nullopt, HasSeparator("/etc/passwd")},
+    NameCase{"DriveColon", "C:evil", std::nullopt, HasSeparator("C:evil")},
+    NameCase{"Dot", ".", std::nullopt, NotAName(".")},
+    NameCase{"DotDot", "..", std::nullopt, NotAName("..")},
+    NameCase{"ByteNotInCodePage", "A\x80", std::nullopt, NotShiftJis},
+    NameCase{"LeadByteWithoutTrail", "NAME\x95", std::nullopt, NotShiftJis},
+    NameCase{"LeadByteCutByTheField", "ABCDEFGHIJKLMNO\x95", std::nullopt, NotShiftJis},
+    NameCase{"BadTrailByte", "\x95\x20", std::nullopt, NotShiftJis}),
+    [](const auto& Info) { return std::string(Info.param.Case); });
+
+TEST(RawStoredName, TakesTheFieldOnlyUpToSixteenBytes)
+{
+    TResourceHeader Header = HeaderWithField("ABCDEFGHIJKLMNOP");
+    EXPECT_EQ(RawStoredName(Header), "ABCDEFGHIJKLMNOP") << "byte 80 must not be taken";
+}
+
+}  // namespace

@@ -1,0 +1,73 @@
+#include "test_support.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+void ScratchDirTest::SetUp()
+{
+    PreviousDir = std::filesystem::current_path();
+    std::string Template = (std::filesystem::temp_directory_path() / "pellam-test-XXXXXX").string();
+    ASSERT_NE(mkdtemp(Template.data()), nullptr) << "cannot make a scratch directory";
+    Dir = Template;
+    std::filesystem::current_path(Dir);
+}
+
+void ScratchDirTest::TearDown()
+{
+    std::filesystem::current_path(PreviousDir);
+    std::error_code Ignored;
+    std::filesystem::permissions(Dir, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, Ignored);
+    std::filesystem::remove_all(Dir, Ignored);
+}
+
+void WriteBytes(const std::string& Name, const std::string& Bytes)
+{
+    std::ofstream Out(Name, std::ios::binary | std::ios::trunc);
+    Out.write(Bytes.data(), static_cast<std::streamsize>(Bytes.size()));
+    if (!Out.flush())
+        ADD_FAILURE() << "cannot write the fixture " << Name;
+}
+
+std::string ReadBytes(const std::string& Name)
+{
+    std::ifstream In(Name, std::ios::binary);
+    if (!In)
+        ADD_FAILURE() << "cannot read " << Name;
+    return std::string(std::istreambuf_iterator<char>(In), {});
+}
+
+bool Exists(const std::string& Name)
+{
+    return std::filesystem::exists(std::filesystem::symlink_status(Name));
+}
+
+std::string ResourceBytes(const std::string& StoredNameField, const std::string& Carried)
+{
+    std::string Header(128, '\0');
+    Header.replace(64, std::min<std::size_t>(StoredNameField.size(), 16), StoredNameField.substr(0, 16));
+    for (std::size_t I = 0; I < 64; ++I)  // the uninterpreted fields hold noise, not zeros
+        Header[I] = static_cast<char>(0xA5 ^ I);
+    for (std::size_t I = 80; I < 128; ++I)
+        Header[I] = static_cast<char>(0x5A ^ I);
+    return Header + Carried;
+}
+
+std::string VariedBytes(std::size_t Count, bool NoEndMark)
+{
+    std::string Bytes(Count, '\0');
+    std::uint32_t State = 2463534242u;
+    for (char& Byte : Bytes) {
+        State ^= State << 13;
+        State ^= State >> 17;
+        State ^= State << 5;
+        unsigned char Value = static_cast<unsigned char>(State >> 24);
+        if (NoEndMark && Value == 26)
+            Value = 27;
+        Byte = static_cast<char>(Value);
+    }
+    return Bytes;
+}

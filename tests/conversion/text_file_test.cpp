@@ -1,0 +1,128 @@
+#include "conversion/text_file.h"
+
+#include "conversion/in_out_error.h"
+#include "test_support.h"
+
+namespace {
+
+using TextFileTest = ScratchDirTest;
+
+// Reads the text the way a reader loop does: until the end test is true.
+std::string ReadText(TTextFile& File)
+{
+    std::string Text;
+    while (!File.AtEnd())
+        Text += static_cast<char>(File.ReadByte());
+    return Text;
+}
+
+struct TextCase {
+    const char* Case;
+    std::string Contents;
+    std::string Text;
+};
+
+void PrintTo(const TextCase& Case, std::ostream* Out) { *Out << Case.Case; }
+
+class TextFileReading : public TextFileTest, public ::testing::WithParamInterface<TextCase> {};
+
+TEST_P(TextFileReading, EndsAtTheFileEndOrTheFirstByte26)
+{
+    WriteBytes("text", GetParam().Contents);
+    TTextFile File;
+    File.OpenForReading("text");
+    EXPECT_EQ(ReadText(File), GetParam().Text);
+    EXPECT_EQ(File.Position(), static_cast<std::int64_t>(GetParam().Text.size()));
+    // The end is for good: reading on gives 26 and moves nowhere.
+    EXPECT_EQ(File.ReadByte(), 26);
+    EXPECT_EQ(File.ReadByte(), 26);
+    EXPECT_TRUE(File.AtEnd());
+    EXPECT_EQ(File.Size(), static_cast<std::int64_t>(GetParam().Contents.size()));
+    File.Close();
+}
+
+const std::size_t Buffer = TTextFile::BufferSize;
+const std::string Long = VariedBytes(2 * Buffer + 7, true);
+
+INSTANTIATE_TEST_SUITE_P(Cases, TextFileReading, ::testing::Values(
+    TextCase{"Empty", "", ""},
+    TextCase{"FirstByte26", std::string("\x1a" "ABC"), ""},
+    TextCase{"Byte26InTheMiddle", std::string("AB\x1a" "CD"), "AB"},
+    TextCase{"Byte26Last", std::string("ABC\x1a"), "ABC"},
+    TextCase{"CrLfAndZeroBytesAreData", std::string("a\r\n\0b", 5), std::string("a\r\n\0b", 5)},
+    TextCase{"AcrossBufferRefills", Long, Long},
+    TextCase{"Byte26FirstInASecondBuffer", Long.substr(0, Buffer) + "\x1a" + Long, Long.substr(0, Buffer)},
+    TextCase{"Byte26LastInTheFirstBuffer", Long.substr(0, Buffer - 1) + "\x1a" + Long, Long.substr(0, Buffer - 1)}),
+    [](const auto& Info) { return std::string(Info.param.Case); });
+
+TEST_F(TextFileTest, WritesBytesAndLineEndsAcrossBufferFlushes)
+{
+    std::string Expected;
+    TTextFile File;
+    File.Create("out");
+    for (std::size_t I = 0; I < 3 * Buffer; ++I) {
+        unsigned char Byte = static_cast<unsigned char>(I * 7);
+        File.WriteByte(Byte);
+        Expected += static_cast<char>(Byte);
+        if (I % 1000 == 999) {
+            File.WriteLineEnd();
+            Expected += "\r\n";
+        }
+    }
+    File.Close();
+    EXPECT_EQ(ReadBytes("out"), Expected);
+}
+
+TEST_F(TextFileTest, CreateEmptiesAnExistingFile)
+{
+    WriteBytes("out", "old contents");
+    TTextFile File;
+    File.Create("out");
+    File.WriteByte('n');
+    File.Close();
+    EXPECT_EQ(ReadBytes("out"), "n");
+}
+
+TEST_F(TextFileTest, WrongModeRaisesItsOwnCodes)
+{
+    WriteBytes("in", "abc");
+    auto CodeOf = [](auto Operation) {
+        try {
+            Operation();
+        } catch (const EInOutError& Error) {
+            return Error.ErrorCode();
+        }
+        return 0;
+    };
+    TTextFile Closed, Input, Output;
+    Input.OpenForReading("in");
+    Output.Create("out");
+    EXPECT_EQ(CodeOf([&] { Closed.ReadByte(); }), 103);
+    EXPECT_EQ(CodeOf([&] { Closed.WriteByte('x'); }), 103);
+    EXPECT_EQ(CodeOf([&] { Closed.Close(); }), 103);
+    EXPECT_EQ(CodeOf([&] { Output.AtEnd(); }), 104);
+    EXPECT_EQ(CodeOf([&] { Output.ReadByte(); }), 104);
+    EXPECT_EQ(CodeOf([&] { Input.WriteByte('x'); }), 105);
+    EXPECT_EQ(CodeOf([&] { Input.WriteLineEnd(); }), 105);
+    Input.Close();
+    Output.Close();
+    EXPECT_EQ(ReadBytes("in"), "abc");
+    EXPECT_EQ(ReadBytes("out"), "");
+}
+
+TEST_F(TextFileTest, MissingFileRaises2)
+{
+    TTextFile File;
+    EXPECT_THROW_MSG(File.OpenForReading("missing"), EInOutError, "ファイルが見つかりません");
+}
+
+TEST_F(TextFileTest, FailedFlushOnCloseRaisesAndClosesAllTheSame)
+{
+    TTextFile File;
+    File.Create("/dev/full");
+    File.WriteByte('x');
+    EXPECT_THROW_MSG(File.Close(), EInOutError, "ディスクがいっぱいです");
+    EXPECT_THROW_MSG(File.Close(), EInOutError, "I/O エラー (103)");
+}
+
+}  // namespace
