@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QString>
+
+#include <memory>
+#include <string>
+
+class QFileDialog;
+class QLabel;
+
+namespace Ui {
+class TPellam_Main;
+}
+
+// The main form: the name box `filename`, the folder button `FileSelect` that picks the
+// file through `FileOpen`, the Convert button `Button1`, the Lirra option `LirraText` and
+// the status bar `St`. Fixed at a client area of 333 x 62 and centred on the desktop.
+class TPellam_Main : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit TPellam_Main(QWidget* Parent = nullptr);
+    ~TPellam_Main() override;
+
+    // The text that the status bar shows.
+    QString StatusText() const;
+
+public slots:
+    // Runs FileOpen; a confirmed file's full path goes into the name box, and its folder
+    // becomes the current directory.
+    void FileSelectClick();
+
+    // Converts the file named in the name box, wrapping it as Lirra text when ticked.
+    void Button1Click();
+
+private:
+    void SetStatusText(const std::string& Text);
+    void CentreOnDesktop();
+
+    std::unique_ptr<Ui::TPellam_Main> Form;
+    QLabel* SimpleText = nullptr;
+    QFileDialog* FileOpen = nullptr;
+    QString LastChosen;
+};
+
+// The program's one main form, while it runs.
+extern TPellam_Main* Pellam_Main;
