@@ -7,6 +7,7 @@ void TBlockFile::OpenForReading(const std::string& FileName)
     Mode = TMode::Closed;
     File.OpenForReading(FileName);
     Mode = TMode::Input;
+    Position = KnownSize = 0;
 }
 
 void TBlockFile::Create(const std::string& FileName)
@@ -14,6 +15,7 @@ void TBlockFile::Create(const std::string& FileName)
     Mode = TMode::Closed;
     File.Create(FileName, true);
     Mode = TMode::InOut;
+    Position = KnownSize = 0;
 }
 
 void TBlockFile::RequireOpen() const
@@ -25,7 +27,11 @@ void TBlockFile::RequireOpen() const
 std::size_t TBlockFile::ReadBlock(void* Buffer, std::size_t Count)
 {
     RequireOpen();
-    return File.ReadSome(Buffer, Count);
+    std::size_t Read = File.ReadSome(Buffer, Count);
+    Position += static_cast<std::int64_t>(Read);
+    if (Read == 0)  // nothing more to read: whatever the size said, the end is here
+        KnownSize = Position;
+    return Read;
 }
 
 std::size_t TBlockFile::WriteBlock(const void* Buffer, std::size_t Count)
@@ -34,13 +40,17 @@ std::size_t TBlockFile::WriteBlock(const void* Buffer, std::size_t Count)
     if (Mode != TMode::InOut)
         throw EInOutError(InOutCode::NotOpenForOutput);
     File.WriteAll(Buffer, Count);
+    Position += static_cast<std::int64_t>(Count);
     return Count;
 }
 
-bool TBlockFile::AtEnd() const
+bool TBlockFile::AtEnd()
 {
     RequireOpen();
-    return File.Position() >= File.Size();
+    if (Position < KnownSize)
+        return false;
+    KnownSize = File.Size();
+    return Position >= KnownSize;
 }
 
 void TBlockFile::Close()

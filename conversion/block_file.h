@@ -3,6 +3,7 @@
 #include "conversion/posix_file.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 // An untyped file read and written in blocks of bytes. It keeps no buffer: every block
@@ -19,7 +20,7 @@ public:
     // Writes all Count bytes and returns Count; a write the system cuts short raises.
     std::size_t WriteBlock(const void* Buffer, std::size_t Count);
     // True when the position is at or beyond the size of the file.
-    bool AtEnd() const;
+    bool AtEnd();
     void Close();
 
     TFileIdentity Identity() const;
@@ -30,4 +31,9 @@ private:
 
     TPosixFile File;
     TMode Mode = TMode::Closed;
+    // Only this object moves the file's offset, so it keeps the position itself. The size
+    // is asked of the system again whenever the position reaches the size last seen, so
+    // a file that grows meanwhile is read to its new end.
+    std::int64_t Position = 0;
+    std::int64_t KnownSize = 0;
 };

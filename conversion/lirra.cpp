@@ -4,20 +4,29 @@
 #include "conversion/file_names.h"
 #include "conversion/text_file.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace {
 
-// Copies Source to Target as Lirra text, up to the end of Source's text.
+// Copies Source to Target as Lirra text, up to the end of Source's text. The bytes go
+// a line's worth at a time, buffer to buffer: the same bytes as one ReadByte and
+// WriteByte each, without a call and two buffer checks per byte.
 void WrapText(TTextFile& Source, TTextFile& Target)
 {
-    int Column = 0;
-    while (!Source.AtEnd()) {
-        Target.WriteByte(Source.ReadByte());
-        if (++Column == LirraLineLength) {
-            Column = 0;
-            Target.WriteLineEnd();
+    std::size_t Column = 0;  // bytes written since the last line end
+    for (auto Text = Source.BufferedText(); !Text.empty(); Text = Source.BufferedText()) {
+        for (std::size_t Done = 0; Done < Text.size();) {
+            std::size_t Run = std::min(Text.size() - Done, LirraLineLength - Column);
+            Target.WriteBytes(Text.data() + Done, Run);
+            Done += Run;
+            Column += Run;
+            if (Column == LirraLineLength) {
+                Column = 0;
+                Target.WriteLineEnd();
+            }
         }
+        Source.Skip(Text.size());
     }
 }
 

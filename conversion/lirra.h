@@ -1,12 +1,13 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 // Lirra text: the bytes of a file in their order, with CR LF (13, 10) inserted after
 // every 56th byte. Every byte counts, CR and LF bytes of the source among them, and a
 // last line shorter than 56 bytes gets no line end. The text ends at the source's first
 // byte 26 (Ctrl+Z), which is not copied.
-inline constexpr int LirraLineLength = 56;
+inline constexpr std::size_t LirraLineLength = 56;
 
 // The prefix of the temporary name that the source takes during the pass.
 inline constexpr char LirraTemporaryPrefix[] = "tmp$$$";

@@ -77,14 +77,6 @@ void TPosixFile::WriteAll(const void* Buffer, std::size_t Count)
     }
 }
 
-std::int64_t TPosixFile::Position() const
-{
-    off_t Offset = ::lseek(Descriptor, 0, SEEK_CUR);
-    if (Offset < 0)
-        RaiseLastOSError();
-    return Offset;
-}
-
 std::int64_t TPosixFile::Size() const
 {
     return StatusOf(Descriptor).st_size;

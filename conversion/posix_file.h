@@ -34,7 +34,6 @@ public:
     // Writes all Count bytes, looping over partial writes.
     void WriteAll(const void* Buffer, std::size_t Count);
 
-    std::int64_t Position() const;
     std::int64_t Size() const;
     TFileIdentity Identity() const;
 

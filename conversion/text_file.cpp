@@ -2,6 +2,8 @@
 
 #include "conversion/in_out_error.h"
 
+#include <algorithm>
+
 TTextFile::TTextFile() : Buffer(std::make_unique<unsigned char[]>(BufferSize))
 {
     ResetBuffer(TMode::Closed);
@@ -51,6 +53,19 @@ void TTextFile::Flush()
     File.WriteAll(Buffer.get(), Pending);
     BufferOffset += static_cast<std::int64_t>(Pending);
     WriteNext = Buffer.get();
+}
+
+void TTextFile::WriteBytesFlushing(const unsigned char* Bytes, std::size_t Count)
+{
+    while (Count > 0) {
+        if (WriteNext == WriteEnd)
+            Flush();
+        std::size_t Room = std::min(Count, static_cast<std::size_t>(WriteEnd - WriteNext));
+        std::memcpy(WriteNext, Bytes, Room);
+        WriteNext += Room;
+        Bytes += Room;
+        Count -= Room;
+    }
 }
 
 std::int64_t TTextFile::Size() const

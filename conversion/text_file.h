@@ -4,7 +4,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
+#include <span>
 #include <string>
 
 // A buffered byte stream, read or written a byte at a time.
@@ -53,6 +55,29 @@ public:
         *WriteNext++ = Byte;
     }
 
+    // The text that the buffer holds now: the bytes up to its first 26, refilling the
+    // buffer first when it is empty. Empty exactly when AtEnd() is true. A reader takes
+    // them in bulk and passes them with Skip().
+    std::span<const unsigned char> BufferedText()
+    {
+        if (ReadNext == ReadEnd)
+            Refill();
+        const void* Mark = std::memchr(ReadNext, EndOfText, static_cast<std::size_t>(ReadEnd - ReadNext));
+        return {ReadNext, Mark ? static_cast<const unsigned char*>(Mark) : ReadEnd};
+    }
+
+    // Passes Count bytes of BufferedText().
+    void Skip(std::size_t Count) { ReadNext += Count; }
+
+    // Writes Count bytes, as that many calls of WriteByte would.
+    void WriteBytes(const unsigned char* Bytes, std::size_t Count)
+    {
+        if (Count > static_cast<std::size_t>(WriteEnd - WriteNext))
+            return WriteBytesFlushing(Bytes, Count);
+        std::memcpy(WriteNext, Bytes, Count);
+        WriteNext += Count;
+    }
+
     // Writes CR LF.
     void WriteLineEnd()
     {
@@ -77,6 +102,7 @@ private:
     // Slow paths of the inline calls; they also raise for the wrong mode.
     void Refill();
     void Flush();
+    void WriteBytesFlushing(const unsigned char* Bytes, std::size_t Count);
     void ResetBuffer(TMode NewMode);
 
     std::unique_ptr<unsigned char[]> Buffer;
