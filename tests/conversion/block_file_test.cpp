@@ -47,6 +47,30 @@ TEST_F(BlockFileTest, EmptyFileIsAtEndAtOnce)
     EXPECT_TRUE(File.AtEnd());
 }
 
+// The end test must see the file as it is now, not as it was when first asked.
+TEST_F(BlockFileTest, EndTestFollowsAFileThatGrowsOrShrinks)
+{
+    WriteBytes("live", "abcd");
+    TBlockFile File;
+    File.OpenForReading("live");
+    char Block[16];
+    ASSERT_EQ(File.ReadBlock(Block, sizeof Block), 4u);
+    EXPECT_TRUE(File.AtEnd());
+    WriteBytes("live", "abcdefgh");
+    EXPECT_FALSE(File.AtEnd());
+    EXPECT_EQ(std::string(Block, File.ReadBlock(Block, sizeof Block)), "efgh");
+    EXPECT_TRUE(File.AtEnd());
+
+    WriteBytes("live", std::string(4000, 'x'));
+    File.Close();
+    File.OpenForReading("live");
+    ASSERT_EQ(File.ReadBlock(Block, sizeof Block), 16u);
+    EXPECT_FALSE(File.AtEnd());
+    std::filesystem::resize_file("live", 10);
+    EXPECT_EQ(File.ReadBlock(Block, sizeof Block), 0u);
+    EXPECT_TRUE(File.AtEnd()) << "a copy loop would never end";
+}
+
 TEST_F(BlockFileTest, CreateEmptiesAnExistingFileAndWritesEveryByte)
 {
     WriteBytes("out", std::string(10000, 'o'));

@@ -73,6 +73,40 @@ TEST_F(TextFileTest, WritesBytesAndLineEndsAcrossBufferFlushes)
     EXPECT_EQ(ReadBytes("out"), Expected);
 }
 
+// The bulk calls must see and write exactly what the byte calls do.
+TEST_P(TextFileReading, BulkReadingGivesTheSameText)
+{
+    WriteBytes("text", GetParam().Contents);
+    TTextFile File;
+    File.OpenForReading("text");
+    std::string Text;
+    for (auto Piece = File.BufferedText(); !Piece.empty(); Piece = File.BufferedText()) {
+        EXPECT_FALSE(File.AtEnd());
+        Text.append(reinterpret_cast<const char*>(Piece.data()), Piece.size());
+        File.Skip(Piece.size());
+    }
+    EXPECT_TRUE(File.AtEnd());
+    EXPECT_EQ(Text, GetParam().Text);
+    EXPECT_EQ(File.Position(), static_cast<std::int64_t>(GetParam().Text.size()));
+}
+
+TEST_F(TextFileTest, BulkWritesMatchByteWritesAcrossFlushes)
+{
+    const std::string Bytes = VariedBytes(3 * Buffer + 11);
+    TTextFile File;
+    File.Create("out");
+    const auto* Data = reinterpret_cast<const unsigned char*>(Bytes.data());
+    std::size_t Done = 0;
+    for (std::size_t Piece : {std::size_t{0}, std::size_t{1}, Buffer - 2, std::size_t{56}, Buffer}) {
+        File.WriteBytes(Data + Done, Piece);
+        Done += Piece;
+    }
+    for (; Done < Bytes.size(); ++Done)
+        File.WriteByte(Data[Done]);
+    File.Close();
+    EXPECT_TRUE(ReadBytes("out") == Bytes);
+}
+
 TEST_F(TextFileTest, CreateEmptiesAnExistingFile)
 {
     WriteBytes("out", "old contents");
