@@ -14,6 +14,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QPixmap>
+#include <QProxyStyle>
 #include <QScreen>
 #include <QStyledItemDelegate>
 
@@ -63,6 +64,21 @@ private:
     int Height;
 };
 
+// Draws check boxes with the classic 13 x 13 box, so that the box fits a check box that is
+// 13 pixels high.
+class TClassicCheckBoxStyle : public QProxyStyle {
+public:
+    int pixelMetric(PixelMetric Metric, const QStyleOption* Option, const QWidget* Widget) const override
+    {
+        if (Metric == PM_IndicatorWidth || Metric == PM_IndicatorHeight)
+            return CheckBoxSize;
+        return QProxyStyle::pixelMetric(Metric, Option, Widget);
+    }
+
+private:
+    static constexpr int CheckBoxSize = 13;
+};
+
 }  // namespace
 
 TPellam_Main::TPellam_Main(QWidget* Parent) : QMainWindow(Parent), Form(std::make_unique<Ui::TPellam_Main>())
@@ -76,6 +92,9 @@ TPellam_Main::TPellam_Main(QWidget* Parent) : QMainWindow(Parent), Form(std::mak
 
     Form->filename->setItemDelegate(new TFixedRowHeight(ListItemHeight, Form->filename));
     Form->FileSelect->setIcon(QIcon(QPixmap::fromImage(FolderGlyph())));
+    auto* CheckBoxStyle = new TClassicCheckBoxStyle;
+    CheckBoxStyle->setParent(this);
+    Form->LirraText->setStyle(CheckBoxStyle);
 
     Form->St->setFont(StatusBarFont());
     SimpleText = new QLabel(Form->St);

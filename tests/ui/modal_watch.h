@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QList>
+#include <QMessageBox>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+
+// What a test saw of a modal window.
+struct TModalSeen {
+    QString ClassName;
+    QString Title;
+    QString Text;  // a message box's text
+    QMessageBox::Icon Icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons Buttons;
+    Qt::TextFormat TextFormat = Qt::AutoText;
+    int ButtonCount = 0;
+};
+
+// Watches, while it lives, for modal windows that the code under test opens, so that no
+// test blocks on one. Each modal window is recorded and handed to Act; when Act leaves it
+// open (or there is no Act), the watch closes it: a message box by its first button,
+// anything else by rejecting or closing it.
+class TModalWatch : public QObject {
+public:
+    using TAct = std::function<void(QWidget*)>;
+
+    explicit TModalWatch(TAct Act = {}) : Act(std::move(Act))
+    {
+        connect(&Poll, &QTimer::timeout, this, &TModalWatch::Look);
+        Poll.start(20);
+    }
+
+    const QList<TModalSeen>& Seen() const { return SeenList; }
+
+private:
+    void Look()
+    {
+        QWidget* Modal = QApplication::activeModalWidget();
+        if (!Modal)
+            return;
+        if (!Handled.contains(Modal)) {
+            Handled.append(Modal);
+            SeenList.append(Describe(Modal));
+            if (Act) {
+                Act(Modal);
+                return;
+            }
+        }
+        Close(Modal);
+    }
+
+    static TModalSeen Describe(QWidget* Modal)
+    {
+        TModalSeen Seen;
+        Seen.ClassName = QString::fromLatin1(Modal->metaObject()->className());
+        Seen.Title = Modal->windowTitle();
+        if (auto* Box = qobject_cast<QMessageBox*>(Modal)) {
+            Seen.Text = Box->text();
+            Seen.Icon = Box->icon();
+            Seen.Buttons = Box->standardButtons();
+            Seen.TextFormat = Box->textFormat();
+            Seen.ButtonCount = int(Box->buttons().size());
+        }
+        return Seen;
+    }
+
+    static void Close(QWidget* Modal)
+    {
+        if (auto* Box = qobject_cast<QMessageBox*>(Modal); Box && !Box->buttons().isEmpty())
+            Box->buttons().constFirst()->click();
+        else if (auto* Dialog = qobject_cast<QDialog*>(Modal))
+            Dialog->reject();
+        else
+            Modal->close();
+    }
+
+    TAct Act;
+    QTimer Poll;
+    QList<QPointer<QWidget>> Handled;
+    QList<TModalSeen> SeenList;
+};
