@@ -75,6 +75,12 @@ field() { sed -n "s/^ *$1: *//p" <<<"$geometry"; }
 hints=$(xprop -id "$window" WM_NORMAL_HINTS)
 grep -q 'minimum size: 333 by 62' <<<"$hints" && grep -q 'maximum size: 333 by 62' <<<"$hints" ||
   fail "window can be resized: $hints"
+# Motif hints: flags, functions, decorations. Maximise is 0x10 among the functions and
+# 0x40 among the decorations; the system menu is 0x10 and minimise 0x20 among the latter.
+read -r _ functions decorations _ < <(xprop -id "$window" _MOTIF_WM_HINTS | sed 's/.*= //; s/,/ /g')
+((!(functions & 0x10) && !(decorations & 0x40))) || fail "the window offers maximise"
+((decorations & 0x10 && decorations & 0x20)) || fail "no system menu or minimise button"
+xprop -id "$window" _NET_WM_ICON | grep -q 'Icon (32 x 32)' || fail "no 32 x 32 window icon"
 shot window
 
 # No window manager here: focus by clicking into the name box, then ask X who has it.
