@@ -13,7 +13,7 @@ void TBlockFile::OpenForReading(const std::string& FileName)
 void TBlockFile::Create(const std::string& FileName)
 {
     Mode = TMode::Closed;
-    File.Create(FileName, true);
+    File.Create(FileName, TPosixFile::TAccess::ReadWrite);
     Mode = TMode::InOut;
     Position = KnownSize = 0;
 }

@@ -1,6 +1,7 @@
 #include "conversion/file_names.h"
 
 #include "conversion/in_out_error.h"
+#include "conversion/retry_on_interrupt.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -10,44 +11,52 @@
 
 namespace {
 
-// For file systems that refuse RENAME_NOREPLACE: link() also refuses an existing name.
-bool MoveByLink(const char* OldName, const char* NewName)
+bool Unlink(const std::string& Name)
 {
-    if (::link(OldName, NewName) != 0)
-        return false;
-    if (::unlink(OldName) == 0)
-        return true;
-    ::unlink(NewName);  // undo, so that a failed move leaves only the old name
-    return false;
+    return RetryOnInterrupt([&] { return ::unlink(Name.c_str()); }) == 0;
 }
 
 }  // namespace
 
+bool MoveByLink(const std::string& OldName, const std::string& NewName)
+{
+    if (RetryOnInterrupt([&] { return ::link(OldName.c_str(), NewName.c_str()); }) != 0)
+        return false;
+    if (Unlink(OldName))
+        return true;
+    Unlink(NewName);  // undo, so that a failed move leaves only the old name
+    return false;
+}
+
 bool RenameFile(const std::string& OldName, const std::string& NewName)
 {
-    int Result;
-    do
-        Result = ::renameat2(AT_FDCWD, OldName.c_str(), AT_FDCWD, NewName.c_str(), RENAME_NOREPLACE);
-    while (Result != 0 && errno == EINTR);
+    int Result = RetryOnInterrupt([&] {
+        return ::renameat2(AT_FDCWD, OldName.c_str(), AT_FDCWD, NewName.c_str(), RENAME_NOREPLACE);
+    });
     if (Result == 0)
         return true;
-    if (errno == EINVAL)
-        return MoveByLink(OldName.c_str(), NewName.c_str());
+    if (errno == EINVAL)  // a file system without RENAME_NOREPLACE
+        return MoveByLink(OldName, NewName);
     return false;
 }
 
 bool DeleteFile(const std::string& Name)
 {
-    return ::unlink(Name.c_str()) == 0;
+    return Unlink(Name);
 }
 
 std::optional<TDirectoryEntry> LookUpEntry(const std::string& Name)
 {
     struct stat Status {};
-    if (::lstat(Name.c_str(), &Status) != 0) {
+    if (RetryOnInterrupt([&] { return ::lstat(Name.c_str(), &Status); }) != 0) {
         if (errno == ENOENT)
             return std::nullopt;
         RaiseLastOSError();
     }
-    return TDirectoryEntry{{Status.st_dev, Status.st_ino}, S_ISLNK(Status.st_mode)};
+    using TType = TDirectoryEntry::TType;
+    TType Type = S_ISREG(Status.st_mode)   ? TType::RegularFile
+                 : S_ISDIR(Status.st_mode) ? TType::Directory
+                 : S_ISLNK(Status.st_mode) ? TType::SymbolicLink
+                                           : TType::Special;
+    return TDirectoryEntry{{Status.st_dev, Status.st_ino}, Type};
 }

@@ -9,13 +9,18 @@
 // Returns whether the file was moved; never raises.
 bool RenameFile(const std::string& OldName, const std::string& NewName);
 
+// The same move as a new link and the removal of the old one, for file systems that do
+// not offer a rename that refuses to replace. Undoes the link when the removal fails.
+bool MoveByLink(const std::string& OldName, const std::string& NewName);
+
 // Deletes a file. Returns whether it was deleted; never raises.
 bool DeleteFile(const std::string& Name);
 
 // What a name denotes in the directory itself, without following a symbolic link.
 struct TDirectoryEntry {
+    enum class TType { RegularFile, Directory, SymbolicLink, Special };  // Special: a pipe, socket or device
     TFileIdentity Identity;
-    bool IsSymbolicLink = false;
+    TType Type = TType::RegularFile;
 };
 
 // The entry of a name, or nothing when no file has that name. Other failures raise

@@ -21,7 +21,7 @@ private:
     std::int32_t Code;
 };
 
-// Codes that the file layer raises itself rather than taking from the system.
+// The codes that the message table and the file layer speak of.
 namespace InOutCode {
 inline constexpr std::int32_t FileNotFound = 2;
 inline constexpr std::int32_t BadFileName = 3;

@@ -40,7 +40,7 @@ std::string CutShortMessage(std::int64_t EndMarkOffset, std::int64_t Unconverted
 {
     return "テキストが Ctrl+Z (0x1A) で終わっています。抽出したファイルのオフセット " +
            std::to_string(EndMarkOffset) + " 以降の " + std::to_string(Unconverted) +
-           " バイトは変換されていません";
+           " バイト (0x1A を含む) は変換されていません";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "conversion/posix_file.h"
 
 #include "conversion/in_out_error.h"
+#include "conversion/retry_on_interrupt.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -14,7 +15,7 @@ constexpr mode_t NewFileMode = 0666;  // narrowed by the umask, as for any new f
 struct stat StatusOf(int Descriptor)
 {
     struct stat Status {};
-    if (fstat(Descriptor, &Status) != 0)
+    if (RetryOnInterrupt([&] { return ::fstat(Descriptor, &Status); }) != 0)
         RaiseLastOSError();
     return Status;
 }
@@ -31,10 +32,7 @@ void TPosixFile::Open(const std::string& Name, int Flags)
 {
     if (IsOpen())
         Close();
-    int Opened;
-    do
-        Opened = ::open(Name.c_str(), Flags | O_CLOEXEC, NewFileMode);
-    while (Opened < 0 && errno == EINTR);
+    int Opened = RetryOnInterrupt([&] { return ::open(Name.c_str(), Flags | O_CLOEXEC, NewFileMode); });
     if (Opened < 0)
         RaiseLastOSError();
     Descriptor = Opened;
@@ -45,17 +43,14 @@ void TPosixFile::OpenForReading(const std::string& Name)
     Open(Name, O_RDONLY);
 }
 
-void TPosixFile::Create(const std::string& Name, bool AlsoForReading)
+void TPosixFile::Create(const std::string& Name, TAccess Access)
 {
-    Open(Name, (AlsoForReading ? O_RDWR : O_WRONLY) | O_CREAT | O_TRUNC | O_NOFOLLOW);
+    Open(Name, (Access == TAccess::ReadWrite ? O_RDWR : O_WRONLY) | O_CREAT | O_TRUNC | O_NOFOLLOW);
 }
 
 std::size_t TPosixFile::ReadSome(void* Buffer, std::size_t Count)
 {
-    ssize_t Read;
-    do
-        Read = ::read(Descriptor, Buffer, Count);
-    while (Read < 0 && errno == EINTR);
+    ssize_t Read = RetryOnInterrupt([&] { return ::read(Descriptor, Buffer, Count); });
     if (Read < 0)
         RaiseLastOSError();
     return static_cast<std::size_t>(Read);
@@ -65,9 +60,7 @@ void TPosixFile::WriteAll(const void* Buffer, std::size_t Count)
 {
     auto* Next = static_cast<const unsigned char*>(Buffer);
     while (Count > 0) {
-        ssize_t Written = ::write(Descriptor, Next, Count);
-        if (Written < 0 && errno == EINTR)
-            continue;
+        ssize_t Written = RetryOnInterrupt([&] { return ::write(Descriptor, Next, Count); });
         if (Written < 0)
             RaiseLastOSError();
         if (Written == 0)  // the system took nothing and named no reason: no room

@@ -24,8 +24,9 @@ public:
 
     // Opens an existing file for reading.
     void OpenForReading(const std::string& Name);
+    enum class TAccess { WriteOnly, ReadWrite };
     // Creates the file or empties an existing one. A symbolic link is not followed.
-    void Create(const std::string& Name, bool AlsoForReading);
+    void Create(const std::string& Name, TAccess Access);
 
     bool IsOpen() const noexcept { return Descriptor >= 0; }
 

@@ -30,15 +30,18 @@ TResourceHeader ReadHeader(TBlockFile& Resource)
     return Header;
 }
 
-// Creating the output must not empty the resource file being read, nor write through a
-// symbolic link planted under the stored name.
+// Creating the output must not empty the resource file being read, write through a
+// symbolic link planted under the stored name, or write into a pipe or device there
+// (a pipe without a reader would block the conversion for good).
 void RefuseUnsafeOutput(const std::string& StoredName, const TBlockFile& Resource)
 {
     std::optional<TDirectoryEntry> Existing = LookUpEntry(StoredName);
     if (!Existing)
         return;
-    if (Existing->IsSymbolicLink)
+    if (Existing->Type == TDirectoryEntry::TType::SymbolicLink)
         throw EConversionError("出力ファイル「" + StoredName + "」はシンボリックリンクです (リンク先は上書きしません)");
+    if (Existing->Type == TDirectoryEntry::TType::Special)
+        throw EConversionError("出力ファイル「" + StoredName + "」は通常のファイルではありません (パイプまたはデバイス)");
     if (Existing->Identity == Resource.Identity())
         throw EConversionError("出力ファイル「" + StoredName + "」は変換中のリソースファイルそのものです");
 }
@@ -48,6 +51,8 @@ void CopyRest(TBlockFile& Source, TBlockFile& Target)
     std::array<unsigned char, CopyBlockSize> Block;
     while (!Source.AtEnd()) {
         std::size_t Read = Source.ReadBlock(Block.data(), Block.size());
+        if (Read == 0)  // a file whose reported size it does not hold, as some special files do
+            break;
         Target.WriteBlock(Block.data(), Read);
     }
 }

@@ -28,7 +28,7 @@ void TTextFile::OpenForReading(const std::string& Name)
 void TTextFile::Create(const std::string& Name)
 {
     ResetBuffer(TMode::Closed);
-    File.Create(Name, false);
+    File.Create(Name, TPosixFile::TAccess::WriteOnly);
     ResetBuffer(TMode::Output);
 }
 

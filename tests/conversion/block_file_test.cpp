@@ -13,16 +13,6 @@ namespace {
 
 using BlockFileTest = ScratchDirTest;
 
-std::int32_t CodeOf(const std::function<void()>& Operation)
-{
-    try {
-        Operation();
-    } catch (const EInOutError& Error) {
-        return Error.ErrorCode();
-    }
-    return 0;
-}
-
 TEST_F(BlockFileTest, ReadNearTheEndReturnsWhatIsLeftAndThenIsAtEnd)
 {
     WriteBytes("data", VariedBytes(2148));
@@ -184,24 +174,20 @@ TEST_F(BlockFileTest, WriteCutShortBySystemRaisesAndKeepsThePart)
     EXPECT_EQ(ReadBytes("capped"), VariedBytes(5000).substr(0, 1000));
 }
 
-TEST_F(BlockFileTest, AccessDeniedForAnUnprivilegedUser)
+// As root, permission bits stop nothing: the child drops to an unprivileged user first.
+TEST_F(BlockFileTest, AccessDeniedByPermissionBits)
 {
-    std::filesystem::create_directory("locked");
-    WriteBytes("locked/secret.fx", "x");
-    ASSERT_EQ(chmod("locked", 0700), 0);
-    std::string Name = (Dir / "locked/secret.fx").string();
+    WriteBytes("secret.fx", "x");
+    ASSERT_EQ(chmod("secret.fx", 0), 0);
+    ASSERT_EQ(chmod(Dir.c_str(), 0711), 0) << "the denial must come from the file, not its folder";
+    std::string Name = (Dir / "secret.fx").string();
     int Status = RunInChild([&] {
         if (!DropPrivileges())
             return 10;
         TBlockFile File;
-        try {
-            File.OpenForReading(Name);
-        } catch (const EInOutError& Error) {
-            return Error.ErrorCode() == 5 ? 0 : 12;
-        }
-        return 11;
+        return CodeOf([&] { File.OpenForReading(Name); }) == 5 ? 0 : 12;
     });
-    EXPECT_EQ(Status, 0) << "10: cannot drop privileges, 11: no exception, 12: wrong code";
+    EXPECT_EQ(Status, 0) << "10: cannot drop privileges, 12: not code 5";
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 #include "conversion/file_names.h"
 
 #include "conversion/in_out_error.h"
+#include "child_process.h"
 #include "test_support.h"
+
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <unistd.h>
@@ -42,6 +45,41 @@ TEST_F(FileNamesTest, RenameOfAMissingFileFails)
     EXPECT_FALSE(Exists("new"));
 }
 
+// The move used where the file system has no rename that refuses to replace.
+TEST_F(FileNamesTest, MoveByLinkMovesAndRefusesAnExistingName)
+{
+    WriteBytes("old", "content");
+    WriteBytes("taken", "taken content");
+    EXPECT_FALSE(MoveByLink("old", "taken"));
+    EXPECT_EQ(ReadBytes("old"), "content");
+    EXPECT_EQ(ReadBytes("taken"), "taken content");
+    EXPECT_TRUE(MoveByLink("old", "new"));
+    EXPECT_FALSE(Exists("old"));
+    EXPECT_EQ(ReadBytes("new"), "content");
+}
+
+// When the old name cannot be removed, the new link is taken back: the move failed and
+// must leave one name, as before.
+TEST_F(FileNamesTest, MoveByLinkUndoesTheLinkWhenTheOldNameStays)
+{
+    std::filesystem::create_directory("fixed");
+    std::filesystem::create_directory("open");
+    WriteBytes("fixed/file", "content");
+    ASSERT_EQ(chmod("fixed/file", 0666), 0);
+    ASSERT_EQ(chmod("fixed", 0555), 0);
+    ASSERT_EQ(chmod("open", 0777), 0);
+    ASSERT_EQ(chmod(Dir.c_str(), 0755), 0);
+    int Status = RunInChild([&] {
+        if (!DropPrivileges())
+            return 10;
+        return MoveByLink((Dir / "fixed/file").string(), (Dir / "open/file").string()) ? 11 : 0;
+    });
+    EXPECT_EQ(Status, 0) << "10: cannot drop privileges, 11: reported a move";
+    EXPECT_EQ(ReadBytes("fixed/file"), "content");
+    EXPECT_FALSE(Exists("open/file"));
+    chmod("fixed", 0755);
+}
+
 TEST_F(FileNamesTest, DeleteReportsWhetherItDeleted)
 {
     WriteBytes("doomed", "x");
@@ -57,8 +95,8 @@ TEST_F(FileNamesTest, LookUpDoesNotFollowALink)
     auto Link = LookUpEntry("link");
     auto Target = LookUpEntry("target");
     ASSERT_TRUE(Link && Target);
-    EXPECT_TRUE(Link->IsSymbolicLink);
-    EXPECT_FALSE(Target->IsSymbolicLink);
+    EXPECT_EQ(Link->Type, TDirectoryEntry::TType::SymbolicLink);
+    EXPECT_EQ(Target->Type, TDirectoryEntry::TType::RegularFile);
     EXPECT_NE(Link->Identity, Target->Identity);
     EXPECT_FALSE(LookUpEntry("missing").has_value());
 }

@@ -2,7 +2,11 @@
 
 #include "conversion/conversion_error.h"
 #include "conversion/resource.h"
+#include "child_process.h"
 #include "test_support.h"
+
+#include <csignal>
+#include <sys/resource.h>
 
 #include <filesystem>
 #include <optional>
@@ -11,7 +15,6 @@
 
 namespace {
 
-const std::string Progress = " \xE5\x87\xBA\xE5\x8A\x9B\xE4\xB8\xAD...";  // " 出力中..."
 const std::string CrLf = "\r\n";
 
 std::string Repeat(std::size_t Count, char Byte) { return std::string(Count, Byte); }
@@ -19,7 +22,7 @@ std::string Repeat(std::size_t Count, char Byte) { return std::string(Count, Byt
 std::string CutShort(long long Offset, long long Count)
 {
     return "テキストが Ctrl+Z (0x1A) で終わっています。抽出したファイルのオフセット " + std::to_string(Offset) +
-           " 以降の " + std::to_string(Count) + " バイトは変換されていません";
+           " 以降の " + std::to_string(Count) + " バイト (0x1A を含む) は変換されていません";
 }
 
 // The wrap written out plainly, as a reference for large inputs.
@@ -33,19 +36,6 @@ std::string ReferenceWrap(const std::string& Source)
             Wrapped += CrLf;
     }
     return Wrapped;
-}
-
-struct StatusLog {
-    std::vector<std::string> Texts;
-    StatusSink Sink() { return [this](const std::string& Text) { Texts.push_back(Text); }; }
-};
-
-std::set<std::string> FilesHere()
-{
-    std::set<std::string> Names;
-    for (const auto& Entry : std::filesystem::directory_iterator("."))
-        Names.insert(Entry.path().filename().string());
-    return Names;
 }
 
 struct WrapCase {
@@ -138,6 +128,27 @@ TEST_F(LirraWrapTest, ResourceFileNamedLikeTheTemporaryFileSurvives)
     EXPECT_THROW(ConvertResource("r.fx", true, Status.Sink()), EConversionError);
     EXPECT_EQ(ReadBytes("tmp$$$OUT.TXT"), Resource);
     EXPECT_EQ(ReadBytes("OUT.TXT"), Repeat(70, 'r'));
+}
+
+// The wrapped text (3000 bytes and 53 line ends) outgrows a 3100-byte file size limit.
+TEST_F(LirraWrapTest, FailureDuringThePassLeavesBothFilesAndTheProgressText)
+{
+    const std::string Carried = VariedBytes(3000, true);
+    WriteBytes("r.fx", ResourceBytes("OUT.TXT", Carried));
+    int Status = RunInChild([] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit Limit{3100, 3100};
+        if (setrlimit(RLIMIT_FSIZE, &Limit) != 0)
+            return 10;
+        StatusLog Log;
+        std::int32_t Code = CodeOf([&] { ConvertResource("r.fx", true, Log.Sink()); });
+        if (Code != 223)
+            return 11;
+        return Log.Texts == std::vector<std::string>{"OUT.TXT" + Progress} ? 0 : 12;
+    });
+    EXPECT_EQ(Status, 0) << "10: no limit, 11: not code 223, 12: status changed";
+    EXPECT_EQ(ReadBytes("tmp$$$OUT.TXT"), Carried) << "the temporary file stays";
+    EXPECT_EQ(ReadBytes("OUT.TXT"), ReferenceWrap(Carried).substr(0, 3100)) << "the partial output stays";
 }
 
 TEST_F(LirraWrapTest, MissingOutputFailsTheRename)

@@ -9,27 +9,14 @@
 #include <filesystem>
 #include <set>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <vector>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-const std::string Progress = " \xE5\x87\xBA\xE5\x8A\x9B\xE4\xB8\xAD...";  // " 出力中..."
-
 // A status line that remembers every text it was given.
-struct StatusLog {
-    std::vector<std::string> Texts;
-    StatusSink Sink() { return [this](const std::string& Text) { Texts.push_back(Text); }; }
-};
-
-std::set<std::string> FilesHere()
-{
-    std::set<std::string> Names;
-    for (const auto& Entry : fs::directory_iterator("."))
-        Names.insert(Entry.path().filename().string());
-    return Names;
-}
 
 // ---- the kind, from the extension ----
 
@@ -238,6 +225,16 @@ TEST_F(ConvertResourceTest, SymbolicLinkUnderTheStoredNameIsNotFollowed)
                      "出力ファイル「GONE.BIN」はシンボリックリンクです (リンク先は上書きしません)");
     EXPECT_EQ(ReadBytes("victim"), "precious");
     EXPECT_FALSE(Exists("nowhere"));
+    EXPECT_TRUE(Status.Texts.empty());
+}
+
+TEST_F(ConvertResourceTest, PipeUnderTheStoredNameIsRefusedRatherThanWrittenInto)
+{
+    ASSERT_EQ(mkfifo("OUT.BIN", 0666), 0);
+    WriteBytes("r.fx", ResourceBytes("OUT.BIN", VariedBytes(200000)));
+    StatusLog Status;
+    EXPECT_THROW_MSG(ConvertResource("r.fx", false, Status.Sink()), EConversionError,
+                     "出力ファイル「OUT.BIN」は通常のファイルではありません (パイプまたはデバイス)");
     EXPECT_TRUE(Status.Texts.empty());
 }
 

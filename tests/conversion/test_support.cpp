@@ -1,5 +1,7 @@
 #include "test_support.h"
 
+#include "conversion/in_out_error.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -70,4 +72,22 @@ std::string VariedBytes(std::size_t Count, bool NoEndMark)
         Byte = static_cast<char>(Value);
     }
     return Bytes;
+}
+
+std::set<std::string> FilesHere()
+{
+    std::set<std::string> Names;
+    for (const auto& Entry : std::filesystem::directory_iterator("."))
+        Names.insert(Entry.path().filename().string());
+    return Names;
+}
+
+std::int32_t CodeOf(const std::function<void()>& Operation)
+{
+    try {
+        Operation();
+    } catch (const EInOutError& Error) {
+        return Error.ErrorCode();
+    }
+    return 0;
 }

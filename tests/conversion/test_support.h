@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <set>
 #include <string>
+#include <vector>
 
 // Runs each test in a fresh, empty directory of its own, made the current directory.
 class ScratchDirTest : public ::testing::Test {
@@ -28,6 +32,24 @@ std::string ResourceBytes(const std::string& StoredNameField, const std::string&
 
 // Count bytes of a fixed pseudo-random sequence; with NoEndMark, byte 26 never occurs.
 std::string VariedBytes(std::size_t Count, bool NoEndMark = false);
+
+// The progress text's fixed part, " 出力中...", spelled in bytes.
+inline const std::string Progress = " \xE5\x87\xBA\xE5\x8A\x9B\xE4\xB8\xAD...";
+
+// A status line that remembers every text it was given.
+struct StatusLog {
+    std::vector<std::string> Texts;
+    std::function<void(const std::string&)> Sink()
+    {
+        return [this](const std::string& Text) { Texts.push_back(Text); };
+    }
+};
+
+// The names in the current directory.
+std::set<std::string> FilesHere();
+
+// The ErrorCode of the EInOutError that Operation raises, or 0 when it raises none.
+std::int32_t CodeOf(const std::function<void()>& Operation);
 
 // Expects Statement to throw Type with exactly the message Text.
 #define EXPECT_THROW_MSG(Statement, Type, Text)                                    \

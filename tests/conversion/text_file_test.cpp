@@ -120,14 +120,6 @@ TEST_F(TextFileTest, CreateEmptiesAnExistingFile)
 TEST_F(TextFileTest, WrongModeRaisesItsOwnCodes)
 {
     WriteBytes("in", "abc");
-    auto CodeOf = [](auto Operation) {
-        try {
-            Operation();
-        } catch (const EInOutError& Error) {
-            return Error.ErrorCode();
-        }
-        return 0;
-    };
     TTextFile Closed, Input, Output;
     Input.OpenForReading("in");
     Output.Create("out");
