@@ -4,8 +4,13 @@
 
 #include <QApplication>
 
+#include <csignal>
+
 int main(int argc, char* argv[])
 {
+    // Past a file size limit, a write is to fail with EFBIG and reach the error box, not
+    // kill the program with SIGXFSZ.
+    std::signal(SIGXFSZ, SIG_IGN);
     QApplication Application(argc, argv);
     InitializeApplication();
 
