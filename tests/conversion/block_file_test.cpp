@@ -4,9 +4,7 @@
 #include "child_process.h"
 #include "test_support.h"
 
-#include <csignal>
 #include <filesystem>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace {
@@ -156,9 +154,7 @@ TEST_F(BlockFileTest, FullDiskRaises101)
 TEST_F(BlockFileTest, WriteCutShortBySystemRaisesAndKeepsThePart)
 {
     int Status = RunInChild([] {
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit Limit{1000, 1000};
-        if (setrlimit(RLIMIT_FSIZE, &Limit) != 0)
+        if (!LimitFileSize(1000))
             return 10;
         TBlockFile File;
         File.Create("capped");

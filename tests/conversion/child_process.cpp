@@ -1,6 +1,8 @@
 #include "child_process.h"
 
+#include <csignal>
 #include <grp.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -29,4 +31,11 @@ bool DropPrivileges()
         return true;
     const uid_t Nobody = 65534;
     return setgroups(0, nullptr) == 0 && setgid(Nobody) == 0 && setuid(Nobody) == 0 && geteuid() == Nobody;
+}
+
+bool LimitFileSize(std::size_t Bytes)
+{
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit Limit{Bytes, Bytes};
+    return setrlimit(RLIMIT_FSIZE, &Limit) == 0;
 }

@@ -5,8 +5,6 @@
 #include "child_process.h"
 #include "test_support.h"
 
-#include <csignal>
-#include <sys/resource.h>
 
 #include <filesystem>
 #include <optional>
@@ -136,9 +134,7 @@ TEST_F(LirraWrapTest, FailureDuringThePassLeavesBothFilesAndTheProgressText)
     const std::string Carried = VariedBytes(3000, true);
     WriteBytes("r.fx", ResourceBytes("OUT.TXT", Carried));
     int Status = RunInChild([] {
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit Limit{3100, 3100};
-        if (setrlimit(RLIMIT_FSIZE, &Limit) != 0)
+        if (!LimitFileSize(3100))
             return 10;
         StatusLog Log;
         std::int32_t Code = CodeOf([&] { ConvertResource("r.fx", true, Log.Sink()); });

@@ -5,10 +5,8 @@
 #include "child_process.h"
 #include "test_support.h"
 
-#include <csignal>
 #include <filesystem>
 #include <set>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <vector>
 
@@ -255,9 +253,7 @@ TEST_F(ConvertResourceTest, WriteCutShortRaisesAndLeavesThePartialOutput)
     const std::string Carried = VariedBytes(5000);
     WriteBytes("r.fx", ResourceBytes("OUT.BIN", Carried));
     int Status = RunInChild([] {
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit Limit{3000, 3000};
-        if (setrlimit(RLIMIT_FSIZE, &Limit) != 0)
+        if (!LimitFileSize(3000))
             return 10;
         StatusLog Log;
         try {

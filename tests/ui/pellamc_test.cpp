@@ -337,10 +337,7 @@ private slots:
     void altCPressesConvert()
     {
         QVERIFY(WriteFile("game.fx", ResourceFile("HELLO.TXT", Carried)));
-        QApplication::setActiveWindow(Form.get());
-        QVERIFY(QTest::qWaitForWindowActive(Form.get()));
-        filename->setFocus();
-        filename->setCurrentText(QStringLiteral("game.fx"));
+        TypeIntoTheNameBox(QStringLiteral("game.fx"));
         TModalWatch Watch;
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::AltModifier);
         QTRY_COMPARE(ReadFile("HELLO.TXT"), Carried);
@@ -350,10 +347,7 @@ private slots:
     void enterInTheNameBoxDoesNothing()
     {
         QVERIFY(WriteFile("game.fx", ResourceFile("HELLO.TXT", Carried)));
-        QApplication::setActiveWindow(Form.get());
-        QVERIFY(QTest::qWaitForWindowActive(Form.get()));
-        filename->setFocus();
-        filename->setCurrentText(QStringLiteral("game.fx"));
+        TypeIntoTheNameBox(QStringLiteral("game.fx"));
         TModalWatch Watch;
         QTest::keyClick(filename->lineEdit(), Qt::Key_Return);
         QTest::keyClick(filename->lineEdit(), Qt::Key_Enter);
@@ -459,6 +453,15 @@ private slots:
     }
 
 private:
+    // Activates the window and puts Text into the name box, which has the focus.
+    void TypeIntoTheNameBox(const QString& Text)
+    {
+        QApplication::setActiveWindow(Form.get());
+        QVERIFY(QTest::qWaitForWindowActive(Form.get()));
+        filename->setFocus();
+        filename->setCurrentText(Text);
+    }
+
     QString StartDirectory;
     std::unique_ptr<QTemporaryDir> Work;
     std::unique_ptr<TPellam_Main> Form;
