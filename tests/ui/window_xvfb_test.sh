@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # The real program on a private Xvfb display, driven by xdotool: convert a resource file
 # typed into the name box with Alt+C, fail on a missing file and close the error box by
-# its title, then convert again with the Lirra option ticked from the keyboard.
-# Usage: window_xvfb_test.sh RUN-WINDOW-SCRIPT PROGRAM
+# its title, convert again with the Lirra option ticked from the keyboard, and close the
+# window, which ends the program.
+# Usage: window_xvfb_test.sh RUN-WINDOW-SCRIPT PROGRAM CLOSE-WINDOW-TOOL
 # With PELLAM_SCREENSHOT_DIR set, screenshots of the window and of the error box go there.
 set -euo pipefail
 
 run_window=$(realpath "$1")
 program=$(realpath "$2")
+close_window=$(realpath "$3")
 title='Sorvath Resource<->Text Converter'
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -129,4 +131,16 @@ xdotool key Tab Tab Tab space
 xdotool key alt+c
 wait_for_output "$work/expected-lirra" || fail "the second conversion wrote no Lirra text"
 kill -0 "$app_pid" || fail "the program ended early"
+
+# Closing the window, as the close button does, ends the program.
+"$close_window" "$window" || fail "could not ask the window to close"
+for _ in $(seq 100); do
+  kill -0 "$app_pid" 2>/dev/null || break
+  sleep 0.1
+done
+! kill -0 "$app_pid" 2>/dev/null || fail "the program still runs after its window was closed"
+status=0
+wait "$app_pid" || status=$?
+app_pid=
+((status == 0)) || fail "the program ended with status $status: $(cat "$work/program.log")"
 echo "window test passed on $DISPLAY"
