@@ -1,11 +1,13 @@
-#include "ui/pellamc.h"
+#include "ui/qt/pellamc.h"
 
-#include "ui/application.h"
-#include "ui/pictures.h"
+#include "ui/qt/application.h"
+#include "ui/qt/pictures.h"
+#include "ui/form_layout.h"
 #include "ui_pellamc.h"
 
 #include "conversion/resource.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -16,24 +18,30 @@
 #include <QPixmap>
 #include <QProxyStyle>
 #include <QScreen>
+#include <QStatusBar>
 #include <QStyledItemDelegate>
+
+#include <algorithm>
+#include <string_view>
+#include <vector>
 
 TPellam_Main* Pellam_Main = nullptr;
 
 namespace {
 
-constexpr int ClientWidth = 333;
-constexpr int ClientHeight = 62;
-constexpr int ListItemHeight = 12;
+QString Text(std::string_view Utf8)
+{
+    return QString::fromUtf8(Utf8.data(), qsizetype(Utf8.size()));
+}
 
 // The form's font, with a Gothic face of the same metrics behind it where the first
 // family is not installed.
 QFont FormFont()
 {
     QFont Font;
-    Font.setFamilies({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic")});
+    Font.setFamilies({Text(FormLayout::FontFamily), Text(FormLayout::FallbackFontFamily)});
     Font.setStyleHint(QFont::SansSerif);
-    Font.setPixelSize(12);
+    Font.setPixelSize(FormLayout::FontPixelHeight);
     Font.setWeight(QFont::Normal);
     Font.setItalic(false);
     Font.setUnderline(false);
@@ -79,18 +87,52 @@ private:
     static constexpr int CheckBoxSize = 13;
 };
 
+// Places the form's controls and gives them their texts and tab order. The status bar is
+// docked by the main window; of its place only the height is the form's.
+void LayOutControls(QWidget* Form)
+{
+    std::vector<QWidget*> TabChain(FormLayout::Controls.size(), nullptr);
+    for (const FormLayout::TControl& Control : FormLayout::Controls) {
+        auto* Widget = Form->findChild<QWidget*>(Text(Control.Name));
+        Q_ASSERT_X(Widget, "LayOutControls", "the form lacks a control of the layout");
+        if (auto* Bar = qobject_cast<QStatusBar*>(Widget))
+            Bar->setFixedHeight(Control.Height);
+        else
+            Widget->setGeometry(Control.Left, Control.Top, Control.Width, Control.Height);
+        if (auto* Button = qobject_cast<QAbstractButton*>(Widget))
+            Button->setText(Text(Control.Caption));
+        if (!Control.Hint.empty())
+            Widget->setAccessibleName(Text(Control.Hint));
+        if (Control.TabOrder && std::size_t(*Control.TabOrder) < TabChain.size())
+            TabChain[std::size_t(*Control.TabOrder)] = Widget;
+    }
+    std::erase(TabChain, nullptr);
+    for (std::size_t I = 1; I < TabChain.size(); ++I)
+        QWidget::setTabOrder(TabChain[I - 1], TabChain[I]);
+}
+
+QStringList OpenFilterTexts()
+{
+    QStringList Texts;
+    for (const FormLayout::TFilter& Filter : FormLayout::OpenFilters)
+        Texts.append(Text(Filter.Text));
+    return Texts;
+}
+
 }  // namespace
 
 TPellam_Main::TPellam_Main(QWidget* Parent) : QMainWindow(Parent), Form(std::make_unique<Ui::TPellam_Main>())
 {
     Form->setupUi(this);
+    setWindowTitle(Text(FormLayout::Caption));
+    LayOutControls(this);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    setFixedSize(ClientWidth, ClientHeight);
+    setFixedSize(FormLayout::ClientWidth, FormLayout::ClientHeight);
     setWindowIcon(QIcon(QPixmap::fromImage(ApplicationIcon())));
     setFont(FormFont());
 
-    Form->filename->setItemDelegate(new TFixedRowHeight(ListItemHeight, Form->filename));
+    Form->filename->setItemDelegate(new TFixedRowHeight(FormLayout::NameListItemHeight, Form->filename));
     Form->FileSelect->setIcon(QIcon(QPixmap::fromImage(FolderGlyph())));
     auto* CheckBoxStyle = new TClassicCheckBoxStyle;
     CheckBoxStyle->setParent(this);
@@ -108,11 +150,9 @@ TPellam_Main::TPellam_Main(QWidget* Parent) : QMainWindow(Parent), Form(std::mak
     FileOpen->setOption(QFileDialog::DontUseNativeDialog);
     FileOpen->setAcceptMode(QFileDialog::AcceptOpen);
     FileOpen->setFileMode(QFileDialog::AnyFile);
-    FileOpen->setNameFilters({QStringLiteral("Sorvathリソースファイル(*.fx)"),
-                              QStringLiteral("テキストファイル(*.txt)"),
-                              QStringLiteral("すべてのファイル(*.*)")});
+    FileOpen->setNameFilters(OpenFilterTexts());
     FileOpen->selectNameFilter(FileOpen->nameFilters().constFirst());
-    FileOpen->setDefaultSuffix(QStringLiteral("fx"));
+    FileOpen->setDefaultSuffix(Text(FormLayout::DefaultExtension));
     FileOpen->setSizeGripEnabled(true);
 
     connect(Form->FileSelect, &QPushButton::clicked, this, [this] { HandleEvent([this] { FileSelectClick(); }); });

@@ -1,7 +1,7 @@
-#include "ui/pictures.h"
+#include "ui/qt/pictures.h"
 
-#include "ui/folder.xpm"
-#include "ui/pellam.xpm"
+#include "ui/qt/folder.xpm"
+#include "ui/qt/pellam.xpm"
 
 QImage FolderGlyph()
 {

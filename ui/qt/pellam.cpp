@@ -1,6 +1,6 @@
 // The program's entry: the application object, the main form, and the event loop.
-#include "ui/application.h"
-#include "ui/pellamc.h"
+#include "ui/qt/application.h"
+#include "ui/qt/pellamc.h"
 
 #include <QApplication>
 

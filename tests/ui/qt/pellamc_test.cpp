@@ -1,6 +1,6 @@
-#include "tests/ui/modal_watch.h"
-#include "ui/application.h"
-#include "ui/pellamc.h"
+#include "tests/ui/qt/modal_watch.h"
+#include "ui/qt/application.h"
+#include "ui/qt/pellamc.h"
 
 #include "conversion/resource.h"
 

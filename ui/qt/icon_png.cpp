@@ -1,5 +1,5 @@
 // Writes the application icon as a PNG file, for installing into the icon theme.
-#include "ui/pictures.h"
+#include "ui/qt/pictures.h"
 
 #include <cstdio>
 

@@ -1,0 +1,40 @@
+#include "ui/error_box_text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+struct TMessageCase {
+    const char* Label;
+    std::string Message;
+    std::string Shown;
+};
+
+class ErrorBoxTextTest : public ::testing::TestWithParam<TMessageCase> {};
+
+TEST_P(ErrorBoxTextTest, FullStopBehindAGreaterLastCharacter)
+{
+    EXPECT_EQ(ErrorBoxText(GetParam().Message), GetParam().Shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Messages, ErrorBoxTextTest,
+    ::testing::Values(TMessageCase{"EndsInABracket", "I/O エラー (32)", "I/O エラー (32)"},
+                      TMessageCase{"EndsInKana", "ファイルが見つかりません", "ファイルが見つかりません."},
+                      TMessageCase{"EndsInAnIdeographicStop", "終わり。", "終わり。."},
+                      TMessageCase{"EndsInAFullStop", "done.", "done."},
+                      TMessageCase{"EndsInAHyphenJustBelowTheStop", "a-", "a-"},
+                      TMessageCase{"EndsInASlashJustAboveTheStop", "a/", "a/."},
+                      TMessageCase{"EndsInADigit", "code 0", "code 0."},
+                      TMessageCase{"EndsInALetter", "plain", "plain."},
+                      TMessageCase{"EndsInASpace", "gap ", "gap "},
+                      TMessageCase{"EndsInAnExclamationMark", "stop!", "stop!"},
+                      TMessageCase{"OneTwoByteCharacter", "é", "é."},
+                      TMessageCase{"OnlyAFullStop", ".", "."},
+                      TMessageCase{"LoneContinuationByteIsGreater", "a\x80", "a\x80."},
+                      TMessageCase{"Empty", "", ""}),
+    [](const ::testing::TestParamInfo<TMessageCase>& Info) { return std::string(Info.param.Label); });
+
+}  // namespace

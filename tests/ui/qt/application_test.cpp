@@ -1,0 +1,69 @@
+#include "tests/ui/qt/modal_watch.h"
+#include "ui/qt/application.h"
+
+#include "conversion/conversion_error.h"
+#include "conversion/in_out_error.h"
+
+#include <QApplication>
+#include <QtTest>
+
+#include <stdexcept>
+
+class TApplicationTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { InitializeApplication(); }
+
+    void titleOfThisProgram()
+    {
+        QCOMPARE(ApplicationTitle(), QStringLiteral("application_test"));
+    }
+
+    void handleEventShowsTheFailure_data()
+    {
+        QTest::addColumn<int>("Kind");
+        QTest::addColumn<QString>("Text");
+        QTest::newRow("file not found") << 0 << u"ファイルが見つかりません."_qs;
+        QTest::newRow("code without its own text") << 1 << u"I/O エラー (32)"_qs;
+        QTest::newRow("refused resource file") << 2 << u"ヘッダーがありません (128 バイト)"_qs;
+        QTest::newRow("any standard exception") << 3 << u"<b>not bold</b>."_qs;
+    }
+
+    void handleEventShowsTheFailure()
+    {
+        QFETCH(int, Kind);
+        QFETCH(QString, Text);
+        TModalWatch Watch;
+        HandleEvent([Kind] {
+            switch (Kind) {
+            case 0: throw EInOutError(InOutCode::FileNotFound);
+            case 1: throw EInOutError(InOutCode::SharingViolation);
+            case 2: throw EConversionError("ヘッダーがありません (128 バイト)");
+            default: throw std::runtime_error("<b>not bold</b>");
+            }
+        });
+        QCOMPARE(Watch.Seen().size(), 1);
+        const TModalSeen& Box = Watch.Seen().constFirst();
+        QCOMPARE(Box.ClassName, QStringLiteral("QMessageBox"));
+        QCOMPARE(Box.Text, Text);
+        QCOMPARE(Box.TextFormat, Qt::PlainText);
+        QCOMPARE(Box.Icon, QMessageBox::Critical);
+        QCOMPARE(Box.Buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        QCOMPARE(Box.ButtonCount, 1);
+        QCOMPARE(Box.Title, QStringLiteral("application_test"));
+    }
+
+    void handleEventRunsTheHandlerOnce()
+    {
+        TModalWatch Watch;
+        int Runs = 0;
+        HandleEvent([&Runs] { ++Runs; });
+        QCOMPARE(Runs, 1);
+        QCoreApplication::processEvents();
+        QVERIFY(Watch.Seen().isEmpty());
+    }
+};
+
+QTEST_MAIN(TApplicationTest)
+#include "application_test.moc"
