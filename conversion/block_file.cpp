@@ -12,9 +12,24 @@ void TBlockFile::OpenForReading(const std::string& FileName)
 
 void TBlockFile::Create(const std::string& FileName)
 {
+    OpenWithoutEmptying(FileName);
+    Empty();
+}
+
+void TBlockFile::OpenWithoutEmptying(const std::string& FileName)
+{
     Mode = TMode::Closed;
-    File.Create(FileName, TPosixFile::TAccess::ReadWrite);
+    File.OpenForWriting(FileName, TSystemFile::TAccess::ReadWrite);
     Mode = TMode::InOut;
+    Position = KnownSize = 0;
+}
+
+void TBlockFile::Empty()
+{
+    RequireOpen();
+    if (Mode != TMode::InOut)
+        throw EInOutError(InOutCode::NotOpenForOutput);
+    File.Truncate();
     Position = KnownSize = 0;
 }
 
@@ -64,4 +79,16 @@ TFileIdentity TBlockFile::Identity() const
 {
     RequireOpen();
     return File.Identity();
+}
+
+bool TBlockFile::IsDiskFile() const
+{
+    RequireOpen();
+    return File.IsDiskFile();
+}
+
+std::int64_t TBlockFile::Size() const
+{
+    RequireOpen();
+    return File.Size();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "conversion/posix_file.h"
+#include "conversion/system_file.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -14,6 +14,11 @@ public:
     void OpenForReading(const std::string& Name);
     // Creates the file, or empties an existing one, for reading and writing, at byte 0.
     void Create(const std::string& Name);
+    // Create() in two steps, so that the caller can check what it opened before anything
+    // of it is lost: opens the file for reading and writing, creating it when there is
+    // none but keeping what it holds; Empty() then cuts it to length 0.
+    void OpenWithoutEmptying(const std::string& Name);
+    void Empty();
 
     // Reads up to Count bytes; fewer at the end of the file. Returns the number read.
     std::size_t ReadBlock(void* Buffer, std::size_t Count);
@@ -23,13 +28,16 @@ public:
     bool AtEnd();
     void Close();
 
+    // Questions about the open file, asked of the system.
     TFileIdentity Identity() const;
+    bool IsDiskFile() const;
+    std::int64_t Size() const;
 
 private:
     enum class TMode { Closed, Input, InOut };
     void RequireOpen() const;
 
-    TPosixFile File;
+    TSystemFile File;
     TMode Mode = TMode::Closed;
     // Only this object moves the file's offset, so it keeps the position itself. The size
     // is asked of the system again whenever the position reaches the size last seen, so

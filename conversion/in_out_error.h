@@ -3,22 +3,26 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 
 // The failure of a file operation. ErrorCode speaks the codes of the Windows file
 // interface (2 = file not found, 5 = access denied, 101 = disk full, ...), so that a
 // failure reads the same as on the systems the resource files come from; what() is the
-// fixed Japanese text for that code.
+// fixed Japanese text for that code. Cause keeps the system's own error value (an errno
+// on POSIX systems), which the code may not tell apart from others.
 class EInOutError : public std::runtime_error {
 public:
-    explicit EInOutError(std::int32_t ErrorCode);
+    explicit EInOutError(std::int32_t ErrorCode, std::error_code Cause = {});
 
     std::int32_t ErrorCode() const noexcept { return Code; }
+    std::error_code Cause() const noexcept { return SystemCause; }
 
     // The fixed text shown for a code.
     static std::string MessageFor(std::int32_t ErrorCode);
 
 private:
     std::int32_t Code;
+    std::error_code SystemCause;
 };
 
 // The codes that the message table and the file layer speak of.
@@ -36,8 +40,5 @@ inline constexpr std::int32_t NotOpenForOutput = 105;
 inline constexpr std::int32_t NotNumeric = 106;
 }  // namespace InOutCode
 
-// Translates a POSIX errno into the Windows error code that means the same.
-std::int32_t ErrorCodeFromErrno(int Errno);
-
-// Raises EInOutError for the errno of the call that just failed.
+// Raises EInOutError for the system call that just failed (errno, or GetLastError()).
 [[noreturn]] void RaiseLastOSError();

@@ -9,13 +9,18 @@
 // byte 26 (Ctrl+Z), which is not copied.
 inline constexpr std::size_t LirraLineLength = 56;
 
-// The prefix of the temporary name that the source takes during the pass.
-inline constexpr char LirraTemporaryPrefix[] = "tmp$$$";
+// The temporary name that the source takes during the pass: "tmp$$$" + the stored name.
+std::string LirraTemporaryName(const std::string& StoredName);
+
+// The refusal when a file of the temporary name is already there, left by a pass that
+// was stopped: it names the file and says what to do.
+std::string LeftoverTemporaryMessage(const std::string& TemporaryName);
 
 // Rewrites the file StoredName in the current directory as Lirra text, by way of the
 // temporary file "tmp$$$" + StoredName, which it deletes at the end.
 // Raises EConversionError, before reading or writing anything, when the file cannot be
-// moved to its temporary name (above all when that name is taken), and after the pass
-// when a byte 26 before the end of the file left bytes unconverted. A failed file
-// operation raises EInOutError.
+// moved to its temporary name because that name is taken; when what lies under either
+// name afterwards is not the file that was moved (another program swapped it); and after
+// the pass when a byte 26 before the end of the file left bytes unconverted. A failed
+// file operation raises EInOutError.
 void WrapToLirraText(const std::string& StoredName);

@@ -27,9 +27,30 @@ void TTextFile::OpenForReading(const std::string& Name)
 
 void TTextFile::Create(const std::string& Name)
 {
+    OpenWithoutEmptying(Name);
+    Empty();
+}
+
+void TTextFile::OpenWithoutEmptying(const std::string& Name)
+{
     ResetBuffer(TMode::Closed);
-    File.Create(Name, TPosixFile::TAccess::WriteOnly);
+    File.OpenForWriting(Name, TSystemFile::TAccess::WriteOnly);
     ResetBuffer(TMode::Output);
+}
+
+void TTextFile::Empty()
+{
+    RequireOpen();
+    if (Mode != TMode::Output)
+        throw EInOutError(InOutCode::NotOpenForOutput);
+    File.Truncate();
+    ResetBuffer(TMode::Output);
+}
+
+void TTextFile::RequireOpen() const
+{
+    if (Mode == TMode::Closed)
+        throw EInOutError(InOutCode::NotOpen);
 }
 
 void TTextFile::Refill()
@@ -70,9 +91,20 @@ void TTextFile::WriteBytesFlushing(const unsigned char* Bytes, std::size_t Count
 
 std::int64_t TTextFile::Size() const
 {
-    if (Mode == TMode::Closed)
-        throw EInOutError(InOutCode::NotOpen);
+    RequireOpen();
     return File.Size();
+}
+
+TFileIdentity TTextFile::Identity() const
+{
+    RequireOpen();
+    return File.Identity();
+}
+
+bool TTextFile::IsDiskFile() const
+{
+    RequireOpen();
+    return File.IsDiskFile();
 }
 
 void TTextFile::Close()

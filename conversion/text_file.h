@@ -1,6 +1,6 @@
 #pragma once
 
-#include "conversion/posix_file.h"
+#include "conversion/system_file.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -26,6 +26,11 @@ public:
     void OpenForReading(const std::string& Name);
     // Creates the file, or empties an existing one, for writing alone.
     void Create(const std::string& Name);
+    // Create() in two steps, so that the caller can check what it opened first: opens
+    // for writing alone, creating the file when there is none but keeping what it
+    // holds; Empty() then cuts it to length 0.
+    void OpenWithoutEmptying(const std::string& Name);
+    void Empty();
 
     // True when no byte is left or the next byte is 26.
     bool AtEnd()
@@ -90,8 +95,11 @@ public:
     {
         return BufferOffset + ((Mode == TMode::Output ? WriteNext : ReadNext) - Buffer.get());
     }
-    // Size of the file on disk, as the system reports it now.
+    // Questions about the open file, asked of the system: its size now, its identity,
+    // and whether it is a plain file on a disk.
     std::int64_t Size() const;
+    TFileIdentity Identity() const;
+    bool IsDiskFile() const;
 
     // Writes out what the buffer holds (output only), then closes.
     void Close();
@@ -104,9 +112,10 @@ private:
     void Flush();
     void WriteBytesFlushing(const unsigned char* Bytes, std::size_t Count);
     void ResetBuffer(TMode NewMode);
+    void RequireOpen() const;
 
     std::unique_ptr<unsigned char[]> Buffer;
-    TPosixFile File;
+    TSystemFile File;
     TMode Mode = TMode::Closed;
     // Input: [ReadNext, ReadEnd) holds the unread bytes.
     // Output: [Buffer, WriteNext) holds the unwritten bytes, WriteEnd is the buffer's end.

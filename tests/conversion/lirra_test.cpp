@@ -98,18 +98,21 @@ TEST_F(LirraWrapTest, LargeFileMatchesTheReference)
     EXPECT_EQ(FilesHere(), std::set<std::string>{"OUT.BIN"});
 }
 
-TEST_F(LirraWrapTest, LeftoverTemporaryFileStopsThePassBeforeAnyChange)
+// A pass stopped before its delete leaves the finished text and the temporary file: the
+// next wrap must refuse before it extracts anything over that text.
+TEST_F(LirraWrapTest, LeftoverTemporaryFileStopsTheConversionBeforeAnyChange)
 {
-    const std::string Carried = Repeat(100, 'c');
-    WriteBytes("r.fx", ResourceBytes("OUT.TXT", Carried));
+    WriteBytes("r.fx", ResourceBytes("OUT.TXT", Repeat(100, 'c')));
+    const std::string EarlierText = ReferenceWrap(Repeat(100, 'c'));
+    WriteBytes("OUT.TXT", EarlierText);
     WriteBytes("tmp$$$OUT.TXT", "left by an earlier pass");
     StatusLog Status;
     EXPECT_THROW_MSG(ConvertResource("r.fx", true, Status.Sink()), EConversionError,
-                     "出力ファイルを一時ファイル「tmp$$$OUT.TXT」に改名できませんでした。"
-                     "同じ名前のファイルが残っていれば削除してください");
-    EXPECT_EQ(ReadBytes("OUT.TXT"), Carried) << "the output stays as extracted";
+                     "一時ファイル「tmp$$$OUT.TXT」が残っています (前の Lirra 形式への変換が途中で終わったものです)。"
+                     "中身を確かめて、要らなければ削除してから変換し直してください");
+    EXPECT_EQ(ReadBytes("OUT.TXT"), EarlierText) << "the earlier output stays byte for byte";
     EXPECT_EQ(ReadBytes("tmp$$$OUT.TXT"), "left by an earlier pass");
-    EXPECT_EQ(Status.Texts, std::vector<std::string>{"OUT.TXT" + Progress});
+    EXPECT_TRUE(Status.Texts.empty());
 }
 
 TEST_F(LirraWrapTest, ResourceFileNamedLikeTheTemporaryFileSurvives)
@@ -123,8 +126,13 @@ TEST_F(LirraWrapTest, ResourceFileNamedLikeTheTemporaryFileSurvives)
     // ... but through a hard link with the extension it is converted, and the pass must
     // not move the output over the resource file.
     std::filesystem::create_hard_link("tmp$$$OUT.TXT", "r.fx");
-    EXPECT_THROW(ConvertResource("r.fx", true, Status.Sink()), EConversionError);
+    EXPECT_THROW_MSG(ConvertResource("r.fx", true, Status.Sink()), EConversionError,
+                     "リソースファイルの名前「tmp$$$OUT.TXT」は Lirra 形式への変換が使う一時ファイルの名前と同じです。"
+                     "リソースファイルの名前を変えてから変換してください");
     EXPECT_EQ(ReadBytes("tmp$$$OUT.TXT"), Resource);
+    EXPECT_FALSE(Exists("OUT.TXT")) << "refused before anything is written";
+    // Without the wrap the name is no temporary file, and the conversion goes ahead.
+    ConvertResource("r.fx", false, Status.Sink());
     EXPECT_EQ(ReadBytes("OUT.TXT"), Repeat(70, 'r'));
 }
 
@@ -147,9 +155,9 @@ TEST_F(LirraWrapTest, FailureDuringThePassLeavesBothFilesAndTheProgressText)
     EXPECT_EQ(ReadBytes("OUT.TXT"), ReferenceWrap(Carried).substr(0, 3100)) << "the partial output stays";
 }
 
-TEST_F(LirraWrapTest, MissingOutputFailsTheRename)
+TEST_F(LirraWrapTest, MissingOutputRaisesFileNotFound)
 {
-    EXPECT_THROW(WrapToLirraText("NOT.HERE"), EConversionError);
+    EXPECT_EQ(CodeOf([] { WrapToLirraText("NOT.HERE"); }), 2);
     EXPECT_TRUE(FilesHere().empty());
 }
 

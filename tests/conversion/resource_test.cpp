@@ -147,7 +147,7 @@ TEST_F(ConvertResourceTest, MissingResourceFileRaises2AndLeavesTheStatus)
     EXPECT_TRUE(FilesHere().empty());
 }
 
-// ---- refusals: each before anything is written or shown ----
+// ---- refusals: each before anything is written; those of the header before anything is shown ----
 
 struct RefusalCase {
     const char* Case;
@@ -180,9 +180,7 @@ INSTANTIATE_TEST_SUITE_P(Headers, Refusal, ::testing::Values(
     RefusalCase{"PathInStoredName", ResourceBytes("../up.bin", "data"),
                 "格納されたファイル名「../up.bin」にパスの区切り (\\ / :) が含まれています"},
     RefusalCase{"DotDot", ResourceBytes("..", "data"), "格納されたファイル名「..」はファイル名に使えません"},
-    RefusalCase{"NotShiftJis", ResourceBytes("BAD\x80", "data"), "格納されたファイル名が正しい Shift-JIS ではありません"},
-    RefusalCase{"StoredNameIsTheResourceItself", ResourceBytes("r.fx", "data"),
-                "出力ファイル「r.fx」は変換中のリソースファイルそのものです"}),
+    RefusalCase{"NotShiftJis", ResourceBytes("BAD\x80", "data"), "格納されたファイル名が正しい Shift-JIS ではありません"}),
     [](const auto& Info) { return std::string(Info.param.Case); });
 
 // However the resource file is named, the output must not be the file being read.
@@ -203,7 +201,7 @@ TEST_F(ConvertResourceTest, OutputThatIsTheResourceFileIsRefusedHoweverSpelled)
         } catch (const EConversionError& Error) {
             EXPECT_NE(std::string(Error.what()).find(Refused), std::string::npos) << Error.what();
         }
-        EXPECT_TRUE(Status.Texts.empty());
+        EXPECT_EQ(Status.Texts.size(), 1u) << "only the progress text, never the credit line";
     }
     EXPECT_EQ(ReadBytes("self.fx"), Contents);
     EXPECT_EQ(ReadBytes("hard.bin"), ResourceBytes("hard.bin", "x"));
@@ -223,7 +221,7 @@ TEST_F(ConvertResourceTest, SymbolicLinkUnderTheStoredNameIsNotFollowed)
                      "出力ファイル「GONE.BIN」はシンボリックリンクです (リンク先は上書きしません)");
     EXPECT_EQ(ReadBytes("victim"), "precious");
     EXPECT_FALSE(Exists("nowhere"));
-    EXPECT_TRUE(Status.Texts.empty());
+    EXPECT_EQ(Status.Texts, (std::vector<std::string>{"OUT.BIN" + Progress, "GONE.BIN" + Progress}));
 }
 
 TEST_F(ConvertResourceTest, PipeUnderTheStoredNameIsRefusedRatherThanWrittenInto)
@@ -233,7 +231,7 @@ TEST_F(ConvertResourceTest, PipeUnderTheStoredNameIsRefusedRatherThanWrittenInto
     StatusLog Status;
     EXPECT_THROW_MSG(ConvertResource("r.fx", false, Status.Sink()), EConversionError,
                      "出力ファイル「OUT.BIN」は通常のファイルではありません (パイプまたはデバイス)");
-    EXPECT_TRUE(Status.Texts.empty());
+    EXPECT_EQ(Status.Texts, std::vector<std::string>{"OUT.BIN" + Progress});
 }
 
 // ---- failures after the progress text ----

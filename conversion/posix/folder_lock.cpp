@@ -1,0 +1,40 @@
+#include "conversion/folder_lock.h"
+
+#include "conversion/conversion_error.h"
+#include "conversion/in_out_error.h"
+#include "conversion/posix/retry_on_interrupt.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+// flock() on a descriptor of the folder: the lock belongs to that open folder, so a
+// second conversion in this process or any other one sees it, and it goes when the
+// descriptor is closed, at the latest when the process ends.
+TFolderLock::TFolderLock()
+{
+    int Folder = RetryOnInterrupt([] { return ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
+    if (Folder < 0)
+        RaiseLastOSError();
+    if (RetryOnInterrupt([&] { return ::flock(Folder, LOCK_EX | LOCK_NB); }) == 0) {
+        Holder = Folder;
+        return;
+    }
+    int Errno = errno;
+    ::close(Folder);
+    if (Errno == EWOULDBLOCK)
+        throw EConversionError(FolderBusyMessage);
+    // A file system that keeps no locks (some network and FUSE file systems): the
+    // conversion goes on unguarded, as any program's would there.
+    if (Errno == ENOLCK || Errno == EOPNOTSUPP || Errno == ENOSYS || Errno == EINVAL)
+        return;
+    errno = Errno;
+    RaiseLastOSError();
+}
+
+TFolderLock::~TFolderLock()
+{
+    if (Holder >= 0)
+        ::close(static_cast<int>(Holder));  // closing lets the lock go
+}

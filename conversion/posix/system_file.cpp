@@ -1,0 +1,124 @@
+#include "conversion/system_file.h"
+
+#include "conversion/in_out_error.h"
+#include "conversion/posix/retry_on_interrupt.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr mode_t NewFileMode = 0666;  // narrowed by the umask, as for any new file
+
+int DescriptorOf(std::intptr_t Handle)
+{
+    return static_cast<int>(Handle);
+}
+
+struct stat StatusOf(std::intptr_t Handle)
+{
+    struct stat Status {};
+    if (RetryOnInterrupt([&] { return ::fstat(DescriptorOf(Handle), &Status); }) != 0)
+        RaiseLastOSError();
+    return Status;
+}
+
+// O_NONBLOCK makes the open of a pipe or device return at once instead of waiting for
+// the other end; on a plain file it changes nothing, and it is cleared again at once so
+// that a read or write on whatever was opened cannot fail with EAGAIN either.
+int OpenWithoutWaiting(const std::string& Name, int Flags)
+{
+    int Opened = RetryOnInterrupt(
+        [&] { return ::open(Name.c_str(), Flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, NewFileMode); });
+    if (Opened < 0)
+        RaiseLastOSError();
+    int StatusFlags = ::fcntl(Opened, F_GETFL);
+    if (StatusFlags == -1 || ::fcntl(Opened, F_SETFL, StatusFlags & ~O_NONBLOCK) == -1) {
+        int Errno = errno;
+        ::close(Opened);
+        errno = Errno;
+        RaiseLastOSError();
+    }
+    return Opened;
+}
+
+}  // namespace
+
+TSystemFile::~TSystemFile()
+{
+    if (IsOpen())
+        ::close(DescriptorOf(Handle));
+}
+
+void TSystemFile::OpenForReading(const std::string& Name)
+{
+    if (IsOpen())
+        Close();
+    Handle = OpenWithoutWaiting(Name, O_RDONLY);
+}
+
+void TSystemFile::OpenForWriting(const std::string& Name, TAccess Access)
+{
+    if (IsOpen())
+        Close();
+    Handle = OpenWithoutWaiting(Name, (Access == TAccess::ReadWrite ? O_RDWR : O_WRONLY) | O_CREAT | O_NOFOLLOW);
+}
+
+bool TSystemFile::IsDiskFile() const
+{
+    return S_ISREG(StatusOf(Handle).st_mode);
+}
+
+void TSystemFile::Truncate()
+{
+    if (!IsDiskFile())  // a device has no length to cut, as O_TRUNC knows
+        return;
+    if (RetryOnInterrupt([&] { return ::ftruncate(DescriptorOf(Handle), 0); }) != 0)
+        RaiseLastOSError();
+    if (::lseek(DescriptorOf(Handle), 0, SEEK_SET) < 0)
+        RaiseLastOSError();
+}
+
+std::size_t TSystemFile::ReadSome(void* Buffer, std::size_t Count)
+{
+    ssize_t Read = RetryOnInterrupt([&] { return ::read(DescriptorOf(Handle), Buffer, Count); });
+    if (Read < 0)
+        RaiseLastOSError();
+    return static_cast<std::size_t>(Read);
+}
+
+void TSystemFile::WriteAll(const void* Buffer, std::size_t Count)
+{
+    auto* Next = static_cast<const unsigned char*>(Buffer);
+    while (Count > 0) {
+        ssize_t Written = RetryOnInterrupt([&] { return ::write(DescriptorOf(Handle), Next, Count); });
+        if (Written < 0)
+            RaiseLastOSError();
+        if (Written == 0)  // the system took nothing and named no reason: no room
+            throw EInOutError(InOutCode::DiskFull);
+        Next += Written;
+        Count -= static_cast<std::size_t>(Written);
+    }
+}
+
+std::int64_t TSystemFile::Size() const
+{
+    return StatusOf(Handle).st_size;
+}
+
+TFileIdentity TSystemFile::Identity() const
+{
+    struct stat Status = StatusOf(Handle);
+    return {static_cast<std::uint64_t>(Status.st_dev), static_cast<std::uint64_t>(Status.st_ino)};
+}
+
+void TSystemFile::Close()
+{
+    int Closing = DescriptorOf(Handle);
+    Handle = NoHandle;
+    // close() must not be retried on EINTR: on Linux the descriptor is gone either way.
+    if (::close(Closing) != 0 && errno != EINTR)
+        RaiseLastOSError();
+}

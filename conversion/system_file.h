@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// The identity of a file on disk: two names denote the same file exactly when these agree.
+// POSIX: device and inode; Windows: volume serial number and file index.
+struct TFileIdentity {
+    std::uint64_t Volume = 0;
+    std::uint64_t Index = 0;
+    bool operator==(const TFileIdentity&) const = default;
+};
+
+// An owned handle of an open file: the one place where the file layer meets the system.
+// Names are UTF-8. Every call raises EInOutError on failure, with the system's own code;
+// only the destructor, which must not throw, closes quietly.
+//
+// No open ever waits: a pipe or device under a name is opened without blocking (or the
+// open fails), so that the caller can look at what it got with IsDiskFile() and refuse it.
+class TSystemFile {
+public:
+    TSystemFile() = default;
+    TSystemFile(const TSystemFile&) = delete;
+    TSystemFile& operator=(const TSystemFile&) = delete;
+    ~TSystemFile();
+
+    // Opens an existing file for reading. Others may go on reading, writing, renaming and
+    // deleting it meanwhile.
+    void OpenForReading(const std::string& Name);
+
+    enum class TAccess { WriteOnly, ReadWrite };
+    // Opens the file for writing, creating it when there is none, but keeps what it
+    // holds: the caller checks what was opened before it empties it with Truncate().
+    // A symbolic link under the name is not followed.
+    void OpenForWriting(const std::string& Name, TAccess Access);
+
+    bool IsOpen() const noexcept { return Handle != NoHandle; }
+
+    // True for a plain file on a disk; false for a pipe, socket, device or directory.
+    bool IsDiskFile() const;
+
+    // Empties the file: its length becomes 0, and so does the position.
+    void Truncate();
+
+    // Reads up to Count bytes; returns 0 only at the end of the file.
+    std::size_t ReadSome(void* Buffer, std::size_t Count);
+    // Writes all Count bytes, looping over partial writes. A write that the system takes
+    // none of, or refuses for want of space, raises 101 (disk full).
+    void WriteAll(const void* Buffer, std::size_t Count);
+
+    std::int64_t Size() const;
+    TFileIdentity Identity() const;
+
+    void Close();
+
+private:
+    // A POSIX descriptor or a Windows HANDLE; -1 is "none" for both.
+    static constexpr std::intptr_t NoHandle = -1;
+    std::intptr_t Handle = NoHandle;
+};
