@@ -16,7 +16,7 @@ build: deps
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: build
-	@scripts/run-window.sh $(BUILD)/ui/pellam
+	@scripts/run-window.sh $(BUILD)/ui/qt/pellam
 
 test: build test-asan
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
