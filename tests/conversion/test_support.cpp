@@ -47,17 +47,6 @@ bool Exists(const std::string& Name)
     return std::filesystem::exists(std::filesystem::symlink_status(Name));
 }
 
-std::string ResourceBytes(const std::string& StoredNameField, const std::string& Carried)
-{
-    std::string Header(128, '\0');
-    Header.replace(64, std::min<std::size_t>(StoredNameField.size(), 16), StoredNameField.substr(0, 16));
-    for (std::size_t I = 0; I < 64; ++I)  // the uninterpreted fields hold noise, not zeros
-        Header[I] = static_cast<char>(0xA5 ^ I);
-    for (std::size_t I = 80; I < 128; ++I)
-        Header[I] = static_cast<char>(0x5A ^ I);
-    return Header + Carried;
-}
-
 std::string VariedBytes(std::size_t Count, bool NoEndMark)
 {
     std::string Bytes(Count, '\0');

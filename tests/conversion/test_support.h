@@ -1,5 +1,8 @@
 #pragma once
 
+// ResourceBytes: the resource file fixture that every suite shares.
+#include "tests/support/resource_fixture.h"
+
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -25,10 +28,6 @@ private:
 void WriteBytes(const std::string& Name, const std::string& Bytes);
 std::string ReadBytes(const std::string& Name);
 bool Exists(const std::string& Name);  // without following a symbolic link
-
-// A resource file: a 128-byte header with StoredNameField at offset 64 (the field is
-// padded with zeros to 16 bytes, or cut to them), then the carried bytes.
-std::string ResourceBytes(const std::string& StoredNameField, const std::string& Carried);
 
 // Count bytes of a fixed pseudo-random sequence; with NoEndMark, byte 26 never occurs.
 std::string VariedBytes(std::size_t Count, bool NoEndMark = false);
