@@ -29,18 +29,19 @@ struct TControl {
     int Width;
     int Height;
     std::string_view Caption;      // "&" marks the Alt key's letter
-    std::string_view Hint;         // never shown as a tooltip; the control's accessible name
-    std::optional<int> TabOrder;   // none for a control that takes no focus
+    std::string_view Hint;            // never shown as a tooltip
+    std::optional<int> TabOrder;      // none for a control that takes no focus
+    std::string_view AccessibleName;  // what a screen reader calls the control
 };
 
 // In the form's declared order. The status bar is docked to the bottom edge; its text is
 // the status line, set at run time.
 inline constexpr std::array<TControl, 5> Controls{{
-    {"filename", 4, 4, 249, 20, "", "", 0},
-    {"Button1", 280, 4, 49, 21, "変換(&C)", "", 1},
-    {"FileSelect", 256, 4, 21, 21, "", "ファイルの選択", 2},
-    {"St", 0, 43, 333, 19, "", "", std::nullopt},
-    {"LirraText", 8, 28, 253, 13, "Lirra 形式のテキストに変換", "", 4},
+    {"filename", 4, 4, 249, 20, "", "", 0, "変換するファイル"},
+    {"Button1", 280, 4, 49, 21, "変換(&C)", "", 1, "変換"},
+    {"FileSelect", 256, 4, 21, 21, "", "ファイルの選択", 2, "ファイルの選択"},
+    {"St", 0, 43, 333, 19, "", "", std::nullopt, "状態"},
+    {"LirraText", 8, 28, 253, 13, "Lirra 形式のテキストに変換", "", 4, "Lirra 形式のテキストに変換"},
 }};
 
 // The control named Name; nullptr when there is none.
@@ -51,9 +52,6 @@ constexpr const TControl* FindControl(std::string_view Name)
             return &Control;
     return nullptr;
 }
-
-// The accessible name of the name box, which has no caption or hint of its own.
-inline constexpr std::string_view NameBoxAccessibleName = "変換するファイル";
 
 // The open dialog's filters, in the order offered; the first is selected when the dialog
 // first opens.

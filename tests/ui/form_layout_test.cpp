@@ -96,6 +96,16 @@ TEST(FormLayoutTest, FolderButtonIsNamedByItsHintOnly)
     ASSERT_NE(FileSelect, nullptr);
     EXPECT_TRUE(FileSelect->Caption.empty());
     EXPECT_EQ(FileSelect->Hint, "ファイルの選択");
+    EXPECT_EQ(FileSelect->AccessibleName, FileSelect->Hint);
+}
+
+TEST(FormLayoutTest, ScreenReaderCanTellEveryControlApart)
+{
+    std::set<std::string_view> Names;
+    for (const TControl& Control : Controls) {
+        EXPECT_FALSE(Control.AccessibleName.empty()) << Control.Name;
+        EXPECT_TRUE(Names.insert(Control.AccessibleName).second) << Control.Name;
+    }
 }
 
 TEST(FormLayoutTest, ResourceAndTextFiltersShowTheirPatternInTheirText)

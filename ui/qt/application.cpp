@@ -5,10 +5,29 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <QMessageBox>
+
+bool LoadToolkitTranslation()
+{
+    // Installed once and kept for the life of the program.
+    static QTranslator* Japanese = nullptr;
+    if (Japanese)
+        return true;
+    auto* Translator = new QTranslator(QCoreApplication::instance());
+    if (!Translator->load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete Translator;
+        return false;
+    }
+    QCoreApplication::installTranslator(Translator);
+    Japanese = Translator;
+    return true;
+}
 
 void InitializeApplication()
 {
+    LoadToolkitTranslation();
     const QByteArray ProgramPath = QCoreApplication::applicationFilePath().toUtf8();
     QCoreApplication::setApplicationName(QString::fromStdString(ApplicationTitleFor(ProgramPath.toStdString())));
 }

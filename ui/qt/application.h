@@ -9,8 +9,14 @@
 // exception that leaves an event handler is caught and shown. Qt's event loop must not
 // be unwound by an exception, so every handler runs through HandleEvent.
 
-// Takes the application's title from the running program's file (ApplicationTitleFor).
+// Takes the application's title from the running program's file (ApplicationTitleFor),
+// and loads the toolkit's Japanese texts.
 void InitializeApplication();
+
+// Makes Qt's own texts (the open dialog, the error box's button) Japanese, like the
+// window's, whatever the locale. False when Qt's Japanese translation is not installed:
+// those texts then stay in English.
+bool LoadToolkitTranslation();
 
 // The application's title.
 QString ApplicationTitle();

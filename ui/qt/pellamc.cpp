@@ -1,7 +1,9 @@
 #include "ui/qt/pellamc.h"
 
 #include "ui/qt/application.h"
+#include "ui/qt/busy_moment.h"
 #include "ui/qt/pictures.h"
+#include "ui/file_to_open.h"
 #include "ui/form_layout.h"
 #include "ui_pellamc.h"
 
@@ -9,17 +11,25 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QIcon>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
 #include <QPixmap>
 #include <QProxyStyle>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyledItemDelegate>
+#include <QUrl>
 
 #include <algorithm>
 #include <string_view>
@@ -101,8 +111,8 @@ void LayOutControls(QWidget* Form)
             Widget->setGeometry(Control.Left, Control.Top, Control.Width, Control.Height);
         if (auto* Button = qobject_cast<QAbstractButton*>(Widget))
             Button->setText(Text(Control.Caption));
-        if (!Control.Hint.empty())
-            Widget->setAccessibleName(Text(Control.Hint));
+        if (!Control.AccessibleName.empty())
+            Widget->setAccessibleName(Text(Control.AccessibleName));
         if (Control.TabOrder && std::size_t(*Control.TabOrder) < TabChain.size())
             TabChain[std::size_t(*Control.TabOrder)] = Widget;
     }
@@ -117,6 +127,48 @@ QStringList OpenFilterTexts()
     for (const FormLayout::TFilter& Filter : FormLayout::OpenFilters)
         Texts.append(Text(Filter.Text));
     return Texts;
+}
+
+// The patterns of the filter whose text is FilterText, as the form gives them.
+QStringList PatternsOf(const QString& FilterText)
+{
+    for (const FormLayout::TFilter& Filter : FormLayout::OpenFilters)
+        if (Text(Filter.Text) == FilterText)
+            return Text(Filter.Pattern).split(u';');
+    return {};
+}
+
+// QFileDialog takes a filter's patterns from the brackets of its text, and reads "*.*" as
+// names that hold a dot. The form's own patterns are put in after it, each time a filter is
+// chosen, by the user or by code; the queued call runs once the dialog has set its own.
+void ListByTheFormsPatterns(QFileDialog* Dialog)
+{
+    auto* Model = Dialog->findChild<QFileSystemModel*>();
+    auto* Types = Dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+    Q_ASSERT_X(Model && Types, "ListByTheFormsPatterns", "QFileDialog without its model or file type box");
+    if (!Model || !Types)
+        return;
+    auto Apply = [Dialog, Model] {
+        if (QStringList Patterns = PatternsOf(Dialog->selectedNameFilter()); !Patterns.isEmpty())
+            Model->setNameFilters(Patterns);
+    };
+    QObject::connect(Types, &QComboBox::currentIndexChanged, Dialog, Apply, Qt::QueuedConnection);
+    Apply();
+}
+
+// The local file that a drag carries; none for anything else (text, a remote address, a
+// folder). Of several files the first is taken, as on the command line.
+std::optional<QString> DraggedFile(const QMimeData* Data)
+{
+    if (!Data || !Data->hasUrls())
+        return std::nullopt;
+    std::vector<std::string> Named;
+    for (const QUrl& Url : Data->urls())
+        Named.push_back(Url.isLocalFile() ? Url.toLocalFile().toStdString() : std::string());
+    std::optional<std::string> First = FileToOpen(Named);
+    if (!First || First->empty() || QFileInfo(QString::fromStdString(*First)).isDir())
+        return std::nullopt;
+    return QString::fromStdString(*First);
 }
 
 }  // namespace
@@ -154,6 +206,12 @@ TPellam_Main::TPellam_Main(QWidget* Parent) : QMainWindow(Parent), Form(std::mak
     FileOpen->selectNameFilter(FileOpen->nameFilters().constFirst());
     FileOpen->setDefaultSuffix(Text(FormLayout::DefaultExtension));
     FileOpen->setSizeGripEnabled(true);
+    ListByTheFormsPatterns(FileOpen);
+
+    // A drop anywhere on the window opens the file; the name box would paste its address.
+    setAcceptDrops(true);
+    Form->filename->lineEdit()->setAcceptDrops(false);
+    Form->filename->lineEdit()->setAccessibleName(Form->filename->accessibleName());
 
     connect(Form->FileSelect, &QPushButton::clicked, this, [this] { HandleEvent([this] { FileSelectClick(); }); });
     connect(Form->Button1, &QPushButton::clicked, this, [this] { HandleEvent([this] { Button1Click(); }); });
@@ -177,13 +235,47 @@ void TPellam_Main::FileSelectClick()
     if (FileOpen->exec() != QDialog::Accepted || FileOpen->selectedFiles().isEmpty())
         return;
 
-    LastChosen = FileOpen->selectedFiles().constFirst();
+    OpenFile(FileOpen->selectedFiles().constFirst());
+}
+
+void TPellam_Main::OpenFile(const QString& Path)
+{
+    const TChosenFile Chosen = ChosenFileFor(Path.toStdString(), QDir::currentPath().toStdString());
+    LastChosen = QString::fromStdString(Chosen.FullPath);
     Form->filename->setCurrentText(LastChosen);
-    QDir::setCurrent(QFileInfo(LastChosen).absolutePath());
+    QDir::setCurrent(QString::fromStdString(Chosen.Folder));
+}
+
+void TPellam_Main::dragEnterEvent(QDragEnterEvent* Event)
+{
+    if (DraggedFile(Event->mimeData()))
+        Event->acceptProposedAction();
+    else
+        Event->ignore();
+}
+
+void TPellam_Main::dragMoveEvent(QDragMoveEvent* Event)
+{
+    if (DraggedFile(Event->mimeData()))
+        Event->acceptProposedAction();
+    else
+        Event->ignore();
+}
+
+void TPellam_Main::dropEvent(QDropEvent* Event)
+{
+    const std::optional<QString> File = DraggedFile(Event->mimeData());
+    if (!File) {
+        Event->ignore();
+        return;
+    }
+    Event->acceptProposedAction();
+    HandleEvent([this, &File] { OpenFile(*File); });
 }
 
 void TPellam_Main::Button1Click()
 {
+    TBusyMoment Busy;
     ConvertResource(QFile::encodeName(Form->filename->currentText()).toStdString(), Form->LirraText->isChecked(),
                     [this](const std::string& Text) { SetStatusText(Text); });
 }

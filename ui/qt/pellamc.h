@@ -6,6 +6,9 @@
 #include <memory>
 #include <string>
 
+class QDragEnterEvent;
+class QDragMoveEvent;
+class QDropEvent;
 class QFileDialog;
 class QLabel;
 
@@ -15,7 +18,7 @@ class TPellam_Main;
 
 // The main form: the name box `filename`, the folder button `FileSelect` that picks the
 // file through `FileOpen`, the Convert button `Button1`, the Lirra option `LirraText` and
-// the status bar `St`. Fixed at a client area of 333 x 62 and centred on the desktop.
+// the status bar `St`. A file can also be dropped on it. Fixed at a client area of 333 x 62 and centred on the desktop.
 class TPellam_Main : public QMainWindow {
     Q_OBJECT
 
@@ -26,6 +29,10 @@ public:
     // The text that the status bar shows.
     QString StatusText() const;
 
+    // Takes Path as if it had been confirmed in FileOpen: its full path goes into the name
+    // box, its folder becomes the current directory, and the dialog opens on it next.
+    void OpenFile(const QString& Path);
+
 public slots:
     // Runs FileOpen; a confirmed file's full path goes into the name box, and its folder
     // becomes the current directory.
@@ -33,6 +40,13 @@ public slots:
 
     // Converts the file named in the name box, wrapping it as Lirra text when ticked.
     void Button1Click();
+
+protected:
+    // A local file dropped on the window is opened as if chosen in FileOpen; anything
+    // else is refused while it is dragged.
+    void dragEnterEvent(QDragEnterEvent* Event) override;
+    void dragMoveEvent(QDragMoveEvent* Event) override;
+    void dropEvent(QDropEvent* Event) override;
 
 private:
     void SetStatusText(const std::string& Text);

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// How a file given to the window from outside (the command line, a drop) is taken, the same
+// way as a file confirmed in the open dialog. Paths are UTF-8.
+
+// The file to open of those named: the first; none when there are none. The window opens
+// one file at a time, so the others are left alone.
+std::optional<std::string> FileToOpen(const std::vector<std::string>& Named);
+
+// A file chosen to open: the full path that the name box shows, and the folder that becomes
+// the current directory, where the conversion writes its output.
+struct TChosenFile {
+    std::string FullPath;
+    std::string Folder;
+};
+
+// Path made full against CurrentDirectory when it is relative, with "." and ".." steps
+// resolved by name alone (nothing is asked of the file system).
+TChosenFile ChosenFileFor(std::string_view Path, std::string_view CurrentDirectory);

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// The program's command line: "pellam [FILE]", "--help" and "--version". It is read before
+// the window's application object exists, so that help and version need no display.
+struct TStartArguments {
+    // The file to open in the window; none to start with an empty name box.
+    std::optional<QString> File;
+    // Set when the program is to print Output and end with ExitStatus instead of opening
+    // the window: to standard output for help and version, to standard error for a bad
+    // command line.
+    bool EndAtOnce = false;
+    int ExitStatus = 0;
+    QString Output;
+    bool OutputIsError = false;
+};
+
+// Reads Arguments (the program's name first, as in argv).
+TStartArguments ParseStartArguments(const QStringList& Arguments);

@@ -1,0 +1,49 @@
+#include "ui/win32/application.h"
+
+#include "ui/application_title.h"
+#include "ui/error_box_text.h"
+#include "ui/win32/wide_text.h"
+
+#include <vector>
+
+namespace {
+
+std::wstring Title;
+
+std::wstring ProgramFile()
+{
+    std::vector<wchar_t> Buffer(MAX_PATH);
+    for (;;) {
+        const DWORD Length = GetModuleFileNameW(nullptr, Buffer.data(), static_cast<DWORD>(Buffer.size()));
+        if (Length < Buffer.size())
+            return std::wstring(Buffer.data(), Length);
+        Buffer.resize(Buffer.size() * 2);
+    }
+}
+
+}  // namespace
+
+void InitializeApplication()
+{
+    Title = WideOf(ApplicationTitleFor(Utf8Of(ProgramFile())));
+}
+
+const std::wstring& ApplicationTitle()
+{
+    return Title;
+}
+
+void ShowException(HWND Owner, const std::exception& Failure)
+{
+    const std::wstring Text = WideOf(ErrorBoxText(Failure.what()));
+    MessageBoxW(Owner, Text.c_str(), Title.c_str(), MB_ICONSTOP | MB_OK);
+}
+
+void HandleEvent(HWND Owner, const std::function<void()>& Handler)
+{
+    try {
+        Handler();
+    } catch (const std::exception& Failure) {
+        ShowException(Owner, Failure);
+    }
+}

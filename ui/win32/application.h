@@ -1,0 +1,24 @@
+#pragma once
+
+#include <windows.h>
+
+#include <exception>
+#include <functional>
+#include <string>
+
+// The application's part in this program: its title, and the one place where an exception
+// that leaves an event handler is caught and shown. An exception must not unwind through
+// the window procedures of Windows, so every handler runs through HandleEvent.
+
+// Takes the application's title from the running program's file (ApplicationTitleFor).
+void InitializeApplication();
+
+// The application's title.
+const std::wstring& ApplicationTitle();
+
+// Shows a failure in a modal message box owned by Owner: its ErrorBoxText, the stop icon,
+// one OK button, and the title as caption.
+void ShowException(HWND Owner, const std::exception& Failure);
+
+// Runs an event handler and shows any exception that leaves it; the window goes on.
+void HandleEvent(HWND Owner, const std::function<void()>& Handler);
