@@ -1,0 +1,73 @@
+#include "call_hooks.h"
+
+#include <cerrno>
+#include <cstdarg>
+#include <cstdio>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+thread_local bool InHook = false;
+
+template <class TFunction>
+TFunction* Next(const char* Name)
+{
+    return reinterpret_cast<TFunction*>(::dlsym(RTLD_NEXT, Name));
+}
+
+// Runs an armed hook outside of any other hook, and disarms it once it has acted.
+template <class THook, class... TArguments>
+void RunOnce(THook& Hook, TArguments... Arguments)
+{
+    if (!Hook || InHook)
+        return;
+    int Errno = errno;  // the caller reads the errno of the real call
+    InHook = true;
+    if (Hook(Arguments...))
+        Hook = nullptr;
+    InHook = false;
+    errno = Errno;
+}
+
+}  // namespace
+
+void CallHooks::DisarmAll()
+{
+    BeforeOpen = nullptr;
+    AfterRead = nullptr;
+    AfterRename = nullptr;
+}
+
+extern "C" int open(const char* Path, int Flags, ...)
+{
+    mode_t Mode = 0;
+    if (Flags & (O_CREAT | O_TMPFILE)) {
+        std::va_list Arguments;
+        va_start(Arguments, Flags);
+        Mode = static_cast<mode_t>(va_arg(Arguments, int));
+        va_end(Arguments);
+    }
+    RunOnce(CallHooks::BeforeOpen, Path, Flags);
+    static auto* Real = Next<int(const char*, int, ...)>("open");
+    return Real(Path, Flags, Mode);
+}
+
+extern "C" ssize_t read(int Descriptor, void* Buffer, size_t Count)
+{
+    static auto* Real = Next<ssize_t(int, void*, size_t)>("read");
+    ssize_t Result = Real(Descriptor, Buffer, Count);
+    RunOnce(CallHooks::AfterRead, Descriptor, Result);
+    return Result;
+}
+
+extern "C" int renameat2(int OldFolder, const char* OldName, int NewFolder, const char* NewName,
+                         unsigned int Flags) noexcept
+{
+    static auto* Real = Next<int(int, const char*, int, const char*, unsigned int)>("renameat2");
+    int Result = Real(OldFolder, OldName, NewFolder, NewName, Flags);
+    if (Result == 0)
+        RunOnce(CallHooks::AfterRename, OldName, NewName);
+    return Result;
+}
