@@ -2,9 +2,15 @@
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 BENCH_BUILD ?= build-bench
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 180
+WINDOWS_BUILD ?= build-windows
+# The Windows window is built once ui/ builds it for Windows; until then the Windows build
+# is the conversion library, its tests and the benchmark.
+WINDOWS_UI ?= OFF
 JOBS       ?= $(shell nproc)
 
-.PHONY: all deps build run test test-asan bench clean
+.PHONY: all deps build run test test-asan bench fuzz-build test-fuzz fuzz clean deps-windows windows-build test-windows bench-windows
 
 all: build
 
@@ -18,7 +24,7 @@ build: deps
 run: build
 	@scripts/run-window.sh $(BUILD)/ui/qt/pellam
 
-test: build test-asan
+test: build test-asan test-fuzz
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 # The conversion library and its tests again, under AddressSanitizer and UBSan.
@@ -27,10 +33,37 @@ test-asan: deps
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 
+# The fuzz target over resource files (clang's libFuzzer, ASan and UBSan): make test runs
+# it for 30 seconds from its seed corpus, make fuzz for FUZZ_SECONDS.
+fuzz-build: deps
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELLAM_FUZZ=ON -DPELLAM_BUILD_UI=OFF -DBUILD_TESTING=OFF
+	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+
+test-fuzz: fuzz-build
+	@scripts/run-fuzz.sh $(FUZZ_BUILD) 30
+
+fuzz: fuzz-build
+	@scripts/run-fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
 bench: deps
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DPELLAM_BUILD_BENCH=ON -DBUILD_TESTING=OFF -DPELLAM_BUILD_UI=OFF
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 	$(BENCH_BUILD)/bench/conversion_bench
 
+# Windows: a 64-bit build cross-compiled with mingw-w64; its programs run under Wine, in a
+# prefix of the build folder's own (scripts/wine-prefix.sh).
+deps-windows:
+	@scripts/install-deps.sh windows
+
+windows-build: deps-windows
+	cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release -DPELLAM_BUILD_UI=$(WINDOWS_UI)
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
+
+test-windows: windows-build
+	@scripts/wine-tests.sh $(WINDOWS_BUILD) -j $(JOBS)
+
+bench-windows: windows-build
+	scripts/wine-run.sh $(WINDOWS_BUILD) $(WINDOWS_BUILD)/bench/win32/conversion_bench_win32.exe
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD) $(WINDOWS_BUILD)

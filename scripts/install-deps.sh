@@ -8,7 +8,15 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libxkbcommon-dev fonts-ipafont-gothic
   xvfb xauth xdotool x11-utils libx11-dev
+  exfatprogs exfat-fuse clang libclang-rt-14-dev
 )
+# `install-deps.sh windows`: what the Windows build and its runs under Wine need instead.
+if [[ "${1:-}" == windows ]]; then
+  packages=(
+    cmake make g++-mingw-w64-x86-64-posix libgtest-dev
+    wine wine64 fonts-wine locales zip fonts-ipafont-gothic xvfb xauth xdotool
+  )
+fi
 
 missing=()
 for package in "${packages[@]}"; do

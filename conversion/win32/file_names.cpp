@@ -1,0 +1,94 @@
+#include "conversion/file_names.h"
+
+#include "conversion/in_out_error.h"
+#include "conversion/win32/handle_identity.h"
+#include "conversion/win32/wide_names.h"
+
+#define WIN32_LEAN_AND_MEAN
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include <memory>
+
+namespace {
+
+struct THandleCloser {
+    void operator()(HANDLE Handle) const { ::CloseHandle(Handle); }
+};
+using TOwnedHandle = std::unique_ptr<void, THandleCloser>;
+
+struct TFindCloser {
+    void operator()(HANDLE Handle) const { ::FindClose(Handle); }
+};
+using TOwnedFind = std::unique_ptr<void, TFindCloser>;
+
+bool NameIsTaken(DWORD Error)
+{
+    return Error == ERROR_ALREADY_EXISTS || Error == ERROR_FILE_EXISTS;
+}
+
+// Characters that a Windows folder never holds in a name, and that FindFirstFileW
+// would take as wildcards.
+bool HasWildcard(const std::string& Name)
+{
+    return Name.find_first_of("*?<>\"") != std::string::npos;
+}
+
+}  // namespace
+
+bool RenameFile(const std::string& OldName, const std::string& NewName)
+{
+    // Without MOVEFILE_REPLACE_EXISTING the move refuses a taken name, in one step.
+    if (::MoveFileExW(WideName(OldName).c_str(), WideName(NewName).c_str(), 0))
+        return true;
+    if (NameIsTaken(::GetLastError()))
+        return false;
+    RaiseLastOSError();
+}
+
+bool EraseFile(const std::string& Name)
+{
+    try {
+        return ::DeleteFileW(WideName(Name).c_str()) != 0;
+    } catch (const EInOutError&) {
+        return false;  // a name that cannot be spelt in UTF-16 denotes no file
+    }
+}
+
+std::optional<TFileIdentity> IdentityOfName(const std::string& Name)
+{
+    // No access rights: only the file's information is asked for. Backup semantics let a
+    // folder be opened too; a symbolic link or junction is taken as itself.
+    HANDLE Opened = ::CreateFileW(WideName(Name).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT,
+                                  nullptr);
+    if (Opened == INVALID_HANDLE_VALUE) {
+        // A missing folder on the way holds no file of that name either: the open or
+        // create that follows reports it with its own code.
+        const DWORD Error = ::GetLastError();
+        if (Error == ERROR_FILE_NOT_FOUND || Error == ERROR_PATH_NOT_FOUND)
+            return std::nullopt;
+        RaiseLastOSError();
+    }
+    TOwnedHandle Owned(Opened);
+    return IdentityOfHandle(Owned.get());
+}
+
+bool FolderListsExactly(const std::string& Name)
+{
+    if (HasWildcard(Name))
+        return false;
+    // The search matches a name regardless of letter case (and an 8.3 short name), and
+    // reports the entry as it is spelt on disk.
+    WIN32_FIND_DATAW Found{};
+    HANDLE Search = ::FindFirstFileExW(WideName(Name).c_str(), FindExInfoBasic, &Found, FindExSearchNameMatch, nullptr, 0);
+    if (Search == INVALID_HANDLE_VALUE) {
+        if (::GetLastError() == ERROR_FILE_NOT_FOUND)
+            return false;
+        RaiseLastOSError();
+    }
+    TOwnedFind Owned(Search);
+    return NarrowName(Found.cFileName) == Name;
+}

@@ -1,0 +1,72 @@
+#include "conversion/folder_lock.h"
+
+#include "conversion/conversion_error.h"
+#include "conversion/in_out_error.h"
+#include "conversion/win32/handle_identity.h"
+
+#define WIN32_LEAN_AND_MEAN
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+// The name that every conversion in this session uses for the current folder: its
+// volume serial number and file index, so that any spelling or path of the folder
+// gives the same name.
+std::wstring LockNameOfCurrentFolder()
+{
+    HANDLE Folder = ::CreateFileW(L".", 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (Folder == INVALID_HANDLE_VALUE)
+        RaiseLastOSError();
+    TFileIdentity Identity;
+    try {
+        Identity = IdentityOfHandle(Folder);
+    } catch (...) {
+        ::CloseHandle(Folder);
+        throw;
+    }
+    ::CloseHandle(Folder);
+    wchar_t Name[64];
+    std::swprintf(Name, sizeof Name / sizeof Name[0], L"Local\\pellam-folder-%08llx-%016llx",
+                  static_cast<unsigned long long>(Identity.Volume), static_cast<unsigned long long>(Identity.Index));
+    return Name;
+}
+
+}  // namespace
+
+// A named semaphore with a single count. Unlike a mutex it is not re-entrant, so a
+// second conversion is refused from the same thread too, not only from other threads
+// and programs. The count needs no release when a holder dies: only holders keep a
+// handle open, and the object goes with its last handle, at the latest with the process.
+TFolderLock::TFolderLock()
+{
+    HANDLE Semaphore = ::CreateSemaphoreW(nullptr, 1, 1, LockNameOfCurrentFolder().c_str());
+    if (!Semaphore)
+        RaiseLastOSError();
+    const DWORD Outcome = ::WaitForSingleObject(Semaphore, 0);
+    if (Outcome == WAIT_OBJECT_0) {
+        Holder = reinterpret_cast<std::intptr_t>(Semaphore);
+        return;
+    }
+    const DWORD Error = ::GetLastError();
+    ::CloseHandle(Semaphore);
+    if (Outcome == WAIT_TIMEOUT)
+        throw EConversionError(FolderBusyMessage);
+    ::SetLastError(Error);
+    RaiseLastOSError();
+}
+
+TFolderLock::~TFolderLock()
+{
+    if (Holder == -1)
+        return;
+    HANDLE Semaphore = reinterpret_cast<HANDLE>(Holder);
+    ::ReleaseSemaphore(Semaphore, 1, nullptr);
+    ::CloseHandle(Semaphore);
+}

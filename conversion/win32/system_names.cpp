@@ -1,0 +1,143 @@
+#include "conversion/system_names.h"
+
+#include "conversion/win32/wide_names.h"
+
+#define WIN32_LEAN_AND_MEAN
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include <array>
+#include <climits>
+#include <string_view>
+
+namespace {
+
+constexpr UINT CodePage932 = 932;
+
+bool IsLeadByte(unsigned char Byte)
+{
+    return (Byte >= 0x81 && Byte <= 0x9F) || (Byte >= 0xE0 && Byte <= 0xFC);
+}
+
+// Windows' table maps a lone byte 0x80 to U+0080; glibc's refuses it. It is refused
+// here too, so that one resource file gives the same answer on both systems. As a
+// trail byte 0x80 is part of a valid character and stays.
+bool HasLoneByte80(const std::string& Bytes)
+{
+    for (std::size_t At = 0; At < Bytes.size(); ++At) {
+        const auto Byte = static_cast<unsigned char>(Bytes[At]);
+        if (Byte == 0x80)
+            return true;
+        if (IsLeadByte(Byte))
+            ++At;
+    }
+    return false;
+}
+
+std::optional<std::wstring> WideFrom932(const std::string& Bytes)
+{
+    if (Bytes.size() > static_cast<std::size_t>(INT_MAX))
+        return std::nullopt;
+    const int Length = static_cast<int>(Bytes.size());
+    const int Needed = ::MultiByteToWideChar(CodePage932, MB_ERR_INVALID_CHARS, Bytes.data(), Length, nullptr, 0);
+    if (Needed <= 0)
+        return std::nullopt;
+    std::wstring Wide(static_cast<std::size_t>(Needed), L'\0');
+    if (::MultiByteToWideChar(CodePage932, MB_ERR_INVALID_CHARS, Bytes.data(), Length, Wide.data(), Needed) != Needed)
+        return std::nullopt;
+    return Wide;
+}
+
+char AsciiUpper(char Letter)
+{
+    return Letter >= 'a' && Letter <= 'z' ? static_cast<char>(Letter - 'a' + 'A') : Letter;
+}
+
+bool SameAsciiIgnoringCase(std::string_view First, std::string_view Second)
+{
+    if (First.size() != Second.size())
+        return false;
+    for (std::size_t At = 0; At < First.size(); ++At)
+        if (AsciiUpper(First[At]) != AsciiUpper(Second[At]))
+            return false;
+    return true;
+}
+
+// The device that a name opens instead of a file, if any. Windows takes the part before
+// the first full stop, less trailing spaces, as the device name: "con", "CON.txt" and
+// "nul .dat" all name a device. The ports also come with the superscript digits 1 to 3.
+std::optional<std::string> DeviceNamed(const std::string& Name)
+{
+    std::string_view Base = std::string_view(Name).substr(0, Name.find('.'));
+    while (!Base.empty() && Base.back() == ' ')
+        Base.remove_suffix(1);
+    for (std::string_view Device : {"CON", "PRN", "AUX", "NUL"})
+        if (SameAsciiIgnoringCase(Base, Device))
+            return std::string(Device);
+    static constexpr std::array<std::string_view, 12> PortNumbers = {
+        "1", "2", "3", "4", "5", "6", "7", "8", "9", "\u00B9", "\u00B2", "\u00B3"};
+    for (std::string_view Port : {"COM", "LPT"}) {
+        if (Base.size() <= Port.size() || !SameAsciiIgnoringCase(Base.substr(0, Port.size()), Port))
+            continue;
+        for (std::string_view Number : PortNumbers)
+            if (Base.substr(Port.size()) == Number)
+                return std::string(Port) + std::string(Number);
+    }
+    return std::nullopt;
+}
+
+// The name as it can be shown in a message: a control character as its code.
+std::string Printable(const std::string& Name)
+{
+    std::string Shown;
+    for (char Character : Name) {
+        const auto Byte = static_cast<unsigned char>(Character);
+        if (Byte < 0x20) {
+            static constexpr char Hex[] = "0123456789ABCDEF";
+            Shown += "<0x";
+            Shown += Hex[Byte >> 4];
+            Shown += Hex[Byte & 0xF];
+            Shown += '>';
+        } else {
+            Shown += Character;
+        }
+    }
+    return Shown;
+}
+
+}  // namespace
+
+std::optional<std::string> DecodeCodePage932(const std::string& Bytes)
+{
+    if (Bytes.empty())
+        return std::string();
+    if (HasLoneByte80(Bytes))
+        return std::nullopt;
+    std::optional<std::wstring> Wide = WideFrom932(Bytes);
+    if (!Wide)
+        return std::nullopt;
+    return NarrowName(*Wide);
+}
+
+std::optional<std::string> WhyNameCannotBeHeld(const std::string& Name)
+{
+    const std::string Quoted = "格納されたファイル名「" + Printable(Name) + "」";
+    if (std::optional<std::string> Device = DeviceNamed(Name))
+        return Quoted + "は Windows の装置名 " + *Device + " と同じなので、その名前のファイルは作れません";
+    for (char Character : Name) {
+        const auto Byte = static_cast<unsigned char>(Character);
+        if (Byte >= 1 && Byte <= 31) {
+            return Quoted + "に Windows のファイル名に使えない制御文字 (" + Printable(std::string(1, Character)).substr(1, 4) +
+                   ") が含まれています";
+        }
+    }
+    const std::size_t Forbidden = Name.find_first_of("<>\"|?*");
+    if (Forbidden != std::string::npos)
+        return Quoted + "に Windows のファイル名に使えない文字「" + Name.substr(Forbidden, 1) + "」が含まれています";
+    if (!Name.empty() && (Name.back() == ' ' || Name.back() == '.'))
+        return Quoted + "は" + (Name.back() == ' ' ? "空白" : "ピリオド") +
+               "で終わっているので、Windows ではその名前のままのファイルを作れません";
+    return std::nullopt;
+}

@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Runs a Windows program of a build folder under Wine, in that folder's own prefix (made
+# on first use by wine-prefix.sh) with code page 932 and Wine's debug output silenced.
+#   scripts/wine-run.sh BUILD PROGRAM [ARGUMENTS...]
+# CTest runs the Windows tests through this script.
+set -euo pipefail
+
+build=$(realpath "${1:?usage: $0 BUILD PROGRAM [ARGUMENTS...]}")
+shift
+"$(dirname "$0")/wine-prefix.sh" "$build"
+
+export WINEPREFIX=$build/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
+export LOCPATH=$build/locale
+export LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8
+exec wine "$@"

@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Runs the tests of a Windows build folder under Wine through CTest, with one Wine server
+# kept running for the whole run (each program then starts in a fraction of a second
+# instead of seconds), and stops that server at the end, whatever the outcome.
+#   scripts/wine-tests.sh BUILD [CTEST ARGUMENTS...]
+set -euo pipefail
+
+build=$(realpath "${1:?usage: $0 BUILD [CTEST ARGUMENTS...]}")
+shift
+scripts=$(dirname "$(realpath "$0")")
+"$scripts/wine-prefix.sh" "$build"
+
+export WINEPREFIX=$build/wineprefix WINEDEBUG=-all
+export LOCPATH=$build/locale
+export LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8
+wineserver -p
+trap 'wineserver -k 2>/dev/null || true' EXIT
+ctest --test-dir "$build" --output-on-failure "$@"
