@@ -9,6 +9,8 @@
 
 #include <stdexcept>
 
+using namespace Qt::StringLiterals;
+
 class TApplicationTest : public QObject {
     Q_OBJECT
 
@@ -24,10 +26,10 @@ private slots:
     {
         QTest::addColumn<int>("Kind");
         QTest::addColumn<QString>("Text");
-        QTest::newRow("file not found") << 0 << u"ファイルが見つかりません."_qs;
-        QTest::newRow("code without its own text") << 1 << u"I/O エラー (32)"_qs;
-        QTest::newRow("refused resource file") << 2 << u"ヘッダーがありません (128 バイト)"_qs;
-        QTest::newRow("any standard exception") << 3 << u"<b>not bold</b>."_qs;
+        QTest::newRow("file not found") << 0 << u"ファイルが見つかりません."_s;
+        QTest::newRow("code without its own text") << 1 << u"I/O エラー (32)"_s;
+        QTest::newRow("refused resource file") << 2 << u"ヘッダーがありません (128 バイト)"_s;
+        QTest::newRow("any standard exception") << 3 << u"<b>not bold</b>."_s;
     }
 
     void handleEventShowsTheFailure()
@@ -52,6 +54,20 @@ private slots:
         QCOMPARE(Box.Buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
         QCOMPARE(Box.ButtonCount, 1);
         QCOMPARE(Box.Title, QStringLiteral("application_test"));
+    }
+
+    void errorBoxButtonIsTheToolkitsJapaneseText()
+    {
+        QVERIFY2(LoadToolkitTranslation(), "Qt's Japanese translation (qtbase_ja.qm) is not installed");
+        // Qt's Japanese texts, as the open dialog shows them, prove the translation is in use.
+        QCOMPARE(QCoreApplication::translate("QFileDialog", "Cancel"), u"キャンセル"_s);
+        QCOMPARE(QCoreApplication::translate("QFileDialog", "File &name:"), u"ファイル名(&N):"_s);
+        TModalWatch Watch;
+        HandleEvent([] { throw EInOutError(InOutCode::FileNotFound); });
+        QCOMPARE(Watch.Seen().size(), 1);
+        // Japanese message boxes say "OK" too; the text is the one that Qt's Japanese gives.
+        QCOMPARE(Watch.Seen().constFirst().ButtonTexts,
+                 QStringList{QCoreApplication::translate("QPlatformTheme", "OK")});
     }
 
     void handleEventRunsTheHandlerOnce()

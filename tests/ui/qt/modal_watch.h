@@ -23,6 +23,7 @@ struct TModalSeen {
     QMessageBox::StandardButtons Buttons;
     Qt::TextFormat TextFormat = Qt::AutoText;
     int ButtonCount = 0;
+    QStringList ButtonTexts;  // a message box's buttons, in order
 };
 
 // Watches, while it lives, for modal windows that the code under test opens, so that no
@@ -69,6 +70,8 @@ private:
             Seen.Buttons = Box->standardButtons();
             Seen.TextFormat = Box->textFormat();
             Seen.ButtonCount = int(Box->buttons().size());
+            for (QAbstractButton* Button : Box->buttons())
+                Seen.ButtonTexts.append(Button->text());
         }
         return Seen;
     }

@@ -3,8 +3,11 @@
 #include "ui/qt/pellamc.h"
 
 #include "conversion/resource.h"
+#include "tests/support/resource_fixture.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
+#include <QAccessibleInterface>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,14 +18,23 @@
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QStatusBar>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
+#include <optional>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -35,13 +47,10 @@ void ConfirmInDialog(QFileDialog* Dialog, const QString& Name)
     static_cast<QDialog*>(Dialog)->accept();
 }
 
-// A resource file: a 128-byte header, zero but for the stored name at offset 64, and
-// behind it the carried file.
+// A resource file carrying Carried under StoredName.
 QByteArray ResourceFile(const QByteArray& StoredName, const QByteArray& Carried)
 {
-    QByteArray Header(128, '\0');
-    Header.replace(64, StoredName.size(), StoredName);
-    return Header + Carried;
+    return QByteArray::fromStdString(ResourceBytes(StoredName.toStdString(), Carried.toStdString()));
 }
 
 bool WriteFile(const QString& Path, const QByteArray& Bytes)
@@ -63,6 +72,26 @@ QString Credit()
 
 // Sixty bytes: one full Lirra line of 56 and four more.
 const QByteArray Carried = "The quick brown fox jumps over the lazy dog; 0123456789ABCDEF";
+
+// Calls Seen each time Watched is painted.
+class TPaintWatch : public QObject {
+public:
+    TPaintWatch(QWidget* Watched, std::function<void()> Seen) : Seen(std::move(Seen))
+    {
+        Watched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override
+    {
+        if (Event->type() == QEvent::Paint)
+            Seen();
+        return QObject::eventFilter(Watched, Event);
+    }
+
+private:
+    std::function<void()> Seen;
+};
 
 }  // namespace
 
@@ -159,7 +188,7 @@ private slots:
         }
         QCOMPARE(Chain, Expected);
 
-        QApplication::setActiveWindow(Form.get());
+        Form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(Form.get()));
         filename->setFocus();
         for (QWidget* Next : QList<QWidget*>{Button1, FileSelect, LirraText, filename}) {
@@ -249,7 +278,7 @@ private slots:
         QTest::newRow("wrapped as Lirra text")
             << "game.fx" << false << QByteArray("HELLO.TXT") << true << "HELLO.TXT" << Wrapped;
         QTest::newRow("Japanese file names")
-            << u"ゲーム.fx"_qs << true << QByteArray("\x83\x66\x81\x5B\x83\x5E.TXT") << false << u"データ.TXT"_qs
+            << u"ゲーム.fx"_s << true << QByteArray("\x83\x66\x81\x5B\x83\x5E.TXT") << false << u"データ.TXT"_s
             << Carried;
     }
 
@@ -290,12 +319,12 @@ private slots:
         QTest::addColumn<QString>("Blocker");
         QTest::addColumn<QString>("Text");
         QTest::addColumn<QString>("Status");
-        QTest::newRow("resource file missing") << "no resource file" << u"ファイルが見つかりません."_qs << Credit();
+        QTest::newRow("resource file missing") << "no resource file" << u"ファイルが見つかりません."_s << Credit();
         QTest::newRow("resource file shorter than its header")
-            << "short resource file" << u"リソースファイルが短すぎます (128 バイトのヘッダーがありません)"_qs
+            << "short resource file" << u"リソースファイルが短すぎます (128 バイトのヘッダーがありません)"_s
             << Credit();
         QTest::newRow("output name taken by a folder")
-            << "folder named HELLO.TXT" << u"ファイルへのアクセスが拒否されました."_qs << u"HELLO.TXT 出力中..."_qs;
+            << "folder named HELLO.TXT" << u"ファイルへのアクセスが拒否されました."_s << u"HELLO.TXT 出力中..."_s;
     }
 
     void failure()
@@ -349,9 +378,12 @@ private slots:
         QVERIFY(WriteFile("game.fx", ResourceFile("HELLO.TXT", Carried)));
         TypeIntoTheNameBox(QStringLiteral("game.fx"));
         TModalWatch Watch;
+        // A default button would be pressed at once, its click following; none is.
+        QSignalSpy Pressed(Button1, &QPushButton::pressed);
         QTest::keyClick(filename->lineEdit(), Qt::Key_Return);
         QTest::keyClick(filename->lineEdit(), Qt::Key_Enter);
-        QTest::qWait(400);  // longer than a mnemonic's animated click
+        QCoreApplication::processEvents();
+        QCOMPARE(Pressed.count(), 0);
         QCOMPARE(filename->count(), 0);
         QCOMPARE(filename->currentText(), QStringLiteral("game.fx"));
         QVERIFY(!QFile::exists("HELLO.TXT"));
@@ -380,8 +412,8 @@ private slots:
 
         QCOMPARE(Watch.Seen().size(), 1);
         QCOMPARE(Watch.Seen().constFirst().ClassName, QStringLiteral("QFileDialog"));
-        QCOMPARE(Filters, (QStringList{u"Sorvathリソースファイル(*.fx)"_qs, u"テキストファイル(*.txt)"_qs,
-                                       u"すべてのファイル(*.*)"_qs}));
+        QCOMPARE(Filters, (QStringList{u"Sorvathリソースファイル(*.fx)"_s, u"テキストファイル(*.txt)"_s,
+                                       u"すべてのファイル(*.*)"_s}));
         QCOMPARE(FirstFilter, Filters.value(0));
         QVERIFY(!Native);
         QCOMPARE(filename->currentText(), Chosen);
@@ -416,7 +448,7 @@ private slots:
         QVERIFY(QDir().mkdir("res"));
         const QString Chosen = QDir(Work->path()).filePath("res/notes.txt");
         QVERIFY(WriteFile(Chosen, "text"));
-        const QString AllFiles = u"すべてのファイル(*.*)"_qs;
+        const QString AllFiles = u"すべてのファイル(*.*)"_s;
 
         QString OpenedIn;
         {
@@ -452,11 +484,274 @@ private slots:
         QCOMPARE(Filter, AllFiles);
     }
 
+    void openFile_data()
+    {
+        QTest::addColumn<QString>("Given");  // relative to the work folder unless it starts with "/"
+        QTest::newRow("relative name") << "res/game.fx";
+        QTest::newRow("full path") << "/res/game.fx";
+        QTest::newRow("dot steps") << "./res/../res/game.fx";
+    }
+
+    void openFile()
+    {
+        QFETCH(QString, Given);
+        QVERIFY(QDir().mkpath("res") && QDir().mkpath("start"));
+        const QString Resource = QDir(Work->path()).filePath("res/game.fx");
+        QVERIFY(WriteFile(Resource, ResourceFile("HELLO.TXT", Carried)));
+        const QString Path = Given.startsWith(u'/') ? QDir(Work->path()).filePath(Given.mid(1)) : Given;
+
+        Form->OpenFile(Path);
+
+        QCOMPARE(filename->currentText(), Resource);
+        QCOMPARE(QFileInfo(QDir::currentPath()).canonicalFilePath(), QFileInfo(Resource).canonicalPath());
+        // Nothing is converted until the press.
+        QCOMPARE(QDir(Work->path()).entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name), QStringList());
+        QCOMPARE(QDir(QFileInfo(Resource).path()).entryList(QDir::Files), QStringList{"game.fx"});
+        QCOMPARE(Form->StatusText(), Credit());
+
+        // The dialog opens on it, as on a file chosen there.
+        QStringList Selected;
+        {
+            TModalWatch Watch([&](QWidget* Modal) {
+                if (auto* Dialog = qobject_cast<QFileDialog*>(Modal)) {
+                    Selected = Dialog->selectedFiles();
+                    Dialog->reject();
+                }
+            });
+            QTest::mouseClick(FileSelect, Qt::LeftButton);
+            QCOMPARE(Watch.Seen().size(), 1);
+        }
+        QCOMPARE(Selected, QStringList{Resource});
+
+        TModalWatch Watch;
+        QTest::mouseClick(Button1, Qt::LeftButton);
+        QVERIFY2(Watch.Seen().isEmpty(), qPrintable(Watch.Seen().value(0).Text));
+        QCOMPARE(ReadFile(QDir(Work->path()).filePath("res/HELLO.TXT")), Carried);
+    }
+
+    void drop_data()
+    {
+        QTest::addColumn<QString>("Kind");
+        QTest::addColumn<QString>("Where");  // the control under the drop
+        QTest::addColumn<bool>("Accepted");
+        QTest::newRow("local file on the name box") << "file" << "filename" << true;
+        QTest::newRow("local file on the status bar") << "file" << "St" << true;
+        QTest::newRow("local file on the check box") << "file" << "LirraText" << true;
+        QTest::newRow("two files: the first is taken") << "two files" << "Button1" << true;
+        QTest::newRow("plain text on the name box") << "text" << "filename" << false;
+        QTest::newRow("file address as plain text") << "address as text" << "filename" << false;
+        QTest::newRow("remote address") << "remote" << "St" << false;
+        QTest::newRow("a folder") << "folder" << "St" << false;
+    }
+
+    void drop()
+    {
+        QFETCH(QString, Kind);
+        QFETCH(QString, Where);
+        QFETCH(bool, Accepted);
+        QVERIFY(QDir().mkdir("res"));
+        const QString Resource = QDir(Work->path()).filePath("res/game.fx");
+        const QString Other = QDir(Work->path()).filePath("other.fx");
+        QVERIFY(WriteFile(Resource, ResourceFile("HELLO.TXT", Carried)) && WriteFile(Other, "x"));
+        filename->setCurrentText(QStringLiteral("typed.fx"));
+        const QString Before = QDir::currentPath();
+
+        QMimeData Data;
+        if (Kind == "file")
+            Data.setUrls({QUrl::fromLocalFile(Resource)});
+        else if (Kind == "two files")
+            Data.setUrls({QUrl::fromLocalFile(Resource), QUrl::fromLocalFile(Other)});
+        else if (Kind == "text")
+            Data.setText(QStringLiteral("some text"));
+        else if (Kind == "address as text")
+            Data.setText(QUrl::fromLocalFile(Resource).toString());
+        else if (Kind == "remote")
+            Data.setUrls({QUrl(QStringLiteral("https://example.org/game.fx"))});
+        else if (Kind == "folder")
+            Data.setUrls({QUrl::fromLocalFile(QDir(Work->path()).filePath("res"))});
+
+        auto* Target = Form->findChild<QWidget*>(Where);
+        QVERIFY(Target);
+        const QPoint At = Target->mapTo(Form.get(), Target->rect().center());
+        // Through the window, as the window system hands a drag to the control under it.
+        QWindow* Window = Form->windowHandle();
+        QDragEnterEvent Enter(At, Qt::CopyAction, &Data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(Window, &Enter);
+        QCOMPARE(Enter.isAccepted(), Accepted);
+        QDragMoveEvent Move(At + QPoint(1, 0), Qt::CopyAction, &Data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(Window, &Move);
+        QCOMPARE(Move.isAccepted(), Accepted);
+        if (!Accepted) {
+            QDragLeaveEvent Leave;
+            QCoreApplication::sendEvent(Window, &Leave);
+            QCOMPARE(filename->currentText(), QStringLiteral("typed.fx"));
+            QCOMPARE(QDir::currentPath(), Before);
+            return;
+        }
+        QDropEvent Drop(QPointF(At + QPoint(1, 0)), Qt::CopyAction, &Data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(Window, &Drop);
+        QVERIFY(Drop.isAccepted());
+
+        QCOMPARE(filename->currentText(), Resource);
+        QCOMPARE(QFileInfo(QDir::currentPath()).canonicalFilePath(), QFileInfo(Resource).canonicalPath());
+        QVERIFY(!QFile::exists(QDir(Work->path()).filePath("res/HELLO.TXT")));
+        QCOMPARE(Form->StatusText(), Credit());
+    }
+
+    void dialogSpeaksJapanese()
+    {
+        QString Title;
+        QStringList ButtonTexts;
+        QString NameLabel;
+        TModalWatch Watch([&](QWidget* Modal) {
+            if (auto* Dialog = qobject_cast<QFileDialog*>(Modal)) {
+                Title = Dialog->windowTitle();
+                for (QPushButton* Button : Dialog->findChildren<QPushButton*>())
+                    if (Button->isVisible())
+                        ButtonTexts.append(Button->text());
+                if (auto* Label = Dialog->findChild<QLabel*>("fileNameLabel"))
+                    NameLabel = Label->text();
+                Dialog->reject();
+            }
+        });
+        QTest::mouseClick(FileSelect, Qt::LeftButton);
+        QCOMPARE(Watch.Seen().size(), 1);
+        QCOMPARE(Title, u"開く"_s);
+        ButtonTexts.sort();
+        QCOMPARE(ButtonTexts, (QStringList{u"キャンセル"_s, u"開く(&O)"_s}));
+        QCOMPARE(NameLabel, u"ファイル名(&N):"_s);
+    }
+
+    void dialogFilters_data()
+    {
+        QTest::addColumn<int>("Filter");
+        QTest::addColumn<bool>("ChosenInTheBox");  // or by code
+        QTest::addColumn<QStringList>("Listed");
+        const QStringList Resources{"a.fx", "sub"};
+        const QStringList Texts{"b.txt", "sub"};
+        const QStringList Every{"README", "a.fx", "b.txt", "fx", "sub"};
+        QTest::newRow("resource files") << 0 << true << Resources;
+        QTest::newRow("text files") << 1 << true << Texts;
+        QTest::newRow("every file, chosen in the box") << 2 << true << Every;
+        QTest::newRow("every file, chosen by code") << 2 << false << Every;
+        QTest::newRow("back to resource files") << 0 << false << Resources;
+    }
+
+    void dialogFilters()
+    {
+        QFETCH(int, Filter);
+        QFETCH(bool, ChosenInTheBox);
+        QFETCH(QStringList, Listed);
+        for (const char* Name : {"a.fx", "b.txt", "fx", "README"})
+            QVERIFY(WriteFile(QString::fromLatin1(Name), "x"));
+        QVERIFY(QDir().mkdir("sub"));
+
+        auto* Dialog = Form->findChild<QFileDialog*>("FileOpen");
+        auto* Types = Dialog ? Dialog->findChild<QComboBox*>("fileTypeCombo") : nullptr;
+        auto* List = Dialog ? Dialog->findChild<QListView*>("listView") : nullptr;
+        QVERIFY(Dialog && Types && List);
+        Dialog->setDirectory(Work->path());
+        Dialog->open();
+        // Another filter first, so that choosing this one is a change.
+        Dialog->selectNameFilter(Dialog->nameFilters().value((Filter + 1) % 3));
+        if (ChosenInTheBox) {
+            Types->setCurrentIndex(Filter);
+            emit Types->activated(Filter);
+        } else {
+            Dialog->selectNameFilter(Dialog->nameFilters().value(Filter));
+        }
+        QCOMPARE(Dialog->selectedNameFilter(), Dialog->nameFilters().value(Filter));
+        auto Shown = [List] {
+            QStringList Names;
+            const QModelIndex Root = List->rootIndex();
+            for (int Row = 0; Row < List->model()->rowCount(Root); ++Row)
+                Names.append(List->model()->index(Row, 0, Root).data().toString());
+            Names.sort();
+            return Names;
+        };
+        QTRY_COMPARE(Shown(), Listed);
+        Dialog->reject();
+    }
+
+    void inputDuringAConversionIsDropped()
+    {
+        // Large enough that the conversion paints its progress text before it ends.
+        QVERIFY(WriteFile("game.fx", ResourceFile("HELLO.TXT", QByteArray(8 << 20, 'a'))));
+        filename->setCurrentText(QStringLiteral("game.fx"));
+        auto* Shown = St->findChild<QLabel*>("SimpleText");
+        QVERIFY(Shown);
+
+        // While the progress text is painted, the user clicks the check box and Convert
+        // again: the window system queues those clicks behind the running conversion.
+        std::optional<Qt::CursorShape> CursorDuring;
+        TPaintWatch Watch(Shown, [&] {
+            if (CursorDuring || !Shown->text().endsWith(u"出力中..."_s))
+                return;
+            CursorDuring = QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : Qt::ArrowCursor;
+            for (QWidget* Clicked : {static_cast<QWidget*>(LirraText), static_cast<QWidget*>(Button1)})
+                PostClick(Clicked);
+        });
+        QSignalSpy Pressed(Button1, &QPushButton::pressed);
+        TModalWatch Boxes;
+        QTest::mouseClick(Button1, Qt::LeftButton);
+        QCoreApplication::processEvents();
+
+        QCOMPARE(CursorDuring, std::optional<Qt::CursorShape>(Qt::WaitCursor));
+        QCOMPARE(QApplication::overrideCursor(), nullptr);
+        QCOMPARE(Pressed.count(), 1);
+        QVERIFY(!LirraText->isChecked());
+        QCOMPARE(ReadFile("HELLO.TXT").size(), 8 << 20);
+        QVERIFY(Boxes.Seen().isEmpty());
+
+        // The same click once the window is idle again does reach the check box.
+        PostClick(LirraText);
+        QTRY_VERIFY(LirraText->isChecked());
+    }
+
+    void accessibleNames_data()
+    {
+        QTest::addColumn<QString>("Control");
+        QTest::addColumn<QString>("Name");
+        QTest::newRow("name box") << "filename" << u"変換するファイル"_s;
+        QTest::newRow("convert button") << "Button1" << u"変換"_s;
+        QTest::newRow("folder button") << "FileSelect" << u"ファイルの選択"_s;
+        QTest::newRow("wrap option") << "LirraText" << u"Lirra 形式のテキストに変換"_s;
+        QTest::newRow("status bar") << "St" << u"状態"_s;
+    }
+
+    void accessibleNames()
+    {
+        QFETCH(QString, Control);
+        QFETCH(QString, Name);
+        auto* Widget = Form->findChild<QWidget*>(Control);
+        QVERIFY(Widget);
+        QAccessibleInterface* Accessible = QAccessible::queryAccessibleInterface(Widget);
+        QVERIFY(Accessible);
+        QCOMPARE(Accessible->text(QAccessible::Name), Name);
+        if (Control == "filename") {
+            // The text field inside the box is what a screen reader lands on when typing.
+            QAccessibleInterface* Field = QAccessible::queryAccessibleInterface(filename->lineEdit());
+            QVERIFY(Field);
+            QCOMPARE(Field->text(QAccessible::Name), Name);
+        }
+    }
+
 private:
+    // Posts a left click on the middle of Control, as the window system queues one.
+    static void PostClick(QWidget* Control)
+    {
+        const QPointF Local = QPointF(Control->rect().center());
+        const QPointF Global = QPointF(Control->mapToGlobal(Control->rect().center()));
+        QCoreApplication::postEvent(Control, new QMouseEvent(QEvent::MouseButtonPress, Local, Global, Qt::LeftButton,
+                                                             Qt::LeftButton, Qt::NoModifier));
+        QCoreApplication::postEvent(Control, new QMouseEvent(QEvent::MouseButtonRelease, Local, Global, Qt::LeftButton,
+                                                             Qt::NoButton, Qt::NoModifier));
+    }
+
     // Activates the window and puts Text into the name box, which has the focus.
     void TypeIntoTheNameBox(const QString& Text)
     {
-        QApplication::setActiveWindow(Form.get());
+        Form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(Form.get()));
         filename->setFocus();
         filename->setCurrentText(Text);

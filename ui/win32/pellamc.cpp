@@ -1,0 +1,361 @@
+#include "ui/win32/pellamc.h"
+
+#include "ui/file_to_open.h"
+#include "ui/form_layout.h"
+#include "ui/win32/accessible_names.h"
+#include "ui/win32/application.h"
+#include "ui/win32/busy_moment.h"
+#include "ui/win32/resource_ids.h"
+#include "ui/win32/wide_text.h"
+
+#include "conversion/resource.h"
+
+#include <commctrl.h>
+#include <commdlg.h>
+#include <shellapi.h>
+
+#include <algorithm>
+#include <optional>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+TPellam_Main* Pellam_Main = nullptr;
+
+namespace {
+
+// The form's controls by the names that the layout gives them.
+struct TControlId {
+    std::string_view Name;
+    int Id;
+};
+
+constexpr TControlId ControlIds[] = {
+    {"filename", IDC_FILENAME}, {"Button1", IDC_BUTTON1},     {"FileSelect", IDC_FILESELECT},
+    {"St", IDC_ST},             {"LirraText", IDC_LIRRATEXT},
+};
+
+int IdOf(std::string_view Name)
+{
+    for (const TControlId& Control : ControlIds)
+        if (Control.Name == Name)
+            return Control.Id;
+    return 0;
+}
+
+std::wstring WindowText(HWND Window)
+{
+    std::wstring Text(static_cast<std::size_t>(GetWindowTextLengthW(Window)) + 1, L'\0');
+    Text.resize(static_cast<std::size_t>(GetWindowTextW(Window, Text.data(), static_cast<int>(Text.size()))));
+    return Text;
+}
+
+std::wstring CurrentDirectory()
+{
+    std::wstring Folder(GetCurrentDirectoryW(0, nullptr), L'\0');
+    Folder.resize(GetCurrentDirectoryW(static_cast<DWORD>(Folder.size()), Folder.data()));
+    return Folder;
+}
+
+int ScreenDpi()
+{
+    HDC Screen = GetDC(nullptr);
+    const int Dpi = GetDeviceCaps(Screen, LOGPIXELSY);
+    ReleaseDC(nullptr, Screen);
+    return Dpi > 0 ? Dpi : 96;
+}
+
+// The open dialog's filters as GetOpenFileNameW reads them: text and pattern, each ended by
+// a zero, and one more zero at the end. The layout's all-files pattern "*" matches every
+// name on Windows, as "*.*" does.
+std::wstring OpenFilterList()
+{
+    std::wstring List;
+    for (const FormLayout::TFilter& Filter : FormLayout::OpenFilters) {
+        List += WideOf(Filter.Text);
+        List += L'\0';
+        List += WideOf(Filter.Pattern);
+        List += L'\0';
+    }
+    return List;
+}
+
+bool IsFolder(const std::wstring& Path)
+{
+    const DWORD Attributes = GetFileAttributesW(Path.c_str());
+    return Attributes != INVALID_FILE_ATTRIBUTES && (Attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+std::wstring DroppedFile(HDROP Drop, UINT Index)
+{
+    std::wstring Name(DragQueryFileW(Drop, Index, nullptr, 0) + 1, L'\0');
+    Name.resize(DragQueryFileW(Drop, Index, Name.data(), static_cast<UINT>(Name.size())));
+    return Name;
+}
+
+// The 12 x 12 folder glyph with its bottom-left pixel's colour made see-through, as an icon
+// that a push button draws in the middle of its face.
+HICON TransparentGlyph(HBITMAP Picture)
+{
+    BITMAP Size{};
+    GetObjectW(Picture, sizeof Size, &Size);
+    HDC Memory = CreateCompatibleDC(nullptr);
+    HGDIOBJ Before = SelectObject(Memory, Picture);
+    const COLORREF Transparent = GetPixel(Memory, 0, Size.bmHeight - 1);
+    SelectObject(Memory, Before);
+    DeleteDC(Memory);
+
+    HIMAGELIST List = ImageList_Create(Size.bmWidth, Size.bmHeight, ILC_COLOR4 | ILC_MASK, 1, 0);
+    ImageList_AddMasked(List, Picture, Transparent);
+    HICON Glyph = ImageList_GetIcon(List, 0, ILD_TRANSPARENT);
+    ImageList_Destroy(List);
+    return Glyph;
+}
+
+}  // namespace
+
+TPellam_Main::TPellam_Main() : Dpi(ScreenDpi())
+{
+    Form = CreateDialogParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_PELLAM_MAIN), nullptr, FormProcedure,
+                              reinterpret_cast<LPARAM>(this));
+}
+
+TPellam_Main::~TPellam_Main()
+{
+    if (Form)
+        DestroyWindow(Form);
+    for (HICON Icon : {FolderGlyph, BigIcon, SmallIcon})
+        if (Icon)
+            DestroyIcon(Icon);
+    for (HFONT Font : {FormFont, StatusFont})
+        if (Font)
+            DeleteObject(Font);
+}
+
+INT_PTR CALLBACK TPellam_Main::FormProcedure(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam)
+{
+    if (Message == WM_INITDIALOG) {
+        auto* Self = reinterpret_cast<TPellam_Main*>(LParam);
+        SetWindowLongPtrW(Window, DWLP_USER, LParam);
+        Self->Form = Window;
+        Self->Initialize();
+        return TRUE;
+    }
+    auto* Self = reinterpret_cast<TPellam_Main*>(GetWindowLongPtrW(Window, DWLP_USER));
+    return Self ? Self->Respond(Message, WParam) : FALSE;
+}
+
+INT_PTR TPellam_Main::Respond(UINT Message, WPARAM WParam)
+{
+    switch (Message) {
+    case WM_COMMAND:
+        Command(LOWORD(WParam), HIWORD(WParam));
+        return TRUE;
+    case WM_DROPFILES:
+        DropFiles(reinterpret_cast<HDROP>(WParam));
+        return TRUE;
+    case WM_CLOSE:
+        DestroyWindow(Form);
+        return TRUE;
+    case WM_DESTROY:
+        Form = nullptr;
+        PostQuitMessage(0);
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+void TPellam_Main::Initialize()
+{
+    filename = GetDlgItem(Form, IDC_FILENAME);
+    Button1 = GetDlgItem(Form, IDC_BUTTON1);
+    FileSelect = GetDlgItem(Form, IDC_FILESELECT);
+    St = GetDlgItem(Form, IDC_ST);
+    LirraText = GetDlgItem(Form, IDC_LIRRATEXT);
+
+    SetWindowTextW(Form, WideOf(FormLayout::Caption).c_str());
+    TakeFonts();
+    LayOutControls();
+    TakePictures();
+
+    SendMessageW(St, SB_SIMPLE, TRUE, 0);
+    SetStatusText(CreditLine);
+    CheckDlgButton(Form, IDC_LIRRATEXT, BST_UNCHECKED);
+
+    DragAcceptFiles(Form, TRUE);
+    SizeAndCentre();
+}
+
+int TPellam_Main::Scaled(int Pixels) const
+{
+    return MulDiv(Pixels, Dpi, 96);
+}
+
+// Every control takes the form's font but the status bar, which keeps the system's.
+void TPellam_Main::TakeFonts()
+{
+    const std::wstring Family = WideOf(FormLayout::FontFamily);
+    FormFont = CreateFontW(-Scaled(FormLayout::FontPixelHeight), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                           SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                           DEFAULT_PITCH | FF_DONTCARE, Family.c_str());
+    for (HWND Control : {filename, Button1, FileSelect, LirraText})
+        SendMessageW(Control, WM_SETFONT, reinterpret_cast<WPARAM>(FormFont), FALSE);
+
+    NONCLIENTMETRICSW Metrics{};
+    Metrics.cbSize = sizeof Metrics;
+    if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof Metrics, &Metrics, 0))
+        StatusFont = CreateFontIndirectW(&Metrics.lfStatusFont);
+    if (StatusFont)
+        SendMessageW(St, WM_SETFONT, reinterpret_cast<WPARAM>(StatusFont), FALSE);
+}
+
+// Places the controls in pixels, gives them their texts and accessible names, and orders
+// them for the Tab key, all from the shared layout.
+void TPellam_Main::LayOutControls()
+{
+    std::vector<std::pair<int, HWND>> TabChain;
+    for (const FormLayout::TControl& Control : FormLayout::Controls) {
+        HWND Window = GetDlgItem(Form, IdOf(Control.Name));
+        if (!Window)
+            continue;
+        int Height = Scaled(Control.Height);
+        if (Window == filename)
+            Height += Scaled(FormLayout::NameListItemHeight) * 8;  // room for the drop-down list
+        MoveWindow(Window, Scaled(Control.Left), Scaled(Control.Top), Scaled(Control.Width), Height, FALSE);
+        if (Window == Button1 || Window == LirraText)
+            SetWindowTextW(Window, WideOf(Control.Caption).c_str());
+        if (!Control.AccessibleName.empty())
+            SetAccessibleName(Window, WideOf(Control.AccessibleName));
+        if (Control.TabOrder)
+            TabChain.emplace_back(*Control.TabOrder, Window);
+    }
+    std::sort(TabChain.begin(), TabChain.end());
+    HWND Previous = HWND_TOP;
+    for (const auto& [Order, Window] : TabChain) {
+        SetWindowPos(Window, Previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        Previous = Window;
+    }
+
+    // The name box's field is as high as the layout says, and each row of its list is
+    // NameListItemHeight high. The field's frame is what its window is higher than its text.
+    SendMessageW(filename, CB_SETITEMHEIGHT, 0, Scaled(FormLayout::NameListItemHeight));
+    RECT Field{};
+    GetWindowRect(filename, &Field);
+    const LRESULT TextHeight = SendMessageW(filename, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
+    const LONG Frame = (Field.bottom - Field.top) - static_cast<LONG>(TextHeight);
+    const int Wanted = Scaled(FormLayout::FindControl("filename")->Height);
+    if (TextHeight > 0 && Wanted > Frame)
+        SendMessageW(filename, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), Wanted - Frame);
+}
+
+void TPellam_Main::TakePictures()
+{
+    HINSTANCE Program = GetModuleHandleW(nullptr);
+    auto Icon = [Program](int Metric) {
+        const int Side = GetSystemMetrics(Metric);
+        return static_cast<HICON>(LoadImageW(Program, MAKEINTRESOURCEW(IDI_PELLAM), IMAGE_ICON, Side, Side, 0));
+    };
+    BigIcon = Icon(SM_CXICON);
+    SmallIcon = Icon(SM_CXSMICON);
+    SendMessageW(Form, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(BigIcon));
+    SendMessageW(Form, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(SmallIcon));
+
+    auto* Folder = static_cast<HBITMAP>(
+        LoadImageW(Program, MAKEINTRESOURCEW(IDB_FOLDER), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+    if (Folder) {
+        FolderGlyph = TransparentGlyph(Folder);
+        DeleteObject(Folder);
+        SendMessageW(FileSelect, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(FolderGlyph));
+    }
+}
+
+void TPellam_Main::SizeAndCentre()
+{
+    RECT Frame{0, 0, Scaled(FormLayout::ClientWidth), Scaled(FormLayout::ClientHeight)};
+    AdjustWindowRectEx(&Frame, static_cast<DWORD>(GetWindowLongPtrW(Form, GWL_STYLE)), FALSE,
+                       static_cast<DWORD>(GetWindowLongPtrW(Form, GWL_EXSTYLE)));
+    const int Width = Frame.right - Frame.left;
+    const int Height = Frame.bottom - Frame.top;
+    const int Left = GetSystemMetrics(SM_XVIRTUALSCREEN) + (GetSystemMetrics(SM_CXVIRTUALSCREEN) - Width) / 2;
+    const int Top = GetSystemMetrics(SM_YVIRTUALSCREEN) + (GetSystemMetrics(SM_CYVIRTUALSCREEN) - Height) / 2;
+    SetWindowPos(Form, nullptr, Left, Top, Width, Height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TPellam_Main::Command(WORD Control, WORD Notification)
+{
+    // Enter and Escape come as IDOK and IDCANCEL from the dialog manager: the form has no
+    // default or cancel button, so they do nothing.
+    if (Notification != BN_CLICKED)
+        return;
+    if (Control == IDC_BUTTON1)
+        HandleEvent(Form, [this] { Button1Click(); });
+    else if (Control == IDC_FILESELECT)
+        HandleEvent(Form, [this] { FileSelectClick(); });
+}
+
+void TPellam_Main::FileSelectClick()
+{
+    const std::wstring Filters = OpenFilterList();
+    const std::wstring DefaultExtension = WideOf(FormLayout::DefaultExtension);
+    const std::wstring Folder = CurrentDirectory();
+    std::vector<wchar_t> Chosen(32768, L'\0');
+    std::copy_n(LastChosen.begin(), std::min(LastChosen.size(), Chosen.size() - 1), Chosen.begin());
+
+    OPENFILENAMEW FileOpen{};
+    FileOpen.lStructSize = sizeof FileOpen;
+    FileOpen.hwndOwner = Form;
+    FileOpen.lpstrFilter = Filters.c_str();
+    FileOpen.nFilterIndex = FilterIndex;
+    FileOpen.lpstrFile = Chosen.data();
+    FileOpen.nMaxFile = static_cast<DWORD>(Chosen.size());
+    FileOpen.lpstrInitialDir = LastChosen.empty() ? Folder.c_str() : nullptr;
+    FileOpen.lpstrDefExt = DefaultExtension.c_str();
+    // No OFN_NOCHANGEDIR: the chosen file's folder becomes the current directory.
+    FileOpen.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING;
+    if (!GetOpenFileNameW(&FileOpen))
+        return;
+
+    FilterIndex = FileOpen.nFilterIndex;
+    OpenFile(Chosen.data());
+}
+
+void TPellam_Main::OpenFile(const std::wstring& Path)
+{
+    const TChosenFile Chosen = ChosenFileFor(Utf8Of(Path), Utf8Of(CurrentDirectory()));
+    LastChosen = WideOf(Chosen.FullPath);
+    SetWindowTextW(filename, LastChosen.c_str());
+    SetCurrentDirectoryW(WideOf(Chosen.Folder).c_str());
+}
+
+void TPellam_Main::DropFiles(HDROP Drop)
+{
+    std::vector<std::string> Named;
+    const UINT Count = DragQueryFileW(Drop, 0xFFFFFFFF, nullptr, 0);
+    for (UINT Index = 0; Index < Count; ++Index)
+        Named.push_back(Utf8Of(DroppedFile(Drop, Index)));
+    DragFinish(Drop);
+
+    const std::optional<std::string> First = FileToOpen(Named);
+    if (!First || First->empty() || IsFolder(WideOf(*First)))
+        return;
+    HandleEvent(Form, [this, &First] { OpenFile(WideOf(*First)); });
+}
+
+void TPellam_Main::Button1Click()
+{
+    TBusyMoment Busy;
+    const bool WrapLines = IsDlgButtonChecked(Form, IDC_LIRRATEXT) == BST_CHECKED;
+    ConvertResource(Utf8Of(WindowText(filename)), WrapLines, [this](const std::string& Text) { SetStatusText(Text); });
+}
+
+void TPellam_Main::SetStatusText(const std::string& Text)
+{
+    std::wstring Shown = WideOf(Text);
+    if (Shown == StatusShown)
+        return;
+    StatusShown = std::move(Shown);
+    SendMessageW(St, SB_SETTEXTW, SB_SIMPLEID, reinterpret_cast<LPARAM>(StatusShown.c_str()));
+    // The conversion holds the message loop, so paint the progress text now.
+    UpdateWindow(St);
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+// The main form, a modeless dialog made from its resource: the name box `filename`, the
+// folder button `FileSelect` that picks the file through `FileOpen`, the Convert button
+// `Button1`, the Lirra option `LirraText` and the status bar `St`. A file can also be
+// dropped on it. Fixed at a client area of 333 x 62 pixels at 96 dpi, scaled to the
+// screen's DPI, and centred on the desktop.
+class TPellam_Main {
+public:
+    TPellam_Main();
+    ~TPellam_Main();
+
+    TPellam_Main(const TPellam_Main&) = delete;
+    TPellam_Main& operator=(const TPellam_Main&) = delete;
+
+    // The form's window, for the message loop's dialog keys.
+    HWND Handle() const { return Form; }
+
+    // Takes Path as if it had been confirmed in FileOpen: its full path goes into the name
+    // box, its folder becomes the current directory, and the dialog opens on it next.
+    void OpenFile(const std::wstring& Path);
+
+    // Runs FileOpen; a confirmed file's full path goes into the name box, and its folder
+    // becomes the current directory.
+    void FileSelectClick();
+
+    // Converts the file named in the name box, wrapping it as Lirra text when ticked.
+    void Button1Click();
+
+private:
+    static INT_PTR CALLBACK FormProcedure(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam);
+    INT_PTR Respond(UINT Message, WPARAM WParam);
+
+    void Initialize();
+    void LayOutControls();
+    void SizeAndCentre();
+    void TakeFonts();
+    void TakePictures();
+    void Command(WORD Control, WORD Notification);
+    void DropFiles(HDROP Drop);
+    void SetStatusText(const std::string& Text);
+
+    int Scaled(int Pixels) const;
+
+    HWND Form = nullptr;
+    HWND filename = nullptr;
+    HWND Button1 = nullptr;
+    HWND FileSelect = nullptr;
+    HWND St = nullptr;
+    HWND LirraText = nullptr;
+
+    int Dpi = 96;
+    HFONT FormFont = nullptr;
+    HFONT StatusFont = nullptr;
+    HICON FolderGlyph = nullptr;
+    HICON BigIcon = nullptr;
+    HICON SmallIcon = nullptr;
+    DWORD FilterIndex = 1;
+    std::wstring StatusShown;
+    std::wstring LastChosen;
+};
+
+// The program's one main form, while it runs.
+extern TPellam_Main* Pellam_Main;
