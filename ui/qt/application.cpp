@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
 #include <QMessageBox>
 
@@ -22,6 +23,8 @@ bool LoadToolkitTranslation()
     }
     QCoreApplication::installTranslator(Translator);
     Japanese = Translator;
+    // Sizes, dates and file type names in the open dialog follow the default locale.
+    QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
     return true;
 }
 

@@ -60,7 +60,7 @@ private slots:
     {
         QVERIFY2(LoadToolkitTranslation(), "Qt's Japanese translation (qtbase_ja.qm) is not installed");
         // Qt's Japanese texts, as the open dialog shows them, prove the translation is in use.
-        QCOMPARE(QCoreApplication::translate("QFileDialog", "Cancel"), u"キャンセル"_s);
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), u"キャンセル"_s);
         QCOMPARE(QCoreApplication::translate("QFileDialog", "File &name:"), u"ファイル名(&N):"_s);
         TModalWatch Watch;
         HandleEvent([] { throw EInOutError(InOutCode::FileNotFound); });

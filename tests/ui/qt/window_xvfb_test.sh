@@ -3,61 +3,23 @@
 # typed into the name box with Alt+C, fail on a missing file and close the error box by
 # its title, convert again with the Lirra option ticked from the keyboard, and close the
 # window, which ends the program.
-# Usage: window_xvfb_test.sh RUN-WINDOW-SCRIPT PROGRAM CLOSE-WINDOW-TOOL
+# Usage: window_xvfb_test.sh RUN-WINDOW-SCRIPT PROGRAM CLOSE-WINDOW-TOOL MAKE-RESOURCE
 # With PELLAM_SCREENSHOT_DIR set, screenshots of the window and of the error box go there.
 set -euo pipefail
 
 run_window=$(realpath "$1")
 program=$(realpath "$2")
 close_window=$(realpath "$3")
+make_resource=$(realpath "$4")
 title='Sorvath Resource<->Text Converter'
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
-for tool in Xvfb xdotool xwininfo xprop; do
-  command -v "$tool" >/dev/null || fail "$tool is missing (scripts/install-deps.sh installs it)"
-done
+source "$(dirname "$0")/xvfb_session.sh"
 
-work=$(mktemp -d)
-xvfb_pid=
-app_pid=
-cleanup() {
-  [[ -n $app_pid ]] && kill "$app_pid" 2>/dev/null
-  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-# Xvfb picks a free display itself and writes its number once it is ready.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [[ -s $work/display ]] && break
-  kill -0 "$xvfb_pid" 2>/dev/null || break
-  sleep 0.1
-done
-[[ -s $work/display ]] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -n 1 "$work/display")"
-unset WAYLAND_DISPLAY
-export QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=1 QT_ENABLE_HIGHDPI_SCALING=0
-export XDG_RUNTIME_DIR=$work/runtime
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-
-shot() {
-  [[ -n ${PELLAM_SCREENSHOT_DIR:-} ]] && command -v import >/dev/null || return 0
-  import -window root "$PELLAM_SCREENSHOT_DIR/$1.png"
-}
-
-# A resource file: 128-byte header with the stored name at offset 64, then 60 bytes.
+# A resource file carrying 60 bytes under the name HELLO.TXT.
 carried='The quick brown fox jumps over the lazy dog; 0123456789ABCDEF'
 mkdir "$work/res" "$work/out"
-{
-  head -c 64 /dev/zero
-  printf 'HELLO.TXT'
-  head -c $((64 - 9)) /dev/zero
-  printf '%s' "$carried"
-} >"$work/res/game.fx"
 printf '%s' "$carried" >"$work/expected"
+"$make_resource" "$work/res/game.fx" HELLO.TXT "$work/expected"
 { printf '%s\r\n' "${carried:0:56}"; printf '%s' "${carried:56}"; } >"$work/expected-lirra"
 
 # The program writes into its current directory.
@@ -85,23 +47,9 @@ read -r _ functions decorations _ < <(xprop -id "$window" _MOTIF_WM_HINTS | sed 
 xprop -id "$window" _NET_WM_ICON | grep -q 'Icon (32 x 32)' || fail "no 32 x 32 window icon"
 shot window
 
-# No window manager here: focus by clicking into the name box, then ask X who has it.
-xdotool mousemove --window "$window" 100 14 click 1
-sleep 0.3
-[[ $(xdotool getwindowfocus) == "$window" ]] || fail "the window did not take the focus"
+focus_at "$window" 100 14
 
-type_name() {
-  xdotool key ctrl+a
-  xdotool type --delay 40 "$1"
-}
-
-wait_for_output() {
-  for _ in $(seq 100); do
-    cmp -s "$work/out/HELLO.TXT" "$1" && return 0
-    sleep 0.1
-  done
-  return 1
-}
+wait_for_output() { wait_until 10 same_bytes "$work/out/HELLO.TXT" "$1"; }
 
 type_name "$work/res/game.fx"
 xdotool key alt+c
@@ -114,18 +62,14 @@ box=$(timeout 10 xdotool search --sync --onlyvisible --name '^pellam$' | head -n
   fail "no error box titled 'pellam'"
 shot error-box
 xdotool key Return
-for _ in $(seq 50); do
-  xdotool search --onlyvisible --name '^pellam$' >/dev/null || break
-  sleep 0.1
-done
-! xdotool search --onlyvisible --name '^pellam$' >/dev/null || fail "the error box stayed open"
+box_open() { xdotool search --onlyvisible --name '^pellam$' >/dev/null; }
+wait_until 5 eval '! box_open' || fail "the error box stayed open"
 [[ $(xdotool getwindowname "$window") == "$title" ]] || fail "the window is gone after the error box"
 [[ $box != "$window" ]] || fail "the error box is the main window"
 
 # Still usable: tick the Lirra option by Tab and Space, and convert again.
 rm "$work/out/HELLO.TXT"
-xdotool mousemove --window "$window" 100 14 click 1
-sleep 0.3
+focus_at "$window" 100 14
 type_name "$work/res/game.fx"
 xdotool key Tab Tab Tab space
 xdotool key alt+c
@@ -134,11 +78,9 @@ kill -0 "$app_pid" || fail "the program ended early"
 
 # Closing the window, as the close button does, ends the program.
 "$close_window" "$window" || fail "could not ask the window to close"
-for _ in $(seq 100); do
-  kill -0 "$app_pid" 2>/dev/null || break
-  sleep 0.1
-done
-! kill -0 "$app_pid" 2>/dev/null || fail "the program still runs after its window was closed"
+running() { kill -0 "$app_pid" 2>/dev/null; }
+wait_until 10 eval '! running' || true
+! running || fail "the program still runs after its window was closed"
 status=0
 wait "$app_pid" || status=$?
 app_pid=

@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# The real program on a private Xvfb display, as a file manager starts it: "pellam FILE"
+# with a relative FILE opens the window with nothing converted, and Alt+C writes beside
+# FILE. Then a conversion of 256 MiB takes a second Alt+C and a click on the check box
+# while it runs: neither is replayed afterwards, so the output is written once and the
+# next conversion is not wrapped. Last, the open dialog comes up with a Japanese caption.
+# Usage: desktop_xvfb_test.sh PROGRAM CLOSE-WINDOW-TOOL MAKE-RESOURCE
+# With PELLAM_SCREENSHOT_DIR set, screenshots of the window and the dialog go there.
+set -euo pipefail
+
+program=$(realpath "$1")
+close_window=$(realpath "$2")
+make_resource=$(realpath "$3")
+title='Sorvath Resource<->Text Converter'
+big_mib=256
+
+source "$(dirname "$0")/xvfb_session.sh"
+
+carried='The quick brown fox jumps over the lazy dog; 0123456789ABCDEF'
+mkdir "$work/res" "$work/start"
+printf '%s' "$carried" >"$work/expected"
+"$make_resource" "$work/res/game.fx" HELLO.TXT "$work/expected"
+"$make_resource" "$work/res/mark.fx" MARK.TXT "$work/expected"
+"$make_resource" "$work/res/big.fx" BIG.BIN --zeros "$big_mib"
+
+# Started from another folder, with the file named relative to it.
+(cd "$work/start" && exec "$program" ../res/game.fx) >"$work/program.log" 2>&1 &
+app_pid=$!
+window=$(timeout 20 xdotool search --sync --onlyvisible --name "^${title}\$" | head -n 1) ||
+  fail "no window titled '$title'; program said: $(cat "$work/program.log")"
+shot opened-with-file
+
+[[ $(ls -A "$work/start") == "" ]] || fail "something was written at the start: $(ls -A "$work/start")"
+[[ $(ls -A "$work/res" | sort | tr '\n' ' ') == 'big.fx game.fx mark.fx ' ]] ||
+  fail "something was converted before the press: $(ls -A "$work/res")"
+
+# The name box holds the full path and FILE's folder is current: Alt+C writes beside FILE.
+focus_at "$window" 100 14
+xdotool key alt+c
+wait_until 10 same_bytes "$work/res/HELLO.TXT" "$work/expected" || fail "Alt+C wrote no HELLO.TXT beside FILE"
+[[ $(ls -A "$work/start") == "" ]] || fail "output written into the start folder"
+
+# A long conversion, and input given while it runs.
+big=$work/res/BIG.BIN
+big_size=$((big_mib << 20))
+size_of() { stat -c %s "$1" 2>/dev/null || echo 0; }
+type_name "$work/res/big.fx"
+xdotool key alt+c
+wait_until 20 test -e "$big" || fail "the long conversion did not start"
+xdotool key alt+c
+xdotool mousemove --window "$window" 20 34 click 1
+(($(size_of "$big") < big_size)) || fail "the conversion ended before the input was given; make it longer"
+wait_until 60 eval '(($(size_of "$big") == big_size))' || fail "the long conversion did not end"
+written=$(stat -c '%i %y' "$big")
+
+# Whatever input still waits is handled in order; a small conversion typed after it shows
+# that the window has caught up. Typing during a busy moment is dropped, so try again.
+mark=$work/res/MARK.TXT
+box_open() { xdotool search --onlyvisible --name '^pellam$' >/dev/null; }
+for attempt in $(seq 20); do
+  box_open && xdotool key Return
+  focus_at "$window" 100 14
+  type_name "$work/res/mark.fx"
+  xdotool key alt+c
+  wait_until 3 test -s "$mark" && break
+done
+[[ -s $mark ]] || fail "the window never converted the small file after the long one"
+same_bytes "$mark" "$work/expected" || fail "the click on the check box during the conversion was replayed"
+[[ $(stat -c '%i %y' "$big") == "$written" ]] || fail "the second Alt+C was replayed: the output was written again"
+((attempt <= 20))
+
+# The open dialog speaks Japanese.
+xdotool mousemove --window "$window" 266 14 click 1
+dialog=$(timeout 10 xdotool search --sync --onlyvisible --name '^開く$' | head -n 1) ||
+  fail "no open dialog captioned 開く"
+shot open-dialog-ja
+xdotool key Escape
+dialog_open() { xdotool search --onlyvisible --name '^開く$' >/dev/null; }
+wait_until 5 eval '! dialog_open' || fail "the dialog stayed open"
+[[ $dialog != "$window" ]] || fail "the dialog is the main window"
+
+"$close_window" "$window" || fail "could not ask the window to close"
+running() { kill -0 "$app_pid" 2>/dev/null; }
+wait_until 10 eval '! running' || true
+! running || fail "the program still runs after its window was closed"
+status=0
+wait "$app_pid" || status=$?
+app_pid=
+((status == 0)) || fail "the program ended with status $status: $(cat "$work/program.log")"
+echo "desktop test passed on $DISPLAY after $attempt attempt(s) to catch up"

@@ -1,0 +1,192 @@
+#!/usr/bin/env bash
+# pellam.exe under Wine on a private Xvfb display, driven by xdotool: a relative name typed
+# into the name box and Alt+C convert it; Enter does nothing; a missing file brings up an
+# error box titled "pellam" and the window goes on; Tab reaches the Lirra option, Space
+# ticks it and the next conversion writes Lirra text; a file named on the command line
+# opens with its folder as the current directory; Alt+F4 ends the program. Then once more
+# at 120 dpi, where the form is scaled.
+# Usage: window_wine_test.sh SOURCE-DIR PROGRAM WORK-DIR
+# WORK-DIR holds the test's own Wine prefix, made once, so that the Wine server that the
+# test stops at the end is nobody else's.
+set -euo pipefail
+
+source_dir=$(realpath "$1")
+program=$(realpath "$2")
+work_root=$(realpath -m "$3")
+title='Sorvath Resource<->Text Converter'
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+for tool in Xvfb xdotool xwininfo xprop wine wineserver; do
+  command -v "$tool" >/dev/null || fail "$tool is missing (scripts/install-deps.sh windows installs it)"
+done
+
+mkdir -p "$work_root"
+"$source_dir/scripts/wine-prefix.sh" "$work_root"
+export WINEPREFIX=$work_root/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
+export LOCPATH=$work_root/locale LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8
+
+work=$(mktemp -d)
+xvfb_pid=
+app_pid=
+cleanup() {
+  [[ -n $app_pid ]] && kill "$app_pid" 2>/dev/null
+  wineserver -k 2>/dev/null || true
+  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Xvfb picks a free display itself and writes its number once it is ready.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  [[ -s $work/display ]] && break
+  kill -0 "$xvfb_pid" 2>/dev/null || break
+  sleep 0.1
+done
+[[ -s $work/display ]] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=":$(head -n 1 "$work/display")"
+unset WAYLAND_DISPLAY
+
+# Resource files: a 128-byte header with the stored name at offset 64, then the carried
+# bytes. The second carries 130 bytes, two full Lirra lines and a part.
+resource() { # FILE STORED-NAME CARRIED
+  { head -c 64 /dev/zero; printf '%s' "$2"; head -c $((64 - ${#2})) /dev/zero; printf '%s' "$3"; } >"$1"
+}
+carried='The quick brown fox jumps over the lazy dog; 0123456789ABCDEF'
+long=$(printf 'line %03d of the wrapped text, long enough to fold. ' 1 2 3)
+long=${long:0:130}
+mkdir "$work/res" "$work/opened"
+resource "$work/res/game.fx" HELLO.TXT "$carried"
+resource "$work/res/wrap.fx" WRAP.TXT "$long"
+resource "$work/opened/game.fx" OPENED.TXT "$carried"
+printf '%s' "$carried" >"$work/expected"
+printf '%s\r\n%s\r\n%s' "${long:0:56}" "${long:56:56}" "${long:112}" >"$work/expected-lirra"
+
+set_dpi() {
+  wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1 ||
+    fail "could not set the screen to $1 dpi"
+  wineserver -w
+}
+
+start_program() { # FOLDER [ARGUMENTS...]
+  local folder=$1
+  shift
+  (cd "$folder" && exec wine "$program" "$@") >"$work/program.log" 2>&1 &
+  app_pid=$!
+  window=$(timeout 30 xdotool search --sync --onlyvisible --name "^${title}\$" | head -n 1) ||
+    fail "no window titled '$title'; the program said: $(cat "$work/program.log")"
+  xdotool windowfocus --sync "$window"
+}
+
+# Wine's X window of a managed window is the client area; its frame is left to a window
+# manager, none here.
+check_form() { # DPI
+  local width=$((333 * $1 / 96)) height=$(((62 * $1 + 48) / 96))
+  local geometry
+  geometry=$(xwininfo -id "$window")
+  field() { sed -n "s/^ *$1: *//p" <<<"$geometry"; }
+  [[ $(field Width) == "$width" && $(field Height) == "$height" ]] ||
+    fail "client area $(field Width) x $(field Height) at $1 dpi, not $width x $height"
+  local x y
+  x=$(field 'Absolute upper-left X') y=$(field 'Absolute upper-left Y')
+  ((x == (1024 - width) / 2)) || fail "not centred across: client at x $x"
+  # The caption lies above the client area, so its middle is a little below the screen's.
+  local middle=$((y + height / 2))
+  ((middle >= 384 && middle <= 384 + 20)) || fail "not centred down: client at y $y"
+  local hints
+  hints=$(xprop -id "$window" WM_NORMAL_HINTS)
+  grep -q "minimum size: $width by $height" <<<"$hints" && grep -q "maximum size: $width by $height" <<<"$hints" ||
+    fail "the window can be resized: $hints"
+}
+
+# Motif hints: flags, functions, decorations. Resize is 0x2 and maximise 0x10 among the
+# functions; the system menu is 0x10, minimise 0x20 and maximise 0x40 among the decorations.
+check_frame() {
+  local functions decorations
+  read -r _ functions decorations _ < <(xprop -id "$window" _MOTIF_WM_HINTS | sed 's/.*= //; s/,/ /g')
+  ((!(functions & 0x12) && !(decorations & 0x40))) || fail "the window offers maximise or resizing"
+  ((decorations & 0x10 && decorations & 0x20)) || fail "no system menu or minimise button"
+  xprop -id "$window" _NET_WM_ICON | grep -q 'Icon (32 x 32)' || fail "no 32 x 32 window icon"
+}
+
+wait_for_file() { # FILE EXPECTED
+  for _ in $(seq 100); do
+    cmp -s "$1" "$2" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+close_error_box() {
+  local box
+  box=$(timeout 10 xdotool search --sync --onlyvisible --name '^pellam$' | head -n 1) ||
+    fail "no error box titled 'pellam'"
+  [[ $box != "$window" ]] || fail "the error box is the main window"
+  xdotool windowfocus --sync "$box" key Return
+  for _ in $(seq 50); do
+    xdotool search --onlyvisible --name '^pellam$' >/dev/null || break
+    sleep 0.1
+  done
+  ! xdotool search --onlyvisible --name '^pellam$' >/dev/null || fail "the error box stayed open"
+  [[ $(xdotool getwindowname "$window") == "$title" ]] || fail "the window is gone after the error box"
+  xdotool windowfocus --sync "$window"
+}
+
+end_program() {
+  xdotool key alt+F4
+  for _ in $(seq 100); do
+    kill -0 "$app_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  ! kill -0 "$app_pid" 2>/dev/null || fail "the program still runs after Alt+F4"
+  local status=0
+  wait "$app_pid" || status=$?
+  app_pid=
+  ((status == 0)) || fail "the program ended with status $status: $(cat "$work/program.log")"
+}
+
+set_dpi 96
+start_program "$work/res"
+check_form 96
+check_frame
+
+# Enter starts nothing. The missing file's error box proves that the keys before it were
+# handled, and by then no HELLO.TXT may exist.
+xdotool type --delay 40 'game.fx'
+xdotool key Return
+xdotool key --repeat 7 BackSpace
+xdotool type --delay 40 'missing.fx'
+xdotool key alt+c
+close_error_box
+[[ ! -e $work/res/HELLO.TXT ]] || fail "Enter in the name box converted the file"
+
+xdotool key --repeat 10 BackSpace
+xdotool type --delay 40 'game.fx'
+xdotool key alt+c
+wait_for_file "$work/res/HELLO.TXT" "$work/expected" || fail "Alt+C wrote no HELLO.TXT with the carried bytes"
+
+# Tab from the name box: Button1, FileSelect, then the Lirra option. Back with Shift+Tab,
+# the name box's text is selected, so typing replaces it.
+xdotool key Tab Tab Tab space
+xdotool key shift+Tab shift+Tab shift+Tab
+xdotool type --delay 40 'wrap.fx'
+xdotool key alt+c
+wait_for_file "$work/res/WRAP.TXT" "$work/expected-lirra" || fail "the Lirra option wrote no Lirra text"
+end_program
+
+# A file on the command line: its folder becomes the current directory, where Alt+C writes.
+start_program "$work/res" "$(winepath -w "$work/opened/game.fx" 2>/dev/null)"
+xdotool key alt+c
+wait_for_file "$work/opened/OPENED.TXT" "$work/expected" ||
+  fail "the file named on the command line was not converted into its own folder"
+end_program
+
+# At 120 dpi the form is scaled by 1.25.
+set_dpi 120
+start_program "$work/res"
+check_form 120
+end_program
+set_dpi 96
+echo "Windows window test passed on $DISPLAY"
