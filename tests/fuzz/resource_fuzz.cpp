@@ -9,6 +9,7 @@
 #include "conversion/resource.h"
 #include "conversion/stored_name.h"
 #include "conversion/system_names.h"
+#include "tests/support/lirra_reference.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -48,20 +49,6 @@ std::set<std::string> NamesIn(const fs::path& Folder)
     return Names;
 }
 
-// The text up to the first byte 26, with CR LF after every 56th byte: written here from
-// the format's description, apart from the library's pass.
-std::string LirraText(const std::string& Bytes)
-{
-    std::string Text = Bytes.substr(0, Bytes.find('\x1A'));
-    std::string Wrapped;
-    for (std::size_t At = 0; At < Text.size(); At += 56) {
-        Wrapped += Text.substr(At, 56);
-        if (At + 56 <= Text.size())
-            Wrapped += "\r\n";
-    }
-    return Wrapped;
-}
-
 void EmptyScratch()
 {
     for (const auto& Entry : fs::directory_iterator(Scratch))
@@ -88,7 +75,7 @@ void CheckSuccess(const std::string& Resource, bool Wrap)
     if (NamesIn(Scratch) != std::set<std::string>{"in.fx", Name})
         Stop("a success left other files than the resource file and the output");
     const std::string Carried = Resource.substr(TResourceHeader::Size);
-    if (Contents(Scratch / Name) != (Wrap ? LirraText(Carried) : Carried))
+    if (Contents(Scratch / Name) != (Wrap ? ReferenceWrap(Carried) : Carried))
         Stop("a success left wrong bytes in the output");
 }
 
@@ -101,7 +88,7 @@ void CheckRefusal(const std::string& Resource, bool Wrap)
     // behind it. The text is complete up to there, and the temporary file is gone.
     const std::string Name = ExpectedName(Resource);
     const std::string Carried = Resource.size() > TResourceHeader::Size ? Resource.substr(TResourceHeader::Size) : "";
-    if (!Wrap || Names != std::set<std::string>{"in.fx", Name} || Contents(Scratch / Name) != LirraText(Carried))
+    if (!Wrap || Names != std::set<std::string>{"in.fx", Name} || Contents(Scratch / Name) != ReferenceWrap(Carried))
         Stop("a refusal left files behind");
 }
 

@@ -5,6 +5,7 @@
 #include "conversion/conversion_error.h"
 #include "conversion/resource.h"
 #include "test_support.h"
+#include "tests/support/lirra_reference.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -124,10 +125,7 @@ TEST_F(ExfatTest, TheLirraWrapWorksWithoutHardLinks)
     StatusLog Status;
     ConvertResource("r.fx", true, Status.Sink());
     Remount();
-    std::string Expected;
-    for (std::size_t At = 0; At < Carried.size(); At += 56)
-        Expected += Carried.substr(At, 56) + (At + 56 <= Carried.size() ? "\r\n" : "");
-    EXPECT_TRUE(ReadBytes("OUT.TXT") == Expected) << "the output is not the Lirra text";
+    EXPECT_TRUE(ReadBytes("OUT.TXT") == ReferenceWrap(Carried)) << "the output is not the Lirra text";
     EXPECT_EQ(FilesHere(), (std::set<std::string>{"r.fx", "OUT.TXT"}));
 }
 

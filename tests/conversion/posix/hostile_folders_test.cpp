@@ -9,6 +9,7 @@
 #include "call_hooks.h"
 #include "child_process.h"
 #include "test_support.h"
+#include "tests/support/lirra_reference.h"
 
 #include <cerrno>
 #include <csignal>
@@ -230,18 +231,6 @@ TEST_F(HostileFolderTest, TheFolderIsFreeAgainOnceAConversionEnds)
     EXPECT_EQ(OutcomeOf([] { Convert("in.fx", false); }), "ok");
 }
 
-// Lirra text of Bytes, built here independently of the pass.
-std::string Wrapped(const std::string& Bytes)
-{
-    std::string Text;
-    for (std::size_t At = 0; At < Bytes.size(); At += 56) {
-        Text += Bytes.substr(At, 56);
-        if (At + 56 <= Bytes.size())
-            Text += "\r\n";
-    }
-    return Text;
-}
-
 // Polls until Ready() holds; false when the first conversion ended before it did.
 bool AwaitMoment(const std::function<bool()>& Ready, pid_t First)
 {
@@ -260,7 +249,7 @@ TEST_F(HostileFolderTest, TwoWrapConversionsAtOnceNeverGiveWrongBytes)
 {
     const std::string Big = VariedBytes(48 * 1024 * 1024, true);
     WriteBytes("in.fx", ResourceBytes("OUT.TXT", Big));
-    const std::string Expected = Wrapped(Big);
+    const std::string Expected = ReferenceWrap(Big);
     auto Size = [](const char* Name) {
         struct stat Status {};
         return ::stat(Name, &Status) == 0 ? Status.st_size : -1;
