@@ -30,12 +30,14 @@ std::vector<std::string> NamedFiles()
     return Named;
 }
 
-int RunMessageLoop(const TPellam_Main& MainForm)
+int RunMessageLoop(TPellam_Main& MainForm)
 {
     MSG Message;
     BOOL Got;
     while ((Got = GetMessageW(&Message, nullptr, 0, 0)) != 0 && Got != -1) {
-        // Tab, the Alt letters and the arrow keys go to the dialog manager.
+        if (MainForm.PressedByMnemonic(Message))
+            continue;
+        // Tab, the other Alt letters and the arrow keys go to the dialog manager.
         if (MainForm.Handle() && IsDialogMessageW(MainForm.Handle(), &Message))
             continue;
         TranslateMessage(&Message);

@@ -15,6 +15,7 @@
 #include <shellapi.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -41,6 +42,16 @@ int IdOf(std::string_view Name)
         if (Control.Name == Name)
             return Control.Id;
     return 0;
+}
+
+// The letter after the "&" of a caption, upper-cased; none when the caption marks none.
+std::optional<wchar_t> MnemonicOf(std::wstring_view Caption)
+{
+    const std::size_t Mark = Caption.find(L'&');
+    if (Mark == std::wstring_view::npos || Mark + 1 >= Caption.size())
+        return std::nullopt;
+    return static_cast<wchar_t>(reinterpret_cast<std::uintptr_t>(CharUpperW(
+        reinterpret_cast<LPWSTR>(static_cast<std::uintptr_t>(Caption[Mark + 1])))));
 }
 
 std::wstring WindowText(HWND Window)
@@ -280,6 +291,19 @@ void TPellam_Main::SizeAndCentre()
     const int Left = GetSystemMetrics(SM_XVIRTUALSCREEN) + (GetSystemMetrics(SM_CXVIRTUALSCREEN) - Width) / 2;
     const int Top = GetSystemMetrics(SM_YVIRTUALSCREEN) + (GetSystemMetrics(SM_CYVIRTUALSCREEN) - Height) / 2;
     SetWindowPos(Form, nullptr, Left, Top, Width, Height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+bool TPellam_Main::PressedByMnemonic(const MSG& Message)
+{
+    if (Message.message != WM_SYSCHAR || !Form || (Message.hwnd != Form && !IsChild(Form, Message.hwnd)))
+        return false;
+    const std::optional<wchar_t> Mnemonic = MnemonicOf(WideOf(FormLayout::FindControl("Button1")->Caption));
+    const auto Pressed = static_cast<wchar_t>(
+        reinterpret_cast<std::uintptr_t>(CharUpperW(reinterpret_cast<LPWSTR>(Message.wParam))));
+    if (!Mnemonic || Pressed != *Mnemonic || !IsWindowEnabled(Button1))
+        return false;
+    Command(IDC_BUTTON1, BN_CLICKED);
+    return true;
 }
 
 void TPellam_Main::Command(WORD Control, WORD Notification)

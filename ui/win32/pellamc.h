@@ -1,6 +1,7 @@
 #pragma once
 
 #include <windows.h>
+#include <shellapi.h>
 
 #include <string>
 
@@ -19,6 +20,10 @@ public:
 
     // The form's window, for the message loop's dialog keys.
     HWND Handle() const { return Form; }
+
+    // Alt and the letter marked in Button1's caption press the button and leave the focus
+    // where it is, so that the name box keeps it. True when Message was that key.
+    bool PressedByMnemonic(const MSG& Message);
 
     // Takes Path as if it had been confirmed in FileOpen: its full path goes into the name
     // box, its folder becomes the current directory, and the dialog opens on it next.

@@ -111,6 +111,12 @@ check_frame() {
   xprop -id "$window" _NET_WM_ICON | grep -q 'Icon (32 x 32)' || fail "no 32 x 32 window icon"
 }
 
+# The name box's text replaced: End, then Shift+Home selects all of it.
+type_name() {
+  xdotool key End shift+Home
+  xdotool type --delay 40 "$1"
+}
+
 wait_for_file() { # FILE EXPECTED
   for _ in $(seq 100); do
     cmp -s "$1" "$2" && return 0
@@ -154,24 +160,22 @@ check_frame
 
 # Enter starts nothing. The missing file's error box proves that the keys before it were
 # handled, and by then no HELLO.TXT may exist.
-xdotool type --delay 40 'game.fx'
+type_name game.fx
 xdotool key Return
-xdotool key --repeat 7 BackSpace
-xdotool type --delay 40 'missing.fx'
+type_name missing.fx
 xdotool key alt+c
 close_error_box
 [[ ! -e $work/res/HELLO.TXT ]] || fail "Enter in the name box converted the file"
 
-xdotool key --repeat 10 BackSpace
-xdotool type --delay 40 'game.fx'
+type_name game.fx
 xdotool key alt+c
 wait_for_file "$work/res/HELLO.TXT" "$work/expected" || fail "Alt+C wrote no HELLO.TXT with the carried bytes"
 
-# Tab from the name box: Button1, FileSelect, then the Lirra option. Back with Shift+Tab,
-# the name box's text is selected, so typing replaces it.
+# Alt+C left the focus in the name box. Tab from there: Button1, FileSelect, then the
+# Lirra option; Space ticks it, and Shift+Tab goes back the same way.
 xdotool key Tab Tab Tab space
 xdotool key shift+Tab shift+Tab shift+Tab
-xdotool type --delay 40 'wrap.fx'
+type_name wrap.fx
 xdotool key alt+c
 wait_for_file "$work/res/WRAP.TXT" "$work/expected-lirra" || fail "the Lirra option wrote no Lirra text"
 end_program
