@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Installs a build into a scratch prefix and checks that the program, its icon and its
-# desktop entry land where the desktop looks for them.
+# Installs a build into a scratch prefix and checks that the program and what the desktop
+# needs of it land where the desktop looks: the icon in the hicolor theme at each size, the
+# desktop entry that opens .fx files, their MIME type, and the AppStream metainfo. The
+# validators run when they are installed (scripts/install-deps.sh installs them).
 # Usage: install_test.sh CMAKE BUILD-DIRECTORY
 set -euo pipefail
 
@@ -9,24 +11,56 @@ build=$2
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
+share=$prefix/share
 
 "$cmake" --install "$build" --prefix "$prefix" >/dev/null
 
 [[ -x $prefix/bin/pellam ]] || fail "no program in bin"
 
-icon=$prefix/share/icons/hicolor/32x32/apps/pellam.png
-[[ -f $icon ]] || fail "no icon in the hicolor theme"
 # PNG signature, then the IHDR chunk's width and height, big-endian.
-[[ $(head -c 8 "$icon" | od -An -tx1 | tr -d ' \n') == 89504e470d0a1a0a ]] || fail "icon is not a PNG"
-[[ $(head -c 24 "$icon" | tail -c 8 | od -An -tx1 | tr -d ' \n') == 0000002000000020 ]] || fail "icon is not 32 x 32"
+png_size() {
+  [[ $(head -c 8 "$1" | od -An -tx1 | tr -d ' \n') == 89504e470d0a1a0a ]] || fail "$1 is not a PNG"
+  local width height
+  read -r width height < <(head -c 24 "$1" | tail -c 8 | od -An -tu1 |
+    awk '{ print $1 * 16777216 + $2 * 65536 + $3 * 256 + $4, $5 * 16777216 + $6 * 65536 + $7 * 256 + $8 }')
+  echo "${width}x$height"
+}
+for size in 32 64 128; do
+  icon=$share/icons/hicolor/${size}x$size/apps/pellam.png
+  [[ -f $icon ]] || fail "no $size x $size icon in the hicolor theme"
+  [[ $(png_size "$icon") == "${size}x$size" ]] || fail "$icon is $(png_size "$icon")"
+done
+svg=$share/icons/hicolor/scalable/apps/pellam.svg
+[[ -f $svg ]] || fail "no scalable icon"
+grep -q 'viewBox="0 0 32 32"' "$svg" || fail "the scalable icon is not the 32 x 32 picture"
+grep -q '<rect ' "$svg" || fail "the scalable icon draws nothing"
 
-entry=$prefix/share/applications/pellam.desktop
+entry=$share/applications/pellam.desktop
 [[ -f $entry ]] || fail "no desktop entry"
 [[ $(head -n 1 "$entry") == '[Desktop Entry]' ]] || fail "desktop entry has no [Desktop Entry] group first"
-for line in 'Type=Application' 'Exec=pellam' 'Icon=pellam'; do
+for line in 'Type=Application' 'Exec=pellam %f' 'Icon=pellam' 'MimeType=application/x-sorvath-resource;'; do
   grep -qx "$line" "$entry" || fail "desktop entry lacks $line"
 done
 if command -v desktop-file-validate >/dev/null; then
-  desktop-file-validate "$entry"
+  report=$(desktop-file-validate "$entry" 2>&1) || fail "desktop-file-validate: $report"
+  [[ -z $report ]] || fail "desktop-file-validate reports: $report"
+fi
+
+package=$share/mime/packages/pellam.xml
+[[ -f $package ]] || fail "no shared-mime-info package"
+if command -v update-mime-database >/dev/null; then
+  update-mime-database "$share/mime" || fail "update-mime-database refused the package"
+  grep -qx 'application/x-sorvath-resource:\*\.fx' "$share/mime/globs" || fail "*.fx is not given its type"
+  type_file=$share/mime/application/x-sorvath-resource.xml
+  grep -q '<comment>Sorvath resource file</comment>' "$type_file" || fail "no English comment"
+  grep -q '<comment xml:lang="ja">Sorvath リソースファイル</comment>' "$type_file" || fail "no Japanese comment"
+fi
+
+metainfo=$share/metainfo/org.pellam.pellam.metainfo.xml
+[[ -f $metainfo ]] || fail "no AppStream metainfo"
+grep -q '<launchable type="desktop-id">pellam.desktop</launchable>' "$metainfo" ||
+  fail "the metainfo does not launch the desktop entry"
+if command -v appstreamcli >/dev/null; then
+  report=$(appstreamcli validate --no-net "$metainfo" 2>&1) || fail "appstreamcli validate: $report"
 fi
 echo "installed into $prefix"
