@@ -25,7 +25,7 @@ fi
 
 export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
 export LOCPATH=$locale_dir
-export LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8
+{ export LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8; } 2>/dev/null  # bash itself cannot load the locale from LOCPATH
 unset DISPLAY WAYLAND_DISPLAY
 
 rm -rf "$prefix"

@@ -11,5 +11,9 @@ shift
 
 export WINEPREFIX=$build/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
 export LOCPATH=$build/locale
-export LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8
+{ export LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8; } 2>/dev/null  # bash itself cannot load the locale from LOCPATH
+# Wine's background services (services.exe, winedevice.exe, ...) start with the first
+# program and outlive it; started from here with no standard streams, they cannot hold
+# the caller's pipes open, which would keep CTest waiting for an end of output.
+wine wineboot </dev/null >/dev/null 2>&1
 exec wine "$@"

@@ -11,6 +11,9 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <optional>
+#include <mutex>
+#include <unordered_map>
 
 namespace {
 
@@ -34,6 +37,12 @@ std::intptr_t Open(const std::string& Name, DWORD Access, DWORD Disposition, DWO
     return reinterpret_cast<std::intptr_t>(Opened);
 }
 
+TFileIdentity IdentityFromInformation(const BY_HANDLE_FILE_INFORMATION& Information)
+{
+    return {Information.dwVolumeSerialNumber,
+            (static_cast<std::uint64_t>(Information.nFileIndexHigh) << 32) | Information.nFileIndexLow};
+}
+
 BY_HANDLE_FILE_INFORMATION InformationOf(std::intptr_t Handle)
 {
     BY_HANDLE_FILE_INFORMATION Information{};
@@ -42,12 +51,57 @@ BY_HANDLE_FILE_INFORMATION InformationOf(std::intptr_t Handle)
     return Information;
 }
 
+// The identity of each open file, read when it was opened. A file keeps its volume and
+// index for as long as it is open, but Wine answers with volume serial 0 through a
+// handle whose file has been renamed meanwhile, as the Lirra wrap does to its source.
+class TOpenIdentities {
+public:
+    void Remember(std::intptr_t Handle, TFileIdentity Identity)
+    {
+        std::lock_guard Lock(Guard);
+        Identities[Handle] = Identity;
+    }
+    void Forget(std::intptr_t Handle)
+    {
+        std::lock_guard Lock(Guard);
+        Identities.erase(Handle);
+    }
+    std::optional<TFileIdentity> Find(std::intptr_t Handle)
+    {
+        std::lock_guard Lock(Guard);
+        auto Found = Identities.find(Handle);
+        if (Found == Identities.end())
+            return std::nullopt;
+        return Found->second;
+    }
+
+private:
+    std::mutex Guard;
+    std::unordered_map<std::intptr_t, TFileIdentity> Identities;
+};
+
+TOpenIdentities& OpenIdentities()
+{
+    static TOpenIdentities Identities;
+    return Identities;
+}
+
+// A pipe or device may have no identity to read; its handle is simply not remembered.
+void RememberIdentity(std::intptr_t Handle)
+{
+    BY_HANDLE_FILE_INFORMATION Information{};
+    if (::GetFileInformationByHandle(HandleOf(Handle), &Information))
+        OpenIdentities().Remember(Handle, IdentityFromInformation(Information));
+}
+
 }  // namespace
 
 TSystemFile::~TSystemFile()
 {
-    if (IsOpen())
+    if (IsOpen()) {
+        OpenIdentities().Forget(Handle);
         ::CloseHandle(HandleOf(Handle));
+    }
 }
 
 void TSystemFile::OpenForReading(const std::string& Name)
@@ -55,6 +109,7 @@ void TSystemFile::OpenForReading(const std::string& Name)
     if (IsOpen())
         Close();
     Handle = Open(Name, GENERIC_READ, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL);
+    RememberIdentity(Handle);
 }
 
 void TSystemFile::OpenForWriting(const std::string& Name, TAccess Access)
@@ -65,6 +120,7 @@ void TSystemFile::OpenForWriting(const std::string& Name, TAccess Access)
     // OPEN_ALWAYS creates a missing file and keeps an existing one's bytes; a symbolic
     // link or junction under the name is opened itself, and IsDiskFile() refuses it.
     Handle = Open(Name, Rights, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT);
+    RememberIdentity(Handle);
 }
 
 bool TSystemFile::IsDiskFile() const
@@ -125,19 +181,20 @@ std::int64_t TSystemFile::Size() const
 
 TFileIdentity IdentityOfHandle(void* Handle)
 {
-    const BY_HANDLE_FILE_INFORMATION Information = InformationOf(reinterpret_cast<std::intptr_t>(Handle));
-    return {Information.dwVolumeSerialNumber,
-            (static_cast<std::uint64_t>(Information.nFileIndexHigh) << 32) | Information.nFileIndexLow};
+    return IdentityFromInformation(InformationOf(reinterpret_cast<std::intptr_t>(Handle)));
 }
 
 TFileIdentity TSystemFile::Identity() const
 {
+    if (std::optional<TFileIdentity> Known = OpenIdentities().Find(Handle))
+        return *Known;
     return IdentityOfHandle(HandleOf(Handle));
 }
 
 void TSystemFile::Close()
 {
     HANDLE Closing = HandleOf(Handle);
+    OpenIdentities().Forget(Handle);
     Handle = NoHandle;
     if (!::CloseHandle(Closing))
         RaiseLastOSError();

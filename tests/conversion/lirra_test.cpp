@@ -2,9 +2,7 @@
 
 #include "conversion/conversion_error.h"
 #include "conversion/resource.h"
-#include "child_process.h"
 #include "test_support.h"
-
 
 #include <filesystem>
 #include <optional>
@@ -134,25 +132,6 @@ TEST_F(LirraWrapTest, ResourceFileNamedLikeTheTemporaryFileSurvives)
     // Without the wrap the name is no temporary file, and the conversion goes ahead.
     ConvertResource("r.fx", false, Status.Sink());
     EXPECT_EQ(ReadBytes("OUT.TXT"), Repeat(70, 'r'));
-}
-
-// The wrapped text (3000 bytes and 53 line ends) outgrows a 3100-byte file size limit.
-TEST_F(LirraWrapTest, FailureDuringThePassLeavesBothFilesAndTheProgressText)
-{
-    const std::string Carried = VariedBytes(3000, true);
-    WriteBytes("r.fx", ResourceBytes("OUT.TXT", Carried));
-    int Status = RunInChild([] {
-        if (!LimitFileSize(3100))
-            return 10;
-        StatusLog Log;
-        std::int32_t Code = CodeOf([&] { ConvertResource("r.fx", true, Log.Sink()); });
-        if (Code != 223)
-            return 11;
-        return Log.Texts == std::vector<std::string>{"OUT.TXT" + Progress} ? 0 : 12;
-    });
-    EXPECT_EQ(Status, 0) << "10: no limit, 11: not code 223, 12: status changed";
-    EXPECT_EQ(ReadBytes("tmp$$$OUT.TXT"), Carried) << "the temporary file stays";
-    EXPECT_EQ(ReadBytes("OUT.TXT"), ReferenceWrap(Carried).substr(0, 3100)) << "the partial output stays";
 }
 
 TEST_F(LirraWrapTest, MissingOutputRaisesFileNotFound)

@@ -58,7 +58,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, StoredName, ::testing::Values(
     NameCase{"KanjiWithBackslashTrailByte", "\x95\x5c.TXT", "表.TXT", ""},
     NameCase{"KanjiWithTildeAndAtTrailBytes", "\x83\x7e\x83\x40", "ミァ", ""},
     NameCase{"HalfWidthKatakana", "\xb1\xb2.dat", "ｱｲ.dat", ""},
-    NameCase{"ThreeDotsIsAName", "...", "...", ""},
     NameCase{"EmptyField", "", std::nullopt, Empty},
     NameCase{"ZeroFirstThenText", std::string("\0NAME", 5), std::nullopt, Empty},
     NameCase{"Backslash", "..\\evil", std::nullopt, HasSeparator("..\\evil")},

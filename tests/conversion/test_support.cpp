@@ -5,15 +5,22 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <random>
 #include <iterator>
 #include <system_error>
 
 void ScratchDirTest::SetUp()
 {
     PreviousDir = std::filesystem::current_path();
-    std::string Template = (std::filesystem::temp_directory_path() / "pellam-test-XXXXXX").string();
-    ASSERT_NE(mkdtemp(Template.data()), nullptr) << "cannot make a scratch directory";
-    Dir = Template;
+    std::random_device Seed;
+    std::mt19937_64 Random(Seed());
+    for (int Attempt = 0; Attempt < 100 && Dir.empty(); ++Attempt) {
+        std::filesystem::path Candidate =
+            std::filesystem::temp_directory_path() / ("pellam-test-" + std::to_string(Random() % 1000000000));
+        if (std::filesystem::create_directory(Candidate))
+            Dir = Candidate;
+    }
+    ASSERT_FALSE(Dir.empty()) << "cannot make a scratch directory";
     std::filesystem::current_path(Dir);
 }
 
@@ -26,9 +33,20 @@ void ScratchDirTest::TearDown()
     std::filesystem::remove_all(Dir, Ignored);
 }
 
+std::filesystem::path PathOf(const std::string& Name)
+{
+    return std::filesystem::path(std::u8string(Name.begin(), Name.end()));
+}
+
+std::string Utf8Of(const std::filesystem::path& Path)
+{
+    const std::u8string Name = Path.u8string();
+    return std::string(Name.begin(), Name.end());
+}
+
 void WriteBytes(const std::string& Name, const std::string& Bytes)
 {
-    std::ofstream Out(Name, std::ios::binary | std::ios::trunc);
+    std::ofstream Out(PathOf(Name), std::ios::binary | std::ios::trunc);
     Out.write(Bytes.data(), static_cast<std::streamsize>(Bytes.size()));
     if (!Out.flush())
         ADD_FAILURE() << "cannot write the fixture " << Name;
@@ -36,7 +54,7 @@ void WriteBytes(const std::string& Name, const std::string& Bytes)
 
 std::string ReadBytes(const std::string& Name)
 {
-    std::ifstream In(Name, std::ios::binary);
+    std::ifstream In(PathOf(Name), std::ios::binary);
     if (!In)
         ADD_FAILURE() << "cannot read " << Name;
     return std::string(std::istreambuf_iterator<char>(In), {});
@@ -44,7 +62,7 @@ std::string ReadBytes(const std::string& Name)
 
 bool Exists(const std::string& Name)
 {
-    return std::filesystem::exists(std::filesystem::symlink_status(Name));
+    return std::filesystem::exists(std::filesystem::symlink_status(PathOf(Name)));
 }
 
 std::string VariedBytes(std::size_t Count, bool NoEndMark)
@@ -67,7 +85,7 @@ std::set<std::string> FilesHere()
 {
     std::set<std::string> Names;
     for (const auto& Entry : std::filesystem::directory_iterator("."))
-        Names.insert(Entry.path().filename().string());
+        Names.insert(Utf8Of(Entry.path().filename()));
     return Names;
 }
 

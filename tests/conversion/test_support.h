@@ -25,6 +25,11 @@ private:
     std::filesystem::path PreviousDir;
 };
 
+// The file layer's names are UTF-8 on every system; these turn them into paths and back
+// without passing through the system's code page.
+std::filesystem::path PathOf(const std::string& Name);
+std::string Utf8Of(const std::filesystem::path& Path);
+
 void WriteBytes(const std::string& Name, const std::string& Bytes);
 std::string ReadBytes(const std::string& Name);
 bool Exists(const std::string& Name);  // without following a symbolic link

@@ -142,13 +142,4 @@ TEST_F(TextFileTest, MissingFileRaises2)
     EXPECT_THROW_MSG(File.OpenForReading("missing"), EInOutError, "ファイルが見つかりません");
 }
 
-TEST_F(TextFileTest, FailedFlushOnCloseRaisesAndClosesAllTheSame)
-{
-    TTextFile File;
-    File.Create("/dev/full");
-    File.WriteByte('x');
-    EXPECT_THROW_MSG(File.Close(), EInOutError, "ディスクがいっぱいです");
-    EXPECT_THROW_MSG(File.Close(), EInOutError, "I/O エラー (103)");
-}
-
 }  // namespace

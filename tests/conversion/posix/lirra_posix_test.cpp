@@ -1,0 +1,46 @@
+#include "conversion/lirra.h"
+
+#include "conversion/resource.h"
+#include "child_process.h"
+#include "test_support.h"
+
+#include <vector>
+
+// The wrap's cases that need a file size limit set in a forked child.
+namespace {
+
+// The wrap written out plainly, as a reference.
+std::string ReferenceWrap(const std::string& Source)
+{
+    std::string Text = Source.substr(0, Source.find('\x1a'));
+    std::string Wrapped;
+    for (std::size_t I = 0; I < Text.size(); ++I) {
+        Wrapped += Text[I];
+        if ((I + 1) % 56 == 0)
+            Wrapped += "\r\n";
+    }
+    return Wrapped;
+}
+
+using LirraWrapTest = ScratchDirTest;
+
+// The wrapped text (3000 bytes and 53 line ends) outgrows a 3100-byte file size limit.
+TEST_F(LirraWrapTest, FailureDuringThePassLeavesBothFilesAndTheProgressText)
+{
+    const std::string Carried = VariedBytes(3000, true);
+    WriteBytes("r.fx", ResourceBytes("OUT.TXT", Carried));
+    int Status = RunInChild([] {
+        if (!LimitFileSize(3100))
+            return 10;
+        StatusLog Log;
+        std::int32_t Code = CodeOf([&] { ConvertResource("r.fx", true, Log.Sink()); });
+        if (Code != 223)
+            return 11;
+        return Log.Texts == std::vector<std::string>{"OUT.TXT" + Progress} ? 0 : 12;
+    });
+    EXPECT_EQ(Status, 0) << "10: no limit, 11: not code 223, 12: status changed";
+    EXPECT_EQ(ReadBytes("tmp$$$OUT.TXT"), Carried) << "the temporary file stays";
+    EXPECT_EQ(ReadBytes("OUT.TXT"), ReferenceWrap(Carried).substr(0, 3100)) << "the partial output stays";
+}
+
+}  // namespace
