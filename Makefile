@@ -5,9 +5,9 @@ BENCH_BUILD ?= build-bench
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 180
 WINDOWS_BUILD ?= build-windows
-# The Windows window is built once ui/ builds it for Windows; until then the Windows build
-# is the conversion library, its tests and the benchmark.
-WINDOWS_UI ?= OFF
+# WINDOWS_UI=OFF leaves the window out of the Windows build: the conversion library, its
+# tests and the benchmark alone.
+WINDOWS_UI ?= ON
 JOBS       ?= $(shell nproc)
 
 .PHONY: all deps build run test test-asan bench fuzz-build test-fuzz fuzz clean deps-windows windows-build test-windows bench-windows
