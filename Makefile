@@ -9,8 +9,20 @@ WINDOWS_BUILD ?= build-windows
 # tests and the benchmark alone.
 WINDOWS_UI ?= ON
 JOBS       ?= $(shell nproc)
+RELEASE_BUILD ?= build-release
+PREFIX     ?= /usr/local
 
-.PHONY: all deps build run test test-asan bench fuzz-build test-fuzz fuzz clean deps-windows windows-build test-windows bench-windows
+# Configures build folder $(1) with Ninja and the options $(2), warnings as errors. A folder
+# that another generator made cannot switch: its cache goes first, and CMake starts afresh.
+define configure
+	@if [ -f $(1)/CMakeCache.txt ] && ! grep -qx 'CMAKE_GENERATOR:INTERNAL=Ninja' $(1)/CMakeCache.txt; then \
+	  echo "$(1) was made by another generator: configuring it afresh for Ninja"; \
+	  rm -rf $(1)/CMakeCache.txt $(1)/CMakeFiles; \
+	fi
+	cmake -S . -B $(1) -G Ninja -DPELLAM_WERROR=ON $(2)
+endef
+
+.PHONY: all deps build run install test test-asan bench fuzz-build test-fuzz fuzz clean deps-windows windows-build test-windows bench-windows
 
 all: build
 
@@ -18,20 +30,28 @@ deps:
 	@scripts/install-deps.sh
 
 build: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Debug
+	$(call configure,$(BUILD),-DCMAKE_BUILD_TYPE=Debug -DPELLAM_BUILD_BENCH=ON)
 	cmake --build $(BUILD) -j $(JOBS)
 
+# The window starts in a folder of its own, $(BUILD)/run, which holds sample.fx.
 run: build
-	@scripts/run-window.sh $(BUILD)/ui/qt/pellam
+	@cd $(BUILD)/run && $(CURDIR)/scripts/run-window.sh $(CURDIR)/$(BUILD)/ui/qt/pellam
+
+# A release build, stripped, into PREFIX.
+install: deps
+	$(call configure,$(RELEASE_BUILD),-DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF)
+	cmake --build $(RELEASE_BUILD) -j $(JOBS)
+	cmake --install $(RELEASE_BUILD) --prefix $(PREFIX) --strip
 
 test: build test-asan test-fuzz
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
-# The conversion library and its tests again, under AddressSanitizer and UBSan.
+# The tests again under AddressSanitizer and UBSan: the conversion library's, the window
+# rules', and the Qt suites that run offscreen; not those that need a real display.
 test-asan: deps
-	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DPELLAM_SANITIZE=ON -DPELLAM_BUILD_UI=OFF
+	$(call configure,$(ASAN_BUILD),-DCMAKE_BUILD_TYPE=Debug -DPELLAM_SANITIZE=ON)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
-	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
+	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -LE display
 
 # The fuzz target over resource files (clang's libFuzzer, ASan and UBSan): make test runs
 # it for 30 seconds from its seed corpus, make fuzz for FUZZ_SECONDS.
@@ -46,7 +66,7 @@ fuzz: fuzz-build
 	@scripts/run-fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 bench: deps
-	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DPELLAM_BUILD_BENCH=ON -DBUILD_TESTING=OFF -DPELLAM_BUILD_UI=OFF
+	$(call configure,$(BENCH_BUILD),-DCMAKE_BUILD_TYPE=Release -DPELLAM_BUILD_BENCH=ON -DBUILD_TESTING=OFF -DPELLAM_BUILD_UI=OFF)
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 	$(BENCH_BUILD)/bench/conversion_bench
 
@@ -66,4 +86,4 @@ bench-windows: windows-build
 	scripts/wine-run.sh $(WINDOWS_BUILD) $(WINDOWS_BUILD)/bench/win32/conversion_bench_win32.exe
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD) $(WINDOWS_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(RELEASE_BUILD) $(FUZZ_BUILD) $(WINDOWS_BUILD)

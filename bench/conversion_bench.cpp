@@ -15,9 +15,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -141,13 +143,28 @@ int ConvertOne(const char* Name)
     }
 }
 
+// The N of --size-mib=N: a whole number of MiB, at least 1; anything else ends the
+// program with a message, as a file of 0 bytes or of a misread size times nothing useful.
+std::size_t SizeMiBOf(const char* Text)
+{
+    char* End = nullptr;
+    errno = 0;
+    const unsigned long long Value = std::strtoull(Text, &End, 10);
+    const bool Whole = *Text >= '0' && *Text <= '9' && End && *End == '\0' && errno == 0;
+    if (!Whole || Value == 0 || Value > (std::numeric_limits<std::size_t>::max() / MiB)) {
+        std::fprintf(stderr, "conversion_bench: --size-mib wants a whole number of MiB, 1 or more, not \"%s\"\n", Text);
+        std::exit(2);
+    }
+    return static_cast<std::size_t>(Value);
+}
+
 // Takes --size-mib=N out of the arguments and returns the rest.
 std::vector<char*> TakeOwnFlags(int argc, char** argv)
 {
     std::vector<char*> Rest;
     for (int I = 0; I < argc; ++I) {
         if (std::strncmp(argv[I], "--size-mib=", 11) == 0)
-            CarriedSize = std::strtoull(argv[I] + 11, nullptr, 10) * MiB;
+            CarriedSize = SizeMiBOf(argv[I] + 11) * MiB;
         else
             Rest.push_back(argv[I]);
     }

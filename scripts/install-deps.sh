@@ -4,9 +4,10 @@
 set -euo pipefail
 
 packages=(
-  cmake make g++ pkg-config
+  cmake make g++ pkg-config ninja-build
   libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev libxkbcommon-dev fonts-ipafont-gothic
+  qt6-base-dev qt6-translations-l10n libxkbcommon-dev fonts-ipafont-gothic
+  desktop-file-utils appstream shared-mime-info
   xvfb xauth xdotool x11-utils libx11-dev
   exfatprogs exfat-fuse clang libclang-rt-14-dev
 )

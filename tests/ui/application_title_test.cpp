@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace {
@@ -11,6 +12,12 @@ struct TTitleCase {
     std::string ProgramPath;
     std::string Title;
 };
+
+// Names the case by its label in test listings, not by its bytes.
+void PrintTo(const TTitleCase& Case, std::ostream* Out)
+{
+    *Out << Case.Label;
+}
 
 class ApplicationTitleTest : public ::testing::TestWithParam<TTitleCase> {};
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace {
@@ -11,6 +12,12 @@ struct TMessageCase {
     std::string Message;
     std::string Shown;
 };
+
+// Names the case by its label in test listings, not by its bytes.
+void PrintTo(const TMessageCase& Case, std::ostream* Out)
+{
+    *Out << Case.Label;
+}
 
 class ErrorBoxTextTest : public ::testing::TestWithParam<TMessageCase> {};
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,12 @@ struct TChoiceCase {
     std::string FullPath;
     std::string Folder;
 };
+
+// Names the case by its label in test listings, not by its bytes.
+void PrintTo(const TChoiceCase& Case, std::ostream* Out)
+{
+    *Out << Case.Label;
+}
 
 class ChosenFileTest : public ::testing::TestWithParam<TChoiceCase> {};
 
