@@ -15,5 +15,5 @@ export LOCPATH=$build/locale
 # Wine's background services (services.exe, winedevice.exe, ...) start with the first
 # program and outlive it; started from here with no standard streams, they cannot hold
 # the caller's pipes open, which would keep CTest waiting for an end of output.
-wine wineboot </dev/null >/dev/null 2>&1
+wine wineboot </dev/null >/dev/null 2>&1 || true
 exec wine "$@"
