@@ -56,7 +56,7 @@ test-asan: deps
 # The fuzz target over resource files (clang's libFuzzer, ASan and UBSan): make test runs
 # it for 30 seconds from its seed corpus, make fuzz for FUZZ_SECONDS.
 fuzz-build: deps
-	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELLAM_FUZZ=ON -DPELLAM_BUILD_UI=OFF -DBUILD_TESTING=OFF
+	$(call configure,$(FUZZ_BUILD),-DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELLAM_FUZZ=ON -DPELLAM_BUILD_UI=OFF -DBUILD_TESTING=OFF)
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
 
 test-fuzz: fuzz-build
