@@ -5,6 +5,7 @@
 #include "ui/win32/accessible_names.h"
 #include "ui/win32/application.h"
 #include "ui/win32/busy_moment.h"
+#include "ui/win32/pictures.h"
 #include "ui/win32/resource_ids.h"
 #include "ui/win32/wide_text.h"
 
@@ -104,25 +105,6 @@ std::wstring DroppedFile(HDROP Drop, UINT Index)
     return Name;
 }
 
-// The 12 x 12 folder glyph with its bottom-left pixel's colour made see-through, as an icon
-// that a push button draws in the middle of its face.
-HICON TransparentGlyph(HBITMAP Picture)
-{
-    BITMAP Size{};
-    GetObjectW(Picture, sizeof Size, &Size);
-    HDC Memory = CreateCompatibleDC(nullptr);
-    HGDIOBJ Before = SelectObject(Memory, Picture);
-    const COLORREF Transparent = GetPixel(Memory, 0, Size.bmHeight - 1);
-    SelectObject(Memory, Before);
-    DeleteDC(Memory);
-
-    HIMAGELIST List = ImageList_Create(Size.bmWidth, Size.bmHeight, ILC_COLOR4 | ILC_MASK, 1, 0);
-    ImageList_AddMasked(List, Picture, Transparent);
-    HICON Glyph = ImageList_GetIcon(List, 0, ILD_TRANSPARENT);
-    ImageList_Destroy(List);
-    return Glyph;
-}
-
 }  // namespace
 
 TPellam_Main::TPellam_Main() : Dpi(ScreenDpi())
@@ -153,14 +135,19 @@ INT_PTR CALLBACK TPellam_Main::FormProcedure(HWND Window, UINT Message, WPARAM W
         return TRUE;
     }
     auto* Self = reinterpret_cast<TPellam_Main*>(GetWindowLongPtrW(Window, DWLP_USER));
-    return Self ? Self->Respond(Message, WParam) : FALSE;
+    return Self ? Self->Respond(Message, WParam, LParam) : FALSE;
 }
 
-INT_PTR TPellam_Main::Respond(UINT Message, WPARAM WParam)
+INT_PTR TPellam_Main::Respond(UINT Message, WPARAM WParam, LPARAM LParam)
 {
     switch (Message) {
     case WM_COMMAND:
         Command(LOWORD(WParam), HIWORD(WParam));
+        return TRUE;
+    case WM_DRAWITEM:
+        if (WParam != IDC_FILENAME)
+            return FALSE;
+        DrawNameListRow(*reinterpret_cast<const DRAWITEMSTRUCT*>(LParam));
         return TRUE;
     case WM_DROPFILES:
         DropFiles(reinterpret_cast<HDROP>(WParam));
@@ -236,6 +223,9 @@ void TPellam_Main::LayOutControls()
         MoveWindow(Window, Scaled(Control.Left), Scaled(Control.Top), Scaled(Control.Width), Height, FALSE);
         if (Window == Button1 || Window == LirraText)
             SetWindowTextW(Window, WideOf(Control.Caption).c_str());
+        // A picture button draws no text; its text is where screen readers find its name.
+        if (Window == FileSelect)
+            SetWindowTextW(Window, WideOf(Control.AccessibleName).c_str());
         if (!Control.AccessibleName.empty())
             SetAccessibleName(Window, WideOf(Control.AccessibleName));
         if (Control.TabOrder)
@@ -249,36 +239,51 @@ void TPellam_Main::LayOutControls()
     }
 
     // The name box's field is as high as the layout says, and each row of its list is
-    // NameListItemHeight high. The field's frame is what its window is higher than its text.
-    SendMessageW(filename, CB_SETITEMHEIGHT, 0, Scaled(FormLayout::NameListItemHeight));
-    RECT Field{};
-    GetWindowRect(filename, &Field);
-    const LRESULT TextHeight = SendMessageW(filename, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
-    const LONG Frame = (Field.bottom - Field.top) - static_cast<LONG>(TextHeight);
+    // NameListItemHeight high. The field's frame around its text is not the same on every
+    // system, so the text's height is corrected by what the field is off, until it fits.
     const int Wanted = Scaled(FormLayout::FindControl("filename")->Height);
-    if (TextHeight > 0 && Wanted > Frame)
-        SendMessageW(filename, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), Wanted - Frame);
+    LRESULT TextHeight = SendMessageW(filename, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
+    for (int Round = 0; Round < 4 && TextHeight > 0; ++Round) {
+        RECT Field{};
+        GetWindowRect(filename, &Field);
+        const LONG Off = Wanted - (Field.bottom - Field.top);
+        if (Off == 0)
+            break;
+        TextHeight += Off;
+        SendMessageW(filename, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), TextHeight);
+    }
+    SendMessageW(filename, CB_SETITEMHEIGHT, 0, Scaled(FormLayout::NameListItemHeight));
 }
 
 void TPellam_Main::TakePictures()
 {
     HINSTANCE Program = GetModuleHandleW(nullptr);
-    auto Icon = [Program](int Metric) {
-        const int Side = GetSystemMetrics(Metric);
-        return static_cast<HICON>(LoadImageW(Program, MAKEINTRESOURCEW(IDI_PELLAM), IMAGE_ICON, Side, Side, 0));
-    };
-    BigIcon = Icon(SM_CXICON);
-    SmallIcon = Icon(SM_CXSMICON);
+    BigIcon = ApplicationIcon(Program, GetSystemMetrics(SM_CXICON));
+    SmallIcon = ApplicationIcon(Program, GetSystemMetrics(SM_CXSMICON));
     SendMessageW(Form, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(BigIcon));
     SendMessageW(Form, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(SmallIcon));
+    FolderGlyph = ::FolderGlyph(Program);
+    SendMessageW(FileSelect, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(FolderGlyph));
+}
 
-    auto* Folder = static_cast<HBITMAP>(
-        LoadImageW(Program, MAKEINTRESOURCEW(IDB_FOLDER), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
-    if (Folder) {
-        FolderGlyph = TransparentGlyph(Folder);
-        DeleteObject(Folder);
-        SendMessageW(FileSelect, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(FolderGlyph));
-    }
+void TPellam_Main::DrawNameListRow(const DRAWITEMSTRUCT& Row) const
+{
+    if (Row.itemID == static_cast<UINT>(-1))
+        return;
+    const bool Selected = (Row.itemState & ODS_SELECTED) != 0;
+    FillRect(Row.hDC, &Row.rcItem, GetSysColorBrush(Selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+    std::wstring Text(static_cast<std::size_t>(SendMessageW(filename, CB_GETLBTEXTLEN, Row.itemID, 0)) + 1, L'\0');
+    Text.resize(static_cast<std::size_t>(
+        SendMessageW(filename, CB_GETLBTEXT, Row.itemID, reinterpret_cast<LPARAM>(Text.data()))));
+    RECT Place = Row.rcItem;
+    Place.left += Scaled(2);
+    const int Mode = SetBkMode(Row.hDC, TRANSPARENT);
+    const COLORREF Colour = SetTextColor(Row.hDC, GetSysColor(Selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+    DrawTextW(Row.hDC, Text.c_str(), static_cast<int>(Text.size()), &Place, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    SetTextColor(Row.hDC, Colour);
+    SetBkMode(Row.hDC, Mode);
+    if (Row.itemState & ODS_FOCUS)
+        DrawFocusRect(Row.hDC, &Row.rcItem);
 }
 
 void TPellam_Main::SizeAndCentre()

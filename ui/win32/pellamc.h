@@ -38,7 +38,7 @@ public:
 
 private:
     static INT_PTR CALLBACK FormProcedure(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam);
-    INT_PTR Respond(UINT Message, WPARAM WParam);
+    INT_PTR Respond(UINT Message, WPARAM WParam, LPARAM LParam);
 
     void Initialize();
     void LayOutControls();
@@ -47,6 +47,7 @@ private:
     void TakePictures();
     void Command(WORD Control, WORD Notification);
     void DropFiles(HDROP Drop);
+    void DrawNameListRow(const DRAWITEMSTRUCT& Row) const;
     void SetStatusText(const std::string& Text);
 
     int Scaled(int Pixels) const;

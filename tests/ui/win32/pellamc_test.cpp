@@ -1,0 +1,366 @@
+// The Windows form as the program builds it: places, styles, fonts, texts and tab order
+// against the shared layout; conversions by Button1Click; files opened from the command
+// line or a drop; and failures in the error box.
+#include "ui/win32/pellamc.h"
+
+#include "tests/ui/win32/window_test_support.h"
+#include "ui/error_box_text.h"
+#include "ui/form_layout.h"
+#include "ui/win32/application.h"
+#include "ui/win32/resource_ids.h"
+#include "ui/win32/wide_text.h"
+
+#include "conversion/resource.h"
+
+#include <commctrl.h>
+#include <shlobj.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+struct TNamedControl {
+    std::string_view Name;
+    int Id;
+};
+
+constexpr TNamedControl FormControls[] = {
+    {"filename", IDC_FILENAME}, {"Button1", IDC_BUTTON1},     {"FileSelect", IDC_FILESELECT},
+    {"St", IDC_ST},             {"LirraText", IDC_LIRRATEXT},
+};
+
+int ScreenDpi()
+{
+    HDC Screen = GetDC(nullptr);
+    const int Dpi = GetDeviceCaps(Screen, LOGPIXELSY);
+    ReleaseDC(nullptr, Screen);
+    return Dpi;
+}
+
+int Scaled(int Pixels)
+{
+    return MulDiv(Pixels, ScreenDpi(), 96);
+}
+
+LOGFONTW FontOf(HWND Control)
+{
+    LOGFONTW Font{};
+    const auto Handle = reinterpret_cast<HFONT>(SendMessageW(Control, WM_GETFONT, 0, 0));
+    GetObjectW(Handle ? static_cast<HGDIOBJ>(Handle) : GetStockObject(SYSTEM_FONT), sizeof Font, &Font);
+    return Font;
+}
+
+LONG_PTR StyleOf(HWND Window)
+{
+    return GetWindowLongPtrW(Window, GWL_STYLE);
+}
+
+std::wstring StatusText(HWND Bar)
+{
+    // In simple mode, part 0 is the simple text.
+    const auto Length = LOWORD(SendMessageW(Bar, SB_GETTEXTLENGTHW, 0, 0));
+    std::wstring Text(std::size_t(Length) + 1, L'\0');
+    SendMessageW(Bar, SB_GETTEXTW, 0, reinterpret_cast<LPARAM>(Text.data()));
+    Text.resize(std::size_t(Length));
+    return Text;
+}
+
+std::wstring CurrentDirectory()
+{
+    std::wstring Folder(GetCurrentDirectoryW(0, nullptr), L'\0');
+    Folder.resize(GetCurrentDirectoryW(DWORD(Folder.size()), Folder.data()));
+    return Folder;
+}
+
+bool SameFolder(const std::filesystem::path& A, const std::filesystem::path& B)
+{
+    return std::filesystem::equivalent(A, B);
+}
+
+// A drop of Files, as the shell hands it to a window that accepts files.
+HDROP DropOf(const std::vector<std::wstring>& Files)
+{
+    std::size_t Characters = 1;
+    for (const std::wstring& File : Files)
+        Characters += File.size() + 1;
+    HGLOBAL Memory = GlobalAlloc(GHND, sizeof(DROPFILES) + Characters * sizeof(wchar_t));
+    auto* Drop = static_cast<DROPFILES*>(GlobalLock(Memory));
+    Drop->pFiles = sizeof(DROPFILES);
+    Drop->fWide = TRUE;
+    auto* Names = reinterpret_cast<wchar_t*>(Drop + 1);
+    for (const std::wstring& File : Files) {
+        std::memcpy(Names, File.c_str(), (File.size() + 1) * sizeof(wchar_t));
+        Names += File.size() + 1;
+    }
+    GlobalUnlock(Memory);
+    return static_cast<HDROP>(Memory);
+}
+
+class PellamcTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        StartFolder = CurrentDirectory();
+        Form = std::make_unique<TPellam_Main>();
+        ASSERT_NE(Form->Handle(), nullptr) << "the form was not made from its resource";
+    }
+
+    void TearDown() override
+    {
+        Form.reset();
+        // The form ends the message loop when it goes; the next test's boxes need one.
+        MSG Quit;
+        PeekMessageW(&Quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+        SetCurrentDirectoryW(StartFolder.c_str());
+    }
+
+    HWND Control(int Id) const { return GetDlgItem(Form->Handle(), Id); }
+
+    RECT PlaceInClientArea(HWND Window) const
+    {
+        RECT Place{};
+        GetWindowRect(Window, &Place);
+        MapWindowPoints(nullptr, Form->Handle(), reinterpret_cast<POINT*>(&Place), 2);
+        return Place;
+    }
+
+    std::wstring StartFolder;
+    std::unique_ptr<TPellam_Main> Form;
+};
+
+TEST_F(PellamcTest, ControlsSitWhereTheLayoutPutsThemScaledToTheScreen)
+{
+    for (const TNamedControl& Named : FormControls) {
+        SCOPED_TRACE(std::string(Named.Name));
+        const FormLayout::TControl* Layout = FormLayout::FindControl(Named.Name);
+        ASSERT_NE(Layout, nullptr);
+        HWND Window = Control(Named.Id);
+        ASSERT_NE(Window, nullptr);
+        const RECT Place = PlaceInClientArea(Window);
+        EXPECT_EQ(Place.left, Scaled(Layout->Left));
+        EXPECT_EQ(Place.top, Scaled(Layout->Top));
+        EXPECT_EQ(Place.right - Place.left, Scaled(Layout->Width));
+        EXPECT_EQ(Place.bottom - Place.top, Scaled(Layout->Height));
+    }
+}
+
+TEST_F(PellamcTest, FormIsAFixedCentredWindowWithMinimiseButNoMaximise)
+{
+    RECT Client{};
+    GetClientRect(Form->Handle(), &Client);
+    EXPECT_EQ(Client.right, Scaled(FormLayout::ClientWidth));
+    EXPECT_EQ(Client.bottom, Scaled(FormLayout::ClientHeight));
+    EXPECT_EQ(WindowText(Form->Handle()), WideOf(FormLayout::Caption));
+
+    const LONG_PTR Style = StyleOf(Form->Handle());
+    EXPECT_TRUE(Style & WS_CAPTION);
+    EXPECT_TRUE(Style & WS_SYSMENU);
+    EXPECT_TRUE(Style & WS_MINIMIZEBOX);
+    EXPECT_FALSE(Style & WS_MAXIMIZEBOX);
+    EXPECT_FALSE(Style & WS_THICKFRAME) << "the border can be dragged";
+
+    RECT Frame{};
+    GetWindowRect(Form->Handle(), &Frame);
+    const int Across = GetSystemMetrics(SM_XVIRTUALSCREEN) + GetSystemMetrics(SM_CXVIRTUALSCREEN) / 2;
+    const int Down = GetSystemMetrics(SM_YVIRTUALSCREEN) + GetSystemMetrics(SM_CYVIRTUALSCREEN) / 2;
+    EXPECT_LE(std::abs((Frame.left + Frame.right) / 2 - Across), 1);
+    EXPECT_LE(std::abs((Frame.top + Frame.bottom) / 2 - Down), 1);
+}
+
+TEST_F(PellamcTest, TabStepsThroughNameBoxButton1FileSelectAndLirraText)
+{
+    const int Order[] = {IDC_FILENAME, IDC_BUTTON1, IDC_FILESELECT, IDC_LIRRATEXT, IDC_FILENAME};
+    HWND At = Control(Order[0]);
+    for (std::size_t I = 1; I < std::size(Order); ++I) {
+        At = GetNextDlgTabItem(Form->Handle(), At, FALSE);
+        EXPECT_EQ(GetDlgCtrlID(At), Order[I]) << "step " << I;
+    }
+    EXPECT_FALSE(StyleOf(Control(IDC_ST)) & WS_TABSTOP);
+}
+
+TEST_F(PellamcTest, NoButtonIsTheDefaultSoEnterPressesNothing)
+{
+    const LRESULT Default = SendMessageW(Form->Handle(), DM_GETDEFID, 0, 0);
+    if (HIWORD(Default) == DC_HASDEFID) {
+        EXPECT_EQ(GetDlgItem(Form->Handle(), LOWORD(Default)), nullptr) << "default button " << LOWORD(Default);
+    }
+    for (int Id : {IDC_BUTTON1, IDC_FILESELECT})
+        EXPECT_EQ(StyleOf(Control(Id)) & BS_TYPEMASK, BS_PUSHBUTTON) << Id;
+    // Enter and Escape reach the form as IDOK and IDCANCEL; neither may close it.
+    SendMessageW(Form->Handle(), WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    SendMessageW(Form->Handle(), WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    EXPECT_TRUE(IsWindow(Form->Handle()));
+}
+
+TEST_F(PellamcTest, ControlsTakeTheFormsFontAndTheStatusBarTheSystems)
+{
+    for (int Id : {IDC_FILENAME, IDC_BUTTON1, IDC_FILESELECT, IDC_LIRRATEXT}) {
+        SCOPED_TRACE(Id);
+        const LOGFONTW Font = FontOf(Control(Id));
+        EXPECT_EQ(std::wstring(Font.lfFaceName), WideOf(FormLayout::FontFamily));
+        EXPECT_EQ(Font.lfHeight, -Scaled(FormLayout::FontPixelHeight));
+        EXPECT_EQ(Font.lfCharSet, SHIFTJIS_CHARSET);
+        EXPECT_EQ(Font.lfWeight, FW_NORMAL);
+        EXPECT_FALSE(Font.lfItalic || Font.lfUnderline || Font.lfStrikeOut);
+    }
+    NONCLIENTMETRICSW Metrics{};
+    Metrics.cbSize = sizeof Metrics;
+    ASSERT_TRUE(SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof Metrics, &Metrics, 0));
+    const LOGFONTW Status = FontOf(Control(IDC_ST));
+    EXPECT_EQ(std::wstring(Status.lfFaceName), std::wstring(Metrics.lfStatusFont.lfFaceName));
+    EXPECT_EQ(Status.lfHeight, Metrics.lfStatusFont.lfHeight);
+}
+
+TEST_F(PellamcTest, ControlsStartAsTheFormDescribesThem)
+{
+    HWND Name = Control(IDC_FILENAME);
+    EXPECT_EQ(StyleOf(Name) & 3, CBS_DROPDOWN);
+    EXPECT_EQ(SendMessageW(Name, CB_GETCOUNT, 0, 0), 0);
+    EXPECT_EQ(WindowText(Name), L"");
+    COMBOBOXINFO Parts{};
+    Parts.cbSize = sizeof Parts;
+    ASSERT_TRUE(GetComboBoxInfo(Name, &Parts));
+    EXPECT_EQ(SendMessageW(Parts.hwndList, LB_GETITEMHEIGHT, 0, 0), Scaled(FormLayout::NameListItemHeight));
+
+    EXPECT_EQ(WindowText(Control(IDC_BUTTON1)), WideOf(FormLayout::FindControl("Button1")->Caption));
+    EXPECT_EQ(WindowText(Control(IDC_LIRRATEXT)), WideOf(FormLayout::FindControl("LirraText")->Caption));
+    EXPECT_EQ(StyleOf(Control(IDC_LIRRATEXT)) & BS_TYPEMASK, BS_AUTOCHECKBOX);
+    EXPECT_EQ(IsDlgButtonChecked(Form->Handle(), IDC_LIRRATEXT), BST_UNCHECKED);
+
+    HWND Select = Control(IDC_FILESELECT);
+    EXPECT_TRUE(StyleOf(Select) & BS_ICON);
+    EXPECT_NE(SendMessageW(Select, BM_GETIMAGE, IMAGE_ICON, 0), 0) << "no folder glyph";
+    // The hint is the button's name for screen readers, its undrawn text, and no tooltip.
+    EXPECT_EQ(WindowText(Select), WideOf(FormLayout::FindControl("FileSelect")->Hint));
+    EXPECT_EQ(FindWindowExW(nullptr, nullptr, TOOLTIPS_CLASSW, nullptr), nullptr);
+
+    HWND Bar = Control(IDC_ST);
+    EXPECT_TRUE(SendMessageW(Bar, SB_ISSIMPLE, 0, 0));
+    EXPECT_FALSE(StyleOf(Bar) & SBARS_SIZEGRIP);
+    EXPECT_EQ(StatusText(Bar), WideOf(CreditLine));
+}
+
+// The big and small icons of the window are the program's own.
+TEST_F(PellamcTest, WindowCarriesTheApplicationIcon)
+{
+    const auto Big = reinterpret_cast<HICON>(SendMessageW(Form->Handle(), WM_GETICON, ICON_BIG, 0));
+    ASSERT_NE(Big, nullptr);
+    ICONINFO Info{};
+    ASSERT_TRUE(GetIconInfo(Big, &Info));
+    BITMAP Size{};
+    GetObjectW(Info.hbmColor, sizeof Size, &Size);
+    DeleteObject(Info.hbmColor);
+    DeleteObject(Info.hbmMask);
+    EXPECT_EQ(Size.bmWidth, GetSystemMetrics(SM_CXICON));
+    EXPECT_NE(SendMessageW(Form->Handle(), WM_GETICON, ICON_SMALL, 0), 0);
+}
+
+struct TConversionCase {
+    const char* Name;
+    bool Wrap;
+    std::string Carried;
+    std::string Expected;
+};
+
+class PellamcConversionTest : public PellamcTest, public testing::WithParamInterface<TConversionCase> {};
+
+TEST_P(PellamcConversionTest, Button1ConvertsTheTypedRelativeNameIntoTheCurrentDirectory)
+{
+    const TConversionCase& Case = GetParam();
+    TTemporaryFolder Folder;
+    WriteResource(Folder.Path() / "game.fx", "HELLO.TXT", Case.Carried);
+    ASSERT_TRUE(SetCurrentDirectoryW(Folder.Path().c_str()));
+    SetWindowTextW(Control(IDC_FILENAME), L"game.fx");
+    CheckDlgButton(Form->Handle(), IDC_LIRRATEXT, Case.Wrap ? BST_CHECKED : BST_UNCHECKED);
+
+    const std::optional<TSeenBox> Box =
+        WatchForBox(ApplicationTitle(), [this] {
+            SendMessageW(Form->Handle(), WM_COMMAND, MAKEWPARAM(IDC_BUTTON1, BN_CLICKED),
+                         reinterpret_cast<LPARAM>(Control(IDC_BUTTON1)));
+        });
+    EXPECT_FALSE(Box) << "the conversion failed: " << Utf8Of(Box ? Box->Text : L"");
+    EXPECT_EQ(ReadBytes(Folder.Path() / "HELLO.TXT"), Case.Expected);
+    EXPECT_EQ(StatusText(Control(IDC_ST)), WideOf(CreditLine));
+}
+
+const std::string Line(56, 'a');
+
+INSTANTIATE_TEST_SUITE_P(Cases, PellamcConversionTest,
+                         testing::Values(TConversionCase{"Plain", false, "AB\r\nCD\x1A" "EF", "AB\r\nCD\x1A" "EF"},
+                                         TConversionCase{"Wrapped", true, Line + Line + "xyz", Line + "\r\n" + Line + "\r\nxyz"}),
+                         [](const testing::TestParamInfo<TConversionCase>& Info) { return std::string(Info.param.Name); });
+
+TEST_F(PellamcTest, AFailureShowsTheStopBoxAndTheFormGoesOn)
+{
+    TTemporaryFolder Folder;
+    ASSERT_TRUE(SetCurrentDirectoryW(Folder.Path().c_str()));
+    SetWindowTextW(Control(IDC_FILENAME), L"missing.fx");
+    const std::optional<TSeenBox> Box = WatchForBox(ApplicationTitle(), [this] {
+        SendMessageW(Form->Handle(), WM_COMMAND, MAKEWPARAM(IDC_BUTTON1, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(Control(IDC_BUTTON1)));
+    });
+    ASSERT_TRUE(Box) << "no error box captioned with the application's title";
+    EXPECT_EQ(Box->Text, WideOf(ErrorBoxText("ファイルが見つかりません")));
+    EXPECT_EQ(Box->Text.back(), L'.');
+    EXPECT_TRUE(Box->StopIcon) << "not the stop icon";
+    EXPECT_TRUE(Box->OnlyOk) << "not one OK button";
+    EXPECT_TRUE(IsWindow(Form->Handle()));
+    EXPECT_EQ(WindowText(Control(IDC_FILENAME)), L"missing.fx");
+}
+
+TEST_F(PellamcTest, AnOpenedFileFillsTheNameBoxAndBecomesTheCurrentDirectory)
+{
+    TTemporaryFolder Folder;
+    std::filesystem::create_directories(Folder.Path() / "sub");
+    ASSERT_TRUE(SetCurrentDirectoryW(Folder.Path().c_str()));
+    Form->OpenFile(L"sub\\..\\sub\\game.fx");
+    const std::filesystem::path Shown = WindowText(Control(IDC_FILENAME));
+    EXPECT_TRUE(Shown.is_absolute()) << Shown.string();
+    EXPECT_EQ(Shown.filename(), L"game.fx");
+    EXPECT_TRUE(SameFolder(Shown.parent_path(), Folder.Path() / "sub")) << Shown.string();
+    EXPECT_TRUE(SameFolder(CurrentDirectory(), Folder.Path() / "sub"));
+}
+
+struct TDropCase {
+    const char* Name;
+    std::vector<std::wstring> Dropped;  // relative to the test's folder
+    std::wstring Taken;                 // empty: the drop is refused
+};
+
+class PellamcDropTest : public PellamcTest, public testing::WithParamInterface<TDropCase> {};
+
+TEST_P(PellamcDropTest, ADroppedFileIsOpenedAsIfChosen)
+{
+    TTemporaryFolder Folder;
+    std::filesystem::create_directories(Folder.Path() / "a");
+    std::filesystem::create_directories(Folder.Path() / "b");
+    WriteBytes(Folder.Path() / "a" / "one.fx", "x");
+    WriteBytes(Folder.Path() / "b" / "two.fx", "y");
+    std::vector<std::wstring> Dropped;
+    for (const std::wstring& Name : GetParam().Dropped)
+        Dropped.push_back((Folder.Path() / Name).wstring());
+
+    SendMessageW(Form->Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(DropOf(Dropped)), 0);
+    if (GetParam().Taken.empty()) {
+        EXPECT_EQ(WindowText(Control(IDC_FILENAME)), L"");
+        EXPECT_EQ(CurrentDirectory(), StartFolder);
+        return;
+    }
+    const std::filesystem::path Taken = Folder.Path() / GetParam().Taken;
+    EXPECT_EQ(WindowText(Control(IDC_FILENAME)), Taken.lexically_normal().wstring());
+    EXPECT_TRUE(SameFolder(CurrentDirectory(), Taken.parent_path()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PellamcDropTest,
+                         testing::Values(TDropCase{"OneFile", {L"a\\one.fx"}, L"a\\one.fx"},
+                                         TDropCase{"TheFirstOfSeveral", {L"b\\two.fx", L"a\\one.fx"}, L"b\\two.fx"},
+                                         TDropCase{"AFolderIsRefused", {L"a"}, L""}),
+                         [](const testing::TestParamInfo<TDropCase>& Info) { return std::string(Info.param.Name); });
+
+}  // namespace

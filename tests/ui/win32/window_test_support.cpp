@@ -1,0 +1,119 @@
+#include "tests/ui/win32/window_test_support.h"
+
+#include <atomic>
+#include <chrono>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <thread>
+
+TTemporaryFolder::TTemporaryFolder()
+{
+    static int Count = 0;
+    Folder = std::filesystem::temp_directory_path()
+             / ("pellam-window-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++Count));
+    std::filesystem::remove_all(Folder);
+    std::filesystem::create_directories(Folder);
+}
+
+TTemporaryFolder::~TTemporaryFolder()
+{
+    std::error_code Ignored;
+    std::filesystem::remove_all(Folder, Ignored);
+}
+
+void WriteBytes(const std::filesystem::path& File, const std::string& Bytes)
+{
+    std::ofstream Out(File, std::ios::binary);
+    Out.write(Bytes.data(), std::streamsize(Bytes.size()));
+    if (!Out)
+        throw std::runtime_error("cannot write " + File.string());
+}
+
+std::string ReadBytes(const std::filesystem::path& File)
+{
+    std::ifstream In(File, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(In), {});
+}
+
+void WriteResource(const std::filesystem::path& File, const std::string& StoredName, const std::string& Carried)
+{
+    std::string Header(128, '\0');
+    Header.replace(64, StoredName.size(), StoredName);
+    WriteBytes(File, Header + Carried);
+}
+
+std::wstring WindowText(HWND Window)
+{
+    std::wstring Text(std::size_t(GetWindowTextLengthW(Window)) + 1, L'\0');
+    Text.resize(std::size_t(GetWindowTextW(Window, Text.data(), int(Text.size()))));
+    return Text;
+}
+
+namespace {
+
+struct TBoxParts {
+    HWND Text = nullptr;
+    bool StopIcon = false;
+    int Buttons = 0;
+};
+
+BOOL CALLBACK NoteBoxPart(HWND Child, LPARAM Parts)
+{
+    auto& Found = *reinterpret_cast<TBoxParts*>(Parts);
+    wchar_t Class[32] = {};
+    GetClassNameW(Child, Class, 32);
+    const LONG_PTR Style = GetWindowLongPtrW(Child, GWL_STYLE);
+    if (lstrcmpiW(Class, L"Button") == 0) {
+        ++Found.Buttons;
+    } else if (lstrcmpiW(Class, L"Static") == 0 && (Style & SS_TYPEMASK) == SS_ICON) {
+        const auto Icon = reinterpret_cast<HICON>(SendMessageW(Child, STM_GETICON, 0, 0));
+        Found.StopIcon = Icon && Icon == LoadIconW(nullptr, IDI_HAND);
+    } else if (lstrcmpiW(Class, L"Static") == 0 && GetWindowTextLengthW(Child) > 0) {
+        Found.Text = Child;
+    }
+    return TRUE;
+}
+
+// A box of another caption would hold Action for ever: close every dialog of the thread.
+BOOL CALLBACK CloseDialog(HWND Window, LPARAM)
+{
+    wchar_t Class[16] = {};
+    GetClassNameW(Window, Class, 16);
+    if (lstrcmpW(Class, L"#32770") == 0)
+        PostMessageW(Window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    return TRUE;
+}
+
+}  // namespace
+
+std::optional<TSeenBox> WatchForBox(const std::wstring& Caption, const std::function<void()>& Action)
+{
+    std::optional<TSeenBox> Seen;
+    const DWORD Thread = GetCurrentThreadId();
+    std::atomic<bool> Finished = false;
+    std::thread Watcher([&Seen, &Finished, Caption, Thread] {
+        const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        HWND Box = nullptr;
+        // The box is modal within Action: once Action has returned, none can come.
+        while (!Box && !Finished && std::chrono::steady_clock::now() < Deadline) {
+            Box = FindWindowW(L"#32770", Caption.c_str());
+            if (!Box)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        if (!Box) {
+            EnumThreadWindows(Thread, CloseDialog, 0);
+            return;
+        }
+        TBoxParts Parts;
+        EnumChildWindows(Box, NoteBoxPart, reinterpret_cast<LPARAM>(&Parts));
+        HWND Ok = GetDlgItem(Box, IDOK);
+        Seen = TSeenBox{WindowText(Box), Parts.Text ? WindowText(Parts.Text) : L"", Parts.StopIcon,
+                        Parts.Buttons == 1 && Ok != nullptr};
+        PostMessageW(Box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(Ok));
+    });
+    Action();
+    Finished = true;
+    Watcher.join();
+    return Seen;
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <windows.h>
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+// A fresh folder under the system's temporary folder, removed with what it holds.
+class TTemporaryFolder {
+public:
+    TTemporaryFolder();
+    ~TTemporaryFolder();
+
+    TTemporaryFolder(const TTemporaryFolder&) = delete;
+    TTemporaryFolder& operator=(const TTemporaryFolder&) = delete;
+
+    const std::filesystem::path& Path() const { return Folder; }
+
+private:
+    std::filesystem::path Folder;
+};
+
+void WriteBytes(const std::filesystem::path& File, const std::string& Bytes);
+std::string ReadBytes(const std::filesystem::path& File);
+
+// A resource file: the 128-byte header with StoredName at offset 64, then Carried.
+void WriteResource(const std::filesystem::path& File, const std::string& StoredName, const std::string& Carried);
+
+std::wstring WindowText(HWND Window);
+
+// What an error box showed, read by a watcher while the box was up, before it pressed OK.
+struct TSeenBox {
+    std::wstring Caption;
+    std::wstring Text;
+    bool StopIcon = false;
+    bool OnlyOk = false;
+};
+
+// Runs Action on this thread while another thread waits, up to ten seconds and no longer
+// than Action runs, for a message box captioned Caption, reads it and presses its OK
+// button. None when no box came.
+std::optional<TSeenBox> WatchForBox(const std::wstring& Caption, const std::function<void()>& Action);
