@@ -22,7 +22,7 @@ define configure
 	cmake -S . -B $(1) -G Ninja -DPELLAM_WERROR=ON $(2)
 endef
 
-.PHONY: all deps build run install test test-asan bench fuzz-build test-fuzz fuzz clean deps-windows windows-build test-windows bench-windows
+.PHONY: all deps build run install test test-asan bench fuzz-build test-fuzz fuzz clean deps-windows windows-build windows test-windows bench-windows
 
 all: build
 
@@ -78,6 +78,12 @@ deps-windows:
 windows-build: deps-windows
 	cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release -DPELLAM_BUILD_UI=$(WINDOWS_UI)
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
+
+# The Windows program for users: $(WINDOWS_BUILD)/dist/pellam.exe and
+# $(WINDOWS_BUILD)/dist/pellam-VERSION-win64.zip, the program with a short read-me.
+windows: windows-build
+	cmake --build $(WINDOWS_BUILD) --target windows_dist
+	@ls -1 $(WINDOWS_BUILD)/dist/pellam.exe $(WINDOWS_BUILD)/dist/pellam-*-win64.zip
 
 test-windows: windows-build
 	@scripts/wine-tests.sh $(WINDOWS_BUILD) -j $(JOBS)
