@@ -15,7 +15,7 @@ packages=(
 if [[ "${1:-}" == windows ]]; then
   packages=(
     cmake make g++-mingw-w64-x86-64-posix libgtest-dev
-    wine wine64 fonts-wine locales zip fonts-ipafont-gothic xvfb xauth xdotool
+    wine wine64 fonts-wine locales zip fonts-ipafont-gothic xvfb xauth xdotool x11-utils
   )
 fi
 
