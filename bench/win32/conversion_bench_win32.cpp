@@ -1,7 +1,7 @@
 // Times extraction and the Lirra wrap on the Windows file interface against plain copies
 // of the same bytes through ReadFile and WriteFile, in 2048-byte and 128 KiB blocks.
 //
-//   conversion_bench_win32 [--size-mib=N] [--runs=N]
+//   conversion_bench_win32 [--size-mib=N] [--runs=N] [--only=CASE]
 //
 // Each round runs every case once, in an order shuffled per round, so that a slow spell
 // of a shared machine falls on all cases alike; the table gives each case's median.
@@ -36,6 +36,7 @@ const char* const StoredName = "BENCH.BIN";
 struct TSettings {
     std::size_t CarriedSize = 256 * MiB;
     int Runs = 7;
+    std::string Only;  // one case alone, for a profiler; all cases when empty
 };
 
 // A scratch folder, made the current directory while it lives, removed with its files.
@@ -135,7 +136,6 @@ std::map<std::string, std::vector<double>> TimeCases(const std::vector<TCase>& A
             Case.Run();
             const auto End = std::chrono::steady_clock::now();
             Times[Case.Name].push_back(std::chrono::duration<double, std::milli>(End - Start).count());
-            std::filesystem::remove(StoredName);
         }
     }
     return Times;
@@ -176,6 +176,8 @@ bool ReadSettings(int argc, char** argv, TSettings& Settings)
             Settings.CarriedSize = static_cast<std::size_t>(Value) * MiB;
         else if (std::strncmp(argv[I], "--runs=", 7) == 0 && Whole(argv[I] + 7, Value))
             Settings.Runs = static_cast<int>(Value);
+        else if (std::strncmp(argv[I], "--only=", 7) == 0)
+            Settings.Only = argv[I] + 7;
         else
             return false;
     }
@@ -188,7 +190,7 @@ int main(int argc, char** argv)
 {
     TSettings Settings;
     if (!ReadSettings(argc, argv, Settings)) {
-        std::fprintf(stderr, "usage: conversion_bench_win32 [--size-mib=N] [--runs=N] (N a whole number, 1 or more)\n");
+        std::fprintf(stderr, "usage: conversion_bench_win32 [--size-mib=N] [--runs=N] [--only=CASE] (N a whole number, 1 or more)\n");
         return 2;
     }
     try {
@@ -196,7 +198,16 @@ int main(int argc, char** argv)
         std::printf("Writing a resource file carrying %zu MiB in %s\n", Settings.CarriedSize / MiB,
                     Folder.Path().string().c_str());
         WriteBenchResource(Settings.CarriedSize);
-        PrintTable(TimeCases(Cases(), Settings.Runs), Settings);
+        std::vector<TCase> Chosen = Cases();
+        if (!Settings.Only.empty()) {
+            std::erase_if(Chosen, [&](const TCase& Case) { return Settings.Only != Case.Name; });
+            if (Chosen.empty())
+                throw std::runtime_error("no case is named " + Settings.Only);
+            for (const auto& [Name, Runs] : TimeCases(Chosen, Settings.Runs))
+                std::printf("  %-16s %10.1f ms (median of %zu)\n", Name.c_str(), Median(Runs), Runs.size());
+            return 0;
+        }
+        PrintTable(TimeCases(Chosen, Settings.Runs), Settings);
         return 0;
     } catch (const std::exception& Error) {
         std::fprintf(stderr, "%s\n", Error.what());
