@@ -342,8 +342,11 @@ void TPellam_Main::FileSelectClick()
     FileOpen.lpstrDefExt = DefaultExtension.c_str();
     // No OFN_NOCHANGEDIR: the chosen file's folder becomes the current directory.
     FileOpen.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING;
-    if (!GetOpenFileNameW(&FileOpen))
+    if (!GetOpenFileNameW(&FileOpen)) {
+        // The dialog makes each folder it shows current; a cancelled choice changes nothing.
+        SetCurrentDirectoryW(Folder.c_str());
         return;
+    }
 
     FilterIndex = FileOpen.nFilterIndex;
     OpenFile(Chosen.data());

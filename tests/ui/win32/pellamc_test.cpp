@@ -13,6 +13,7 @@
 #include "conversion/resource.h"
 
 #include <commctrl.h>
+#include <oleacc.h>
 #include <shlobj.h>
 
 #include <gtest/gtest.h>
@@ -246,6 +247,31 @@ TEST_F(PellamcTest, ControlsStartAsTheFormDescribesThem)
     EXPECT_EQ(StatusText(Bar), WideOf(CreditLine));
 }
 
+// What a screen reader reads for a control: the name of its accessible object.
+std::wstring AccessibleNameOf(HWND Control)
+{
+    IAccessible* Object = nullptr;
+    if (FAILED(AccessibleObjectFromWindow(Control, DWORD(OBJID_CLIENT), IID_IAccessible,
+                                          reinterpret_cast<void**>(&Object))))
+        return L"(no accessible object)";
+    VARIANT Self{};
+    Self.vt = VT_I4;
+    Self.lVal = CHILDID_SELF;
+    BSTR Name = nullptr;
+    std::wstring Result = SUCCEEDED(Object->get_accName(Self, &Name)) && Name ? Name : L"";
+    SysFreeString(Name);
+    Object->Release();
+    return Result;
+}
+
+// The picture button has no text to show, so its name comes from the layout. (Names given
+// through the accessibility property service, as the other controls get theirs, are
+// not read back by Wine.)
+TEST_F(PellamcTest, FileSelectIsNamedForScreenReaders)
+{
+    EXPECT_EQ(AccessibleNameOf(Control(IDC_FILESELECT)), WideOf(FormLayout::FindControl("FileSelect")->AccessibleName));
+}
+
 // The big and small icons of the window are the program's own.
 TEST_F(PellamcTest, WindowCarriesTheApplicationIcon)
 {
@@ -325,6 +351,92 @@ TEST_F(PellamcTest, AnOpenedFileFillsTheNameBoxAndBecomesTheCurrentDirectory)
     EXPECT_EQ(Shown.filename(), L"game.fx");
     EXPECT_TRUE(SameFolder(Shown.parent_path(), Folder.Path() / "sub")) << Shown.string();
     EXPECT_TRUE(SameFolder(CurrentDirectory(), Folder.Path() / "sub"));
+}
+
+// The open dialog's parts, by the control identifiers of the common dialog's template.
+constexpr int FileTypeBox = 0x470;  // cmb1
+constexpr int ReadOnlyBox = 0x410;  // chx1
+constexpr int FileNameBox = 0x47C;  // cmb13
+constexpr int OldFileNameBox = 0x480;  // edt1
+
+HWND FileNameField(HWND Dialog)
+{
+    HWND Field = GetDlgItem(Dialog, FileNameBox);
+    return Field ? Field : GetDlgItem(Dialog, OldFileNameBox);
+}
+
+// What the open dialog showed when it came up.
+struct TSeenDialog {
+    std::vector<std::wstring> FileTypes;
+    LRESULT SelectedType = -1;
+    bool ReadOnlyBoxShown = true;
+    bool Resizable = false;
+    std::wstring FileName;
+};
+
+TSeenDialog Look(HWND Dialog)
+{
+    TSeenDialog Seen;
+    HWND Types = GetDlgItem(Dialog, FileTypeBox);
+    const LRESULT Count = SendMessageW(Types, CB_GETCOUNT, 0, 0);
+    for (LRESULT I = 0; I < Count; ++I) {
+        std::wstring Text(std::size_t(SendMessageW(Types, CB_GETLBTEXTLEN, WPARAM(I), 0)) + 1, L'\0');
+        Text.resize(std::size_t(SendMessageW(Types, CB_GETLBTEXT, WPARAM(I), reinterpret_cast<LPARAM>(Text.data()))));
+        Seen.FileTypes.push_back(Text);
+    }
+    Seen.SelectedType = SendMessageW(Types, CB_GETCURSEL, 0, 0);
+    HWND ReadOnly = GetDlgItem(Dialog, ReadOnlyBox);
+    Seen.ReadOnlyBoxShown = ReadOnly && IsWindowVisible(ReadOnly);
+    Seen.Resizable = (GetWindowLongPtrW(Dialog, GWL_STYLE) & WS_THICKFRAME) != 0;
+    Seen.FileName = WindowText(FileNameField(Dialog));
+    return Seen;
+}
+
+// Types Name into the dialog's file name box and confirms it, as Enter would.
+void Choose(HWND Dialog, const std::wstring& Name)
+{
+    SendMessageW(FileNameField(Dialog), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(Name.c_str()));
+    PostMessageW(Dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(Dialog, IDOK)));
+}
+
+void Cancel(HWND Dialog)
+{
+    PostMessageW(Dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+}
+
+TEST_F(PellamcTest, FileSelectOpensTheDialogWithTheLayoutsFiltersAndTakesTheChoice)
+{
+    TTemporaryFolder Folder;
+    std::filesystem::create_directories(Folder.Path() / "res");
+    WriteBytes(Folder.Path() / "res" / "game.fx", "x");
+    ASSERT_TRUE(SetCurrentDirectoryW(Folder.Path().c_str()));
+
+    TSeenDialog First;
+    ASSERT_TRUE(WatchForDialog(
+        Form->Handle(), [&First](HWND Dialog) { First = Look(Dialog); Choose(Dialog, L"res\\game"); },
+        [this] { Form->FileSelectClick(); }))
+        << "no open dialog";
+    ASSERT_EQ(First.FileTypes.size(), FormLayout::OpenFilters.size());
+    for (std::size_t I = 0; I < FormLayout::OpenFilters.size(); ++I)
+        EXPECT_EQ(First.FileTypes[I], WideOf(FormLayout::OpenFilters[I].Text)) << I;
+    EXPECT_EQ(First.SelectedType, 0) << "the first filter is not selected";
+    EXPECT_FALSE(First.ReadOnlyBoxShown);
+    EXPECT_TRUE(First.Resizable);
+
+    // The default extension completes the typed name; the file's folder becomes current.
+    const std::filesystem::path Chosen = Folder.Path() / "res" / "game.fx";
+    EXPECT_EQ(WindowText(Control(IDC_FILENAME)), Chosen.lexically_normal().wstring());
+    EXPECT_TRUE(SameFolder(CurrentDirectory(), Folder.Path() / "res"));
+
+    // Next time the dialog opens on the file chosen last; cancelling changes nothing.
+    SetCurrentDirectoryW(Folder.Path().c_str());
+    TSeenDialog Second;
+    ASSERT_TRUE(WatchForDialog(
+        Form->Handle(), [&Second](HWND Dialog) { Second = Look(Dialog); Cancel(Dialog); },
+        [this] { Form->FileSelectClick(); }));
+    EXPECT_NE(Second.FileName.find(L"game.fx"), std::wstring::npos) << Utf8Of(Second.FileName);
+    EXPECT_EQ(WindowText(Control(IDC_FILENAME)), Chosen.lexically_normal().wstring());
+    EXPECT_TRUE(SameFolder(CurrentDirectory(), Folder.Path()));
 }
 
 struct TDropCase {

@@ -117,3 +117,50 @@ std::optional<TSeenBox> WatchForBox(const std::wstring& Caption, const std::func
     Watcher.join();
     return Seen;
 }
+
+namespace {
+
+struct TOwnedDialog {
+    HWND Owner = nullptr;
+    HWND Found = nullptr;
+};
+
+BOOL CALLBACK NoteOwnedDialog(HWND Window, LPARAM Search)
+{
+    auto& Dialog = *reinterpret_cast<TOwnedDialog*>(Search);
+    wchar_t Class[16] = {};
+    GetClassNameW(Window, Class, 16);
+    if (lstrcmpW(Class, L"#32770") == 0 && GetWindow(Window, GW_OWNER) == Dialog.Owner && IsWindowVisible(Window)) {
+        Dialog.Found = Window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+}  // namespace
+
+bool WatchForDialog(HWND Owner, const std::function<void(HWND)>& Handle, const std::function<void()>& Action)
+{
+    bool Seen = false;
+    const DWORD Thread = GetCurrentThreadId();
+    std::atomic<bool> Finished = false;
+    std::thread Watcher([&] {
+        const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        TOwnedDialog Dialog{Owner, nullptr};
+        while (!Dialog.Found && !Finished && std::chrono::steady_clock::now() < Deadline) {
+            EnumThreadWindows(Thread, NoteOwnedDialog, reinterpret_cast<LPARAM>(&Dialog));
+            if (!Dialog.Found)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        if (!Dialog.Found) {
+            EnumThreadWindows(Thread, CloseDialog, 0);
+            return;
+        }
+        Seen = true;
+        Handle(Dialog.Found);
+    });
+    Action();
+    Finished = true;
+    Watcher.join();
+    return Seen;
+}

@@ -42,3 +42,8 @@ struct TSeenBox {
 // than Action runs, for a message box captioned Caption, reads it and presses its OK
 // button. None when no box came.
 std::optional<TSeenBox> WatchForBox(const std::wstring& Caption, const std::function<void()>& Action);
+
+// Runs Action on this thread while another thread waits, up to ten seconds and no longer
+// than Action runs, for a dialog owned by Owner, and hands it to Handle, which must close
+// it. False when no dialog came.
+bool WatchForDialog(HWND Owner, const std::function<void(HWND)>& Handle, const std::function<void()>& Action);
