@@ -76,7 +76,7 @@ deps-windows:
 	@scripts/install-deps.sh windows
 
 windows-build: deps-windows
-	cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release -DPELLAM_BUILD_UI=$(WINDOWS_UI)
+	$(call configure,$(WINDOWS_BUILD),-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release -DPELLAM_BUILD_UI=$(WINDOWS_UI))
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
 
 # The Windows program for users: $(WINDOWS_BUILD)/dist/pellam.exe and

@@ -14,7 +14,7 @@ packages=(
 # `install-deps.sh windows`: what the Windows build and its runs under Wine need instead.
 if [[ "${1:-}" == windows ]]; then
   packages=(
-    cmake make g++-mingw-w64-x86-64-posix libgtest-dev
+    cmake make ninja-build g++-mingw-w64-x86-64-posix libgtest-dev
     wine wine64 fonts-wine locales zip fonts-ipafont-gothic xvfb xauth xdotool x11-utils
   )
 fi
