@@ -47,18 +47,37 @@ TEST_P(ChosenFileTest, FullPathAndItsFolder)
     EXPECT_EQ(Chosen.Folder, GetParam().Folder);
 }
 
+// Each system spells its paths its own way: a POSIX system from "/", Windows from a drive,
+// with "\\" between the names (a "/" typed in is taken as one too).
+#if defined(_WIN32)
+const TChoiceCase ChoiceCases[] = {
+    TChoiceCase{"AbsoluteIgnoresTheCurrentDirectory", "D:\\res\\game.fx", "C:\\home\\u", "D:\\res\\game.fx", "D:\\res"},
+    TChoiceCase{"RelativeIsTakenFromTheCurrentDirectory", "game.fx", "C:\\home\\u", "C:\\home\\u\\game.fx", "C:\\home\\u"},
+    TChoiceCase{"RelativeIntoASubfolder", "res\\game.fx", "C:\\home\\u", "C:\\home\\u\\res\\game.fx", "C:\\home\\u\\res"},
+    TChoiceCase{"ForwardSlashesTakenAsSeparators", "res/game.fx", "C:\\home\\u", "C:\\home\\u\\res\\game.fx", "C:\\home\\u\\res"},
+    TChoiceCase{"DotStepsResolved", ".\\a\\..\\res\\.\\game.fx", "C:\\home\\u", "C:\\home\\u\\res\\game.fx", "C:\\home\\u\\res"},
+    TChoiceCase{"ParentOfTheCurrentDirectory", "..\\game.fx", "C:\\home\\u", "C:\\home\\game.fx", "C:\\home"},
+    TChoiceCase{"FileInTheRoot", "C:\\game.fx", "C:\\home\\u", "C:\\game.fx", "C:\\"},
+    TChoiceCase{"CurrentDirectoryWithATrailingSeparator", "game.fx", "C:\\home\\u\\", "C:\\home\\u\\game.fx", "C:\\home\\u"},
+    TChoiceCase{"JapaneseNames", "データ\\ゲーム.fx", "C:\\ホーム", "C:\\ホーム\\データ\\ゲーム.fx", "C:\\ホーム\\データ"},
+    TChoiceCase{"NameWithoutExtension", "fx", "C:\\res", "C:\\res\\fx", "C:\\res"},
+};
+#else
+const TChoiceCase ChoiceCases[] = {
+    TChoiceCase{"AbsoluteIgnoresTheCurrentDirectory", "/res/game.fx", "/home/u", "/res/game.fx", "/res"},
+    TChoiceCase{"RelativeIsTakenFromTheCurrentDirectory", "game.fx", "/home/u", "/home/u/game.fx", "/home/u"},
+    TChoiceCase{"RelativeIntoASubfolder", "res/game.fx", "/home/u", "/home/u/res/game.fx", "/home/u/res"},
+    TChoiceCase{"DotStepsResolved", "./a/../res/./game.fx", "/home/u", "/home/u/res/game.fx", "/home/u/res"},
+    TChoiceCase{"ParentOfTheCurrentDirectory", "../game.fx", "/home/u", "/home/game.fx", "/home"},
+    TChoiceCase{"FileInTheRoot", "/game.fx", "/home/u", "/game.fx", "/"},
+    TChoiceCase{"CurrentDirectoryWithATrailingSlash", "game.fx", "/home/u/", "/home/u/game.fx", "/home/u"},
+    TChoiceCase{"JapaneseNames", "データ/ゲーム.fx", "/ホーム", "/ホーム/データ/ゲーム.fx", "/ホーム/データ"},
+    TChoiceCase{"NameWithoutExtension", "fx", "/res", "/res/fx", "/res"},
+};
+#endif
+
 INSTANTIATE_TEST_SUITE_P(
-    Paths, ChosenFileTest,
-    ::testing::Values(
-        TChoiceCase{"AbsoluteIgnoresTheCurrentDirectory", "/res/game.fx", "/home/u", "/res/game.fx", "/res"},
-        TChoiceCase{"RelativeIsTakenFromTheCurrentDirectory", "game.fx", "/home/u", "/home/u/game.fx", "/home/u"},
-        TChoiceCase{"RelativeIntoASubfolder", "res/game.fx", "/home/u", "/home/u/res/game.fx", "/home/u/res"},
-        TChoiceCase{"DotStepsResolved", "./a/../res/./game.fx", "/home/u", "/home/u/res/game.fx", "/home/u/res"},
-        TChoiceCase{"ParentOfTheCurrentDirectory", "../game.fx", "/home/u", "/home/game.fx", "/home"},
-        TChoiceCase{"FileInTheRoot", "/game.fx", "/home/u", "/game.fx", "/"},
-        TChoiceCase{"CurrentDirectoryWithATrailingSlash", "game.fx", "/home/u/", "/home/u/game.fx", "/home/u"},
-        TChoiceCase{"JapaneseNames", "データ/ゲーム.fx", "/ホーム", "/ホーム/データ/ゲーム.fx", "/ホーム/データ"},
-        TChoiceCase{"NameWithoutExtension", "fx", "/res", "/res/fx", "/res"}),
+    Paths, ChosenFileTest, ::testing::ValuesIn(ChoiceCases),
     [](const ::testing::TestParamInfo<TChoiceCase>& Info) { return std::string(Info.param.Label); });
 
 }  // namespace
