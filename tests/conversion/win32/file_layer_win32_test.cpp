@@ -250,6 +250,24 @@ TEST_F(FileLayerTest, SymbolicLinkUnderTheOutputNameIsNotWrittenThrough)
     EXPECT_EQ(ReadBytes("victim"), "precious");
 }
 
+// What a name opens need not be a file on a disk: a device or a pipe's other end is
+// refused before anything is read from it or written.
+TEST_F(FileLayerTest, InputThatIsADeviceOrAPipeIsRefused)
+{
+    const std::wstring PipeName = L"\\\\.\\pipe\\pellam-test-" + std::to_wstring(::GetCurrentProcessId()) + L".fx";
+    HANDLE Pipe = ::CreateNamedPipeW(PipeName.c_str(), PIPE_ACCESS_OUTBOUND, PIPE_TYPE_BYTE, 1, 4096, 4096, 0, nullptr);
+    ASSERT_NE(Pipe, INVALID_HANDLE_VALUE) << "error " << ::GetLastError();
+    const std::string Pipe8 = Utf8Of(std::filesystem::path(PipeName));
+    const std::string NotOnDisk = "は通常のファイルではありません (パイプ、デバイスまたはフォルダー)。変換できるのはディスク上のファイルだけです";
+    for (const std::string& Name : {std::string("NUL.fx"), Pipe8}) {
+        StatusLog Status;
+        EXPECT_THROW_MSG(ConvertResource(Name, false, Status.Sink()), EConversionError, "「" + Name + "」" + NotOnDisk);
+        EXPECT_TRUE(Status.Texts.empty());
+    }
+    ::CloseHandle(Pipe);
+    EXPECT_TRUE(FilesHere().empty());
+}
+
 struct NameCase {
     const char* Case;
     std::string StoredName;  // code page 932 bytes

@@ -129,6 +129,7 @@ INSTANTIATE_TEST_SUITE_P(Bytes, CodePage932, ::testing::Values(
     DecodeCase{"UserDefinedArea", "\xf0\x40", "\xee\x80\x80"},
     DecodeCase{"LeadByteAtTheEnd", "a\x81", std::nullopt},
     DecodeCase{"TrailByteOutOfRange", "\x81\x20", std::nullopt},
+    DecodeCase{"ByteA0", "\xa0", std::nullopt},
     DecodeCase{"ByteFD", "\xfd", std::nullopt}),
     [](const auto& Info) { return std::string(Info.param.Case); });
 
