@@ -20,6 +20,7 @@ mount)
   ;;
 unmount)
   rm -f "$drive"
-  if mountpoint -q "$disk"; then umount "$disk"; fi
+  # Lazily: a Wine server that still holds a handle there must not fail the run.
+  if mountpoint -q "$disk"; then umount -l "$disk"; fi
   ;;
 esac
