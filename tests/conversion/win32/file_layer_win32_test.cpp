@@ -13,6 +13,7 @@
 #endif
 #include <windows.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -266,6 +267,15 @@ TEST_F(FileLayerTest, InputThatIsADeviceOrAPipeIsRefused)
     }
     ::CloseHandle(Pipe);
     EXPECT_TRUE(FilesHere().empty());
+}
+
+// The test run says which ANSI code page it set up; a run that meant to show names
+// right under another code page is worthless if it did not get it.
+TEST(AnsiCodePage, IsTheOneTheRunSetUp)
+{
+    const char* Expected = std::getenv("PELLAM_EXPECTED_ANSI_CODE_PAGE");
+    ASSERT_NE(Expected, nullptr) << "the test run names no code page";
+    EXPECT_EQ(std::to_string(::GetACP()), Expected);
 }
 
 struct NameCase {
