@@ -5,6 +5,7 @@
 #include "conversion/resource.h"
 #include "conversion/system_file.h"
 #include "conversion/text_file.h"
+#include "conversion/win32/os_error.h"
 #include "test_support.h"
 
 #define WIN32_LEAN_AND_MEAN
@@ -111,6 +112,20 @@ TEST_F(FileLayerTest, OverlongNameRaisesTheSystemsOwnCode)
     EXPECT_TRUE(FilesHere().empty());
 }
 
+// Both of Windows' ways of saying that the disk is full read as 101, each kept as the
+// cause; every other error goes through as it is.
+TEST(WindowsError, NoRoomOnTheDiskReads101AndKeepsTheCause)
+{
+    for (unsigned long Error : {112ul, 39ul}) {
+        const EInOutError Raised = ErrorOf([&] { RaiseWindowsError(Error); });
+        EXPECT_EQ(Raised.ErrorCode(), 101) << Error;
+        EXPECT_STREQ(Raised.what(), "ディスクがいっぱいです");
+        EXPECT_EQ(Raised.Cause(), std::error_code(static_cast<int>(Error), std::system_category()));
+    }
+    for (unsigned long Error : {2ul, 3ul, 5ul, 32ul, 123ul, 206ul, 1117ul})
+        EXPECT_EQ(ErrorOf([&] { RaiseWindowsError(Error); }).ErrorCode(), static_cast<std::int32_t>(Error));
+}
+
 // Another program holds the file open and shares nothing: every way in gets 32.
 TEST_F(FileLayerTest, FileHeldWithoutSharingRaises32)
 {
@@ -178,6 +193,11 @@ TEST_F(FileLayerTest, RenameNeverReplacesAndEraseSaysWhetherItDeleted)
     EXPECT_TRUE(EraseFile("new"));
     EXPECT_FALSE(EraseFile("new"));
     EXPECT_FALSE(EraseFile("a?b"));
+
+    ASSERT_TRUE(::SetFileAttributesW(L"taken", FILE_ATTRIBUTE_READONLY));
+    EXPECT_FALSE(EraseFile("taken")) << "a read-only file is not deleted";
+    EXPECT_EQ(ReadBytes("taken"), "taken");
+    ::SetFileAttributesW(L"taken", FILE_ATTRIBUTE_NORMAL);
 }
 
 // The identity of a name is that of the file it opens, whatever the spelling's case; the
