@@ -11,8 +11,8 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <optional>
 #include <mutex>
+#include <optional>
 #include <unordered_map>
 
 namespace {
