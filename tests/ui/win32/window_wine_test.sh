@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # pellam.exe under Wine on a private Xvfb display, driven by xdotool: a relative name typed
 # into the name box and Alt+C convert it; Enter does nothing; a missing file brings up an
-# error box titled "pellam" and the window goes on; Tab reaches the Lirra option, Space
-# ticks it and the next conversion writes Lirra text; a file named on the command line
-# opens with its folder as the current directory; Alt+F4 ends the program. Then once more
-# at 120 dpi, where the form is scaled.
+# error box titled "pellam" and the window goes on; keys pressed during a long conversion
+# are dropped; Tab reaches the Lirra option, Space ticks it and the next conversion writes
+# Lirra text; a file named on the command line opens with its folder as the current
+# directory; Alt+F4 ends the program. Then once more at 120 dpi, where the form is scaled.
 # Usage: window_wine_test.sh SOURCE-DIR PROGRAM WORK-DIR
 # WORK-DIR holds the test's own Wine prefix, made once, so that the Wine server that the
 # test stops at the end is nobody else's.
@@ -170,6 +170,36 @@ close_error_box
 type_name game.fx
 xdotool key alt+c
 wait_for_file "$work/res/HELLO.TXT" "$work/expected" || fail "Alt+C wrote no HELLO.TXT with the carried bytes"
+
+# Input given during a conversion is dropped, not replayed. Tab Tab Tab Space, sent while a
+# 256 MiB file converts, would tick the Lirra option and leave the focus there; then the
+# next name typed would not reach the name box, or its conversion would be wrapped.
+big_size=$((256 << 20))
+{ head -c 64 /dev/zero; printf 'BIG.BIN'; head -c 57 /dev/zero; head -c "$big_size" /dev/zero; } >"$work/res/big.fx"
+type_name big.fx
+xdotool key alt+c
+size_of() { stat -c %s "$1" 2>/dev/null || echo 0; }
+for _ in $(seq 500); do
+  size=$(size_of "$work/res/BIG.BIN")
+  ((size > 0)) && break
+  sleep 0.02
+done
+((size > 0 && size < big_size)) || fail "the large conversion was not seen running (output at $size bytes)"
+xdotool key Tab Tab Tab space
+# The conversion has ended once the program holds neither file open any more; keys sent
+# after that are the window's again.
+holds_open() { find "/proc/$app_pid/fd" -lname "*/$1" 2>/dev/null | grep -q .; }
+for _ in $(seq 600); do
+  [[ $(size_of "$work/res/BIG.BIN") == "$big_size" ]] && ! holds_open BIG.BIN && ! holds_open big.fx && break
+  sleep 0.05
+done
+[[ $(size_of "$work/res/BIG.BIN") == "$big_size" ]] && ! holds_open BIG.BIN ||
+  fail "the large conversion did not end"
+rm "$work/res/big.fx" "$work/res/BIG.BIN" "$work/res/HELLO.TXT"
+type_name game.fx
+xdotool key alt+c
+wait_for_file "$work/res/HELLO.TXT" "$work/expected" ||
+  fail "input given during the conversion was replayed afterwards"
 
 # Alt+C left the focus in the name box. Tab from there: Button1, FileSelect, then the
 # Lirra option; Space ticks it, and Shift+Tab goes back the same way.
