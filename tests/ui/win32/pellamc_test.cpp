@@ -340,6 +340,29 @@ TEST_F(PellamcTest, AFailureShowsTheStopBoxAndTheFormGoesOn)
     EXPECT_EQ(WindowText(Control(IDC_FILENAME)), L"missing.fx");
 }
 
+// The output's name is taken by a folder, so the conversion fails after its progress text.
+TEST_F(PellamcTest, AFailureLeavesTheStatusBarWithTheTextItShowed)
+{
+    TTemporaryFolder Folder;
+    WriteResource(Folder.Path() / "game.fx", "HELLO.TXT", "carried");
+    std::filesystem::create_directories(Folder.Path() / "HELLO.TXT");
+    ASSERT_TRUE(SetCurrentDirectoryW(Folder.Path().c_str()));
+
+    // What the conversion says before it fails, asked of it directly.
+    std::string LastSaid;
+    EXPECT_ANY_THROW(ConvertResource("game.fx", false, [&LastSaid](const std::string& Text) { LastSaid = Text; }));
+    ASSERT_FALSE(LastSaid.empty());
+    ASSERT_NE(LastSaid, CreditLine);
+
+    SetWindowTextW(Control(IDC_FILENAME), L"game.fx");
+    const std::optional<TSeenBox> Box = WatchForBox(ApplicationTitle(), [this] {
+        SendMessageW(Form->Handle(), WM_COMMAND, MAKEWPARAM(IDC_BUTTON1, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(Control(IDC_BUTTON1)));
+    });
+    ASSERT_TRUE(Box) << "no error box";
+    EXPECT_EQ(StatusText(Control(IDC_ST)), WideOf(LastSaid));
+}
+
 TEST_F(PellamcTest, AnOpenedFileFillsTheNameBoxAndBecomesTheCurrentDirectory)
 {
     TTemporaryFolder Folder;
