@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 // The identity of a file on disk: two names denote the same file exactly when these agree.
@@ -50,6 +51,9 @@ public:
     void WriteAll(const void* Buffer, std::size_t Count);
 
     std::int64_t Size() const;
+    // The identity of the open file, as it was when the file was opened: a file keeps it
+    // for as long as it is open, though not every system says so once the file has been
+    // renamed (Wine answers with volume 0 through an earlier handle).
     TFileIdentity Identity() const;
 
     void Close();
@@ -58,4 +62,6 @@ private:
     // A POSIX descriptor or a Windows HANDLE; -1 is "none" for both.
     static constexpr std::intptr_t NoHandle = -1;
     std::intptr_t Handle = NoHandle;
+    // Read right after the open; none for a pipe or device that has no identity to read.
+    std::optional<TFileIdentity> IdentityAtOpen;
 };

@@ -25,6 +25,11 @@ struct stat StatusOf(std::intptr_t Handle)
     return Status;
 }
 
+TFileIdentity IdentityFromStatus(const struct stat& Status)
+{
+    return {static_cast<std::uint64_t>(Status.st_dev), static_cast<std::uint64_t>(Status.st_ino)};
+}
+
 // O_NONBLOCK makes the open of a pipe or device return at once instead of waiting for
 // the other end; on a plain file it changes nothing, and it is cleared again at once so
 // that a read or write on whatever was opened cannot fail with EAGAIN either.
@@ -57,6 +62,7 @@ void TSystemFile::OpenForReading(const std::string& Name)
     if (IsOpen())
         Close();
     Handle = OpenWithoutWaiting(Name, O_RDONLY);
+    IdentityAtOpen = IdentityFromStatus(StatusOf(Handle));
 }
 
 void TSystemFile::OpenForWriting(const std::string& Name, TAccess Access)
@@ -64,6 +70,7 @@ void TSystemFile::OpenForWriting(const std::string& Name, TAccess Access)
     if (IsOpen())
         Close();
     Handle = OpenWithoutWaiting(Name, (Access == TAccess::ReadWrite ? O_RDWR : O_WRONLY) | O_CREAT | O_NOFOLLOW);
+    IdentityAtOpen = IdentityFromStatus(StatusOf(Handle));
 }
 
 bool TSystemFile::IsDiskFile() const
@@ -110,14 +117,14 @@ std::int64_t TSystemFile::Size() const
 
 TFileIdentity TSystemFile::Identity() const
 {
-    struct stat Status = StatusOf(Handle);
-    return {static_cast<std::uint64_t>(Status.st_dev), static_cast<std::uint64_t>(Status.st_ino)};
+    return IdentityAtOpen ? *IdentityAtOpen : IdentityFromStatus(StatusOf(Handle));
 }
 
 void TSystemFile::Close()
 {
     int Closing = DescriptorOf(Handle);
     Handle = NoHandle;
+    IdentityAtOpen.reset();
     // close() must not be retried on EINTR: on Linux the descriptor is gone either way.
     if (::close(Closing) != 0 && errno != EINTR)
         RaiseLastOSError();

@@ -51,57 +51,21 @@ BY_HANDLE_FILE_INFORMATION InformationOf(std::intptr_t Handle)
     return Information;
 }
 
-// The identity of each open file, read when it was opened. A file keeps its volume and
-// index for as long as it is open, but Wine answers with volume serial 0 through a
-// handle whose file has been renamed meanwhile, as the Lirra wrap does to its source.
-class TOpenIdentities {
-public:
-    void Remember(std::intptr_t Handle, TFileIdentity Identity)
-    {
-        std::lock_guard Lock(Guard);
-        Identities[Handle] = Identity;
-    }
-    void Forget(std::intptr_t Handle)
-    {
-        std::lock_guard Lock(Guard);
-        Identities.erase(Handle);
-    }
-    std::optional<TFileIdentity> Find(std::intptr_t Handle)
-    {
-        std::lock_guard Lock(Guard);
-        auto Found = Identities.find(Handle);
-        if (Found == Identities.end())
-            return std::nullopt;
-        return Found->second;
-    }
-
-private:
-    std::mutex Guard;
-    std::unordered_map<std::intptr_t, TFileIdentity> Identities;
-};
-
-TOpenIdentities& OpenIdentities()
-{
-    static TOpenIdentities Identities;
-    return Identities;
-}
-
-// A pipe or device may have no identity to read; its handle is simply not remembered.
-void RememberIdentity(std::intptr_t Handle)
+// A pipe or device may have no identity to read; it then has none.
+std::optional<TFileIdentity> IdentityIfAny(std::intptr_t Handle)
 {
     BY_HANDLE_FILE_INFORMATION Information{};
-    if (::GetFileInformationByHandle(HandleOf(Handle), &Information))
-        OpenIdentities().Remember(Handle, IdentityFromInformation(Information));
+    if (!::GetFileInformationByHandle(HandleOf(Handle), &Information))
+        return std::nullopt;
+    return IdentityFromInformation(Information);
 }
 
 }  // namespace
 
 TSystemFile::~TSystemFile()
 {
-    if (IsOpen()) {
-        OpenIdentities().Forget(Handle);
+    if (IsOpen())
         ::CloseHandle(HandleOf(Handle));
-    }
 }
 
 void TSystemFile::OpenForReading(const std::string& Name)
@@ -109,7 +73,7 @@ void TSystemFile::OpenForReading(const std::string& Name)
     if (IsOpen())
         Close();
     Handle = Open(Name, GENERIC_READ, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL);
-    RememberIdentity(Handle);
+    IdentityAtOpen = IdentityIfAny(Handle);
 }
 
 void TSystemFile::OpenForWriting(const std::string& Name, TAccess Access)
@@ -120,7 +84,7 @@ void TSystemFile::OpenForWriting(const std::string& Name, TAccess Access)
     // OPEN_ALWAYS creates a missing file and keeps an existing one's bytes; a symbolic
     // link or junction under the name is opened itself, and IsDiskFile() refuses it.
     Handle = Open(Name, Rights, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT);
-    RememberIdentity(Handle);
+    IdentityAtOpen = IdentityIfAny(Handle);
 }
 
 bool TSystemFile::IsDiskFile() const
@@ -186,16 +150,14 @@ TFileIdentity IdentityOfHandle(void* Handle)
 
 TFileIdentity TSystemFile::Identity() const
 {
-    if (std::optional<TFileIdentity> Known = OpenIdentities().Find(Handle))
-        return *Known;
-    return IdentityOfHandle(HandleOf(Handle));
+    return IdentityAtOpen ? *IdentityAtOpen : IdentityOfHandle(HandleOf(Handle));
 }
 
 void TSystemFile::Close()
 {
     HANDLE Closing = HandleOf(Handle);
-    OpenIdentities().Forget(Handle);
     Handle = NoHandle;
+    IdentityAtOpen.reset();
     if (!::CloseHandle(Closing))
         RaiseLastOSError();
 }
