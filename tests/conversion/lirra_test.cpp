@@ -21,19 +21,6 @@ std::string CutShort(long long Offset, long long Count)
            " 以降の " + std::to_string(Count) + " バイト (0x1A を含む) は変換されていません";
 }
 
-// The wrap written out plainly, as a reference for large inputs.
-std::string ReferenceWrap(const std::string& Source)
-{
-    std::string Text = Source.substr(0, Source.find('\x1a'));
-    std::string Wrapped;
-    for (std::size_t I = 0; I < Text.size(); ++I) {
-        Wrapped += Text[I];
-        if ((I + 1) % 56 == 0)
-            Wrapped += CrLf;
-    }
-    return Wrapped;
-}
-
 struct WrapCase {
     const char* Case;
     std::string Source;

@@ -1,6 +1,8 @@
 #pragma once
 
-// ResourceBytes: the resource file fixture that every suite shares.
+// ResourceBytes and ReferenceWrap: the resource file fixture and the reference Lirra
+// wrap that every suite shares.
+#include "tests/support/lirra_reference.h"
 #include "tests/support/resource_fixture.h"
 
 #include <gtest/gtest.h>

@@ -9,19 +9,6 @@
 // The wrap's cases that need a file size limit set in a forked child.
 namespace {
 
-// The wrap written out plainly, as a reference.
-std::string ReferenceWrap(const std::string& Source)
-{
-    std::string Text = Source.substr(0, Source.find('\x1a'));
-    std::string Wrapped;
-    for (std::size_t I = 0; I < Text.size(); ++I) {
-        Wrapped += Text[I];
-        if ((I + 1) % 56 == 0)
-            Wrapped += "\r\n";
-    }
-    return Wrapped;
-}
-
 using LirraWrapTest = ScratchDirTest;
 
 // The wrapped text (3000 bytes and 53 line ends) outgrows a 3100-byte file size limit.

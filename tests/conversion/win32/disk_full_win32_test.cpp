@@ -46,17 +46,6 @@ protected:
     std::filesystem::path Work;
 };
 
-std::string WrapReference(const std::string& Text)
-{
-    std::string Wrapped;
-    for (std::size_t I = 0; I < Text.size(); ++I) {
-        Wrapped += Text[I];
-        if ((I + 1) % 56 == 0)
-            Wrapped += "\r\n";
-    }
-    return Wrapped;
-}
-
 bool IsDiskFullCause(const std::error_code& Cause)
 {
     return Cause == std::error_code(ERROR_DISK_FULL, std::system_category()) ||
@@ -103,7 +92,7 @@ TEST_F(DiskFullTest, WrapPassRaises101AndLeavesTheTemporaryFile)
     EXPECT_EQ(Status.Texts, std::vector<std::string>{"OUT.TXT" + Progress});
     EXPECT_TRUE(ReadBytes("tmp$$$OUT.TXT") == Carried) << "the temporary file keeps the whole extraction";
     const std::string Partial = ReadBytes("OUT.TXT");
-    EXPECT_TRUE(Partial == WrapReference(Carried).substr(0, Partial.size()));
+    EXPECT_TRUE(Partial == ReferenceWrap(Carried).substr(0, Partial.size()));
 }
 
 }  // namespace
