@@ -25,9 +25,10 @@ TFolderLock::TFolderLock()
     ::close(Folder);
     if (Errno == EWOULDBLOCK)
         throw EConversionError(FolderBusyMessage);
-    // A file system that keeps no locks (some network and FUSE file systems): the
-    // conversion goes on unguarded, as any program's would there.
-    if (Errno == ENOLCK || Errno == EOPNOTSUPP || Errno == ENOSYS || Errno == EINVAL)
+    // A file system that keeps no locks (some network and FUSE file systems; NFS turns
+    // flock() into a byte-range lock, which a folder opened for reading cannot take, and
+    // says EBADF): the conversion goes on unguarded, as any program's would there.
+    if (Errno == ENOLCK || Errno == EOPNOTSUPP || Errno == ENOSYS || Errno == EINVAL || Errno == EBADF)
         return;
     errno = Errno;
     RaiseLastOSError();
