@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace {
@@ -38,6 +39,7 @@ void CallHooks::DisarmAll()
     BeforeOpen = nullptr;
     AfterRead = nullptr;
     AfterRename = nullptr;
+    FlockFailure = 0;
 }
 
 extern "C" int open(const char* Path, int Flags, ...)
@@ -70,4 +72,14 @@ extern "C" int renameat2(int OldFolder, const char* OldName, int NewFolder, cons
     if (Result == 0)
         RunOnce(CallHooks::AfterRename, OldName, NewName);
     return Result;
+}
+
+extern "C" int flock(int Descriptor, int Operation) noexcept
+{
+    if (CallHooks::FlockFailure != 0) {
+        errno = CallHooks::FlockFailure;
+        return -1;
+    }
+    static auto* Real = Next<int(int, int)>("flock");
+    return Real(Descriptor, Operation);
 }

@@ -18,6 +18,10 @@ inline std::function<bool(int Descriptor, ssize_t Result)> AfterRead;
 // Runs after a successful rename from OldName to NewName; returns whether it acted.
 inline std::function<bool(const char* OldName, const char* NewName)> AfterRename;
 
+// Makes every flock() fail with this errno, as on a file system that keeps no locks; 0
+// lets flock() work.
+inline int FlockFailure = 0;
+
 void DisarmAll();
 
 }  // namespace CallHooks

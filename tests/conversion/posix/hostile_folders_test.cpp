@@ -231,6 +231,33 @@ TEST_F(HostileFolderTest, TheFolderIsFreeAgainOnceAConversionEnds)
     EXPECT_EQ(OutcomeOf([] { Convert("in.fx", false); }), "ok");
 }
 
+// Where the folder's file system keeps no locks, the conversion goes on unguarded; any
+// other failure to lock is a failure of the conversion.
+struct LockFailureCase {
+    const char* Case;
+    int Errno;
+    std::string Outcome;
+};
+
+void PrintTo(const LockFailureCase& Case, std::ostream* Out) { *Out << Case.Case; }
+
+class FolderWithoutLocks : public HostileFolderTest, public ::testing::WithParamInterface<LockFailureCase> {};
+
+TEST_P(FolderWithoutLocks, ConvertsUnguardedOrFails)
+{
+    WriteBytes("in.fx", ResourceBytes("OUT.TXT", "data"));
+    CallHooks::FlockFailure = GetParam().Errno;
+    EXPECT_EQ(OutcomeOf([] { Convert("in.fx", true); }), GetParam().Outcome);
+    EXPECT_EQ(Exists("OUT.TXT"), GetParam().Outcome == "ok");
+}
+
+INSTANTIATE_TEST_SUITE_P(Errnos, FolderWithoutLocks, ::testing::Values(
+    LockFailureCase{"NoLocks", ENOLCK, "ok"},
+    LockFailureCase{"NotSupported", EOPNOTSUPP, "ok"},
+    LockFailureCase{"NetworkFolderOpenedForReading", EBADF, "ok"},
+    LockFailureCase{"DeviceError", EIO, "failed: 1117"}),
+    [](const auto& Info) { return std::string(Info.param.Case); });
+
 // Polls until Ready() holds; false when the first conversion ended before it did.
 bool AwaitMoment(const std::function<bool()>& Ready, pid_t First)
 {
