@@ -14,7 +14,7 @@ make_resource=$(realpath "$3")
 title='Sorvath Resource<->Text Converter'
 big_mib=256
 
-source "$(dirname "$0")/xvfb_session.sh"
+source "$(dirname "$0")/qt_session.sh"
 
 carried='The quick brown fox jumps over the lazy dog; 0123456789ABCDEF'
 mkdir "$work/res" "$work/start"
@@ -79,12 +79,5 @@ dialog_open() { xdotool search --onlyvisible --name '^開く$' >/dev/null; }
 wait_until 5 eval '! dialog_open' || fail "the dialog stayed open"
 [[ $dialog != "$window" ]] || fail "the dialog is the main window"
 
-"$close_window" "$window" || fail "could not ask the window to close"
-running() { kill -0 "$app_pid" 2>/dev/null; }
-wait_until 10 eval '! running' || true
-! running || fail "the program still runs after its window was closed"
-status=0
-wait "$app_pid" || status=$?
-app_pid=
-((status == 0)) || fail "the program ended with status $status: $(cat "$work/program.log")"
+close_and_expect_end "$close_window" "$window"
 echo "desktop test passed on $DISPLAY after $attempt attempt(s) to catch up"

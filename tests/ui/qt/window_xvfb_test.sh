@@ -13,7 +13,7 @@ close_window=$(realpath "$3")
 make_resource=$(realpath "$4")
 title='Sorvath Resource<->Text Converter'
 
-source "$(dirname "$0")/xvfb_session.sh"
+source "$(dirname "$0")/qt_session.sh"
 
 # A resource file carrying 60 bytes under the name HELLO.TXT.
 carried='The quick brown fox jumps over the lazy dog; 0123456789ABCDEF'
@@ -77,12 +77,5 @@ wait_for_output "$work/expected-lirra" || fail "the second conversion wrote no L
 kill -0 "$app_pid" || fail "the program ended early"
 
 # Closing the window, as the close button does, ends the program.
-"$close_window" "$window" || fail "could not ask the window to close"
-running() { kill -0 "$app_pid" 2>/dev/null; }
-wait_until 10 eval '! running' || true
-! running || fail "the program still runs after its window was closed"
-status=0
-wait "$app_pid" || status=$?
-app_pid=
-((status == 0)) || fail "the program ended with status $status: $(cat "$work/program.log")"
+close_and_expect_end "$close_window" "$window"
 echo "window test passed on $DISPLAY"

@@ -10,44 +10,10 @@
 # test stops at the end is nobody else's.
 set -euo pipefail
 
-source_dir=$(realpath "$1")
 program=$(realpath "$2")
-work_root=$(realpath -m "$3")
 title='Sorvath Resource<->Text Converter'
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
-for tool in Xvfb xdotool xwininfo xprop wine wineserver; do
-  command -v "$tool" >/dev/null || fail "$tool is missing (scripts/install-deps.sh windows installs it)"
-done
-
-mkdir -p "$work_root"
-"$source_dir/scripts/wine-prefix.sh" "$work_root"
-export WINEPREFIX=$work_root/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
-export LOCPATH=$work_root/locale LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8
-
-work=$(mktemp -d)
-xvfb_pid=
-app_pid=
-cleanup() {
-  [[ -n $app_pid ]] && kill "$app_pid" 2>/dev/null
-  wineserver -k 2>/dev/null || true
-  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-# Xvfb picks a free display itself and writes its number once it is ready.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [[ -s $work/display ]] && break
-  kill -0 "$xvfb_pid" 2>/dev/null || break
-  sleep 0.1
-done
-[[ -s $work/display ]] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -n 1 "$work/display")"
-unset WAYLAND_DISPLAY
+source "$(dirname "$0")/wine_session.sh" "$1" "$3" xdotool xwininfo xprop
 
 # Resource files: a 128-byte header with the stored name at offset 64, then the carried
 # bytes. The second carries 130 bytes, two full Lirra lines and a part.
@@ -117,40 +83,23 @@ type_name() {
   xdotool type --delay 40 "$1"
 }
 
-wait_for_file() { # FILE EXPECTED
-  for _ in $(seq 100); do
-    cmp -s "$1" "$2" && return 0
-    sleep 0.1
-  done
-  return 1
-}
+wait_for_file() { wait_until 10 same_bytes "$@"; } # FILE EXPECTED
 
+box_open() { xdotool search --onlyvisible --name '^pellam$' >/dev/null; }
 close_error_box() {
   local box
   box=$(timeout 10 xdotool search --sync --onlyvisible --name '^pellam$' | head -n 1) ||
     fail "no error box titled 'pellam'"
   [[ $box != "$window" ]] || fail "the error box is the main window"
   xdotool windowfocus --sync "$box" key Return
-  for _ in $(seq 50); do
-    xdotool search --onlyvisible --name '^pellam$' >/dev/null || break
-    sleep 0.1
-  done
-  ! xdotool search --onlyvisible --name '^pellam$' >/dev/null || fail "the error box stayed open"
+  wait_until 5 eval '! box_open' || fail "the error box stayed open"
   [[ $(xdotool getwindowname "$window") == "$title" ]] || fail "the window is gone after the error box"
   xdotool windowfocus --sync "$window"
 }
 
 end_program() {
   xdotool key alt+F4
-  for _ in $(seq 100); do
-    kill -0 "$app_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  ! kill -0 "$app_pid" 2>/dev/null || fail "the program still runs after Alt+F4"
-  local status=0
-  wait "$app_pid" || status=$?
-  app_pid=
-  ((status == 0)) || fail "the program ended with status $status: $(cat "$work/program.log")"
+  program_ends Alt+F4
 }
 
 set_dpi 96

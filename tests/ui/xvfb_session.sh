@@ -1,0 +1,60 @@
+# Shared by the tests that run a program on a private Xvfb display: source it as
+#   source xvfb_session.sh INSTALL-HINT [TOOL...]
+# It checks that Xvfb and every TOOL can be found (naming INSTALL-HINT as the way to get
+# them), starts Xvfb on a display it picks itself, exports DISPLAY, and on exit ends what
+# was started. Sets: work (a scratch folder, removed at the end), app_pid (the program
+# under test: set it when starting one, clear it once it has been waited for), and the
+# functions below. A script with more to stop before the display goes redefines
+# session_ending.
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+for tool in Xvfb "${@:2}"; do
+  command -v "$tool" >/dev/null || fail "$tool is missing ($1 installs it)"
+done
+
+# Polls COMMAND... every tenth of a second for up to SECONDS; fails when it never holds.
+wait_until() {
+  local seconds=$1
+  shift
+  for _ in $(seq $((seconds * 10))); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# True when FILE exists and holds the same bytes as EXPECTED.
+same_bytes() { cmp -s "$1" "$2"; }
+
+# Once the program under test has been asked to end (HOW says how, for the message):
+# waits up to ten seconds for it to go, and fails unless it ended with status 0.
+program_ends() { # HOW
+  wait_until 10 eval '! kill -0 "$app_pid" 2>/dev/null' || fail "the program still runs after $1"
+  local status=0
+  wait "$app_pid" || status=$?
+  app_pid=
+  ((status == 0)) || fail "the program ended with status $status: $(cat "$work/program.log")"
+}
+
+session_ending() { :; }
+
+work=$(mktemp -d)
+xvfb_pid=
+app_pid=
+cleanup() {
+  [[ -z $app_pid ]] || kill "$app_pid" 2>/dev/null || true
+  session_ending
+  [[ -z $xvfb_pid ]] || kill "$xvfb_pid" 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Xvfb picks a free display itself and writes its number once it is ready.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+xvfb_settled() { [[ -s $work/display ]] || ! kill -0 "$xvfb_pid" 2>/dev/null; }
+wait_until 10 xvfb_settled || true
+[[ -s $work/display ]] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=":$(head -n 1 "$work/display")"
+unset WAYLAND_DISPLAY
