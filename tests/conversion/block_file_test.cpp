@@ -1,6 +1,7 @@
 #include "conversion/block_file.h"
 
 #include "conversion/in_out_error.h"
+#include "block_file_open_failure.h"
 #include "test_support.h"
 
 #include <filesystem>
@@ -68,32 +69,13 @@ TEST_F(BlockFileTest, CreateEmptiesAnExistingFileAndWritesEveryByte)
     EXPECT_EQ(ReadBytes("out"), "abc");
 }
 
-struct OpenFailure {
-    const char* Case;
-    std::function<void()> Prepare;
-    std::function<void(TBlockFile&)> Open;
-    std::int32_t Code;
-};
-
-void PrintTo(const OpenFailure& Case, std::ostream* Out) { *Out << Case.Case; }
-
-class BlockFileOpenFailure : public BlockFileTest, public ::testing::WithParamInterface<OpenFailure> {};
-
-TEST_P(BlockFileOpenFailure, RaisesItsCode)
-{
-    GetParam().Prepare();
-    TBlockFile File;
-    EXPECT_EQ(CodeOf([&] { GetParam().Open(File); }), GetParam().Code);
-    EXPECT_EQ(CodeOf([&] { File.AtEnd(); }), 103) << "a failed open leaves the file closed";
-}
-
 INSTANTIATE_TEST_SUITE_P(Cases, BlockFileOpenFailure, ::testing::Values(
     OpenFailure{"MissingFile", [] {}, [](TBlockFile& F) { F.OpenForReading("missing.fx"); }, 2},
     OpenFailure{"FileUsedAsFolder", [] { WriteBytes("plain", "x"); },
                 [](TBlockFile& F) { F.OpenForReading("plain/a.fx"); }, 3},
     OpenFailure{"CreateOverFolder", [] { std::filesystem::create_directory("folder"); },
                 [](TBlockFile& F) { F.Create("folder"); }, 5}),
-    [](const auto& Info) { return std::string(Info.param.Case); });
+    OpenFailureName);
 
 TEST_F(BlockFileTest, WrongModeRaisesItsOwnCodes)
 {

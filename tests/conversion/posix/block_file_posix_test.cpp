@@ -1,6 +1,7 @@
 #include "conversion/block_file.h"
 
 #include "conversion/in_out_error.h"
+#include "block_file_open_failure.h"
 #include "child_process.h"
 #include "test_support.h"
 
@@ -13,32 +14,13 @@ namespace {
 
 using BlockFileTest = ScratchDirTest;
 
-struct OpenFailure {
-    const char* Case;
-    std::function<void()> Prepare;
-    std::function<void(TBlockFile&)> Open;
-    std::int32_t Code;
-};
-
-void PrintTo(const OpenFailure& Case, std::ostream* Out) { *Out << Case.Case; }
-
-class BlockFileOpenFailure : public BlockFileTest, public ::testing::WithParamInterface<OpenFailure> {};
-
-TEST_P(BlockFileOpenFailure, RaisesItsCode)
-{
-    GetParam().Prepare();
-    TBlockFile File;
-    EXPECT_EQ(CodeOf([&] { GetParam().Open(File); }), GetParam().Code);
-    EXPECT_EQ(CodeOf([&] { File.AtEnd(); }), 103) << "a failed open leaves the file closed";
-}
-
 INSTANTIATE_TEST_SUITE_P(PosixCases, BlockFileOpenFailure, ::testing::Values(
     OpenFailure{"MissingFolder", [] {}, [](TBlockFile& F) { F.OpenForReading("nofolder/a.fx"); }, 2},
     OpenFailure{"EmptyName", [] {}, [](TBlockFile& F) { F.OpenForReading(""); }, 2},
     OpenFailure{"ComponentTooLong", [] {}, [](TBlockFile& F) { F.OpenForReading(std::string(300, 'n')); }, 3},
     OpenFailure{"CreateThroughLink", [] { WriteBytes("target", "keep"); std::filesystem::create_symlink("target", "link"); },
                 [](TBlockFile& F) { F.Create("link"); }, 1921}),
-    [](const auto& Info) { return std::string(Info.param.Case); });
+    OpenFailureName);
 
 TEST_F(BlockFileTest, NameLongerThan259BytesIsUsedWhole)
 {
