@@ -92,3 +92,9 @@ std::int64_t TBlockFile::Size() const
     RequireOpen();
     return File.Size();
 }
+
+std::int64_t TBlockFile::LastWriteTime() const
+{
+    RequireOpen();
+    return File.LastWriteTime();
+}

@@ -32,6 +32,7 @@ public:
     TFileIdentity Identity() const;
     bool IsDiskFile() const;
     std::int64_t Size() const;
+    std::int64_t LastWriteTime() const;
 
 private:
     enum class TMode { Closed, Input, InOut };

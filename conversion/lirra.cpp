@@ -5,6 +5,7 @@
 #include "conversion/text_file.h"
 
 #include <algorithm>
+#include <optional>
 #include <cstdint>
 
 namespace {
@@ -30,13 +31,23 @@ void WrapText(TTextFile& Source, TTextFile& Target)
     }
 }
 
+// What: the file, as "出力ファイル「NAME」".
+std::string SwappedMessage(const std::string& What)
+{
+    return What + "が変換中に別のファイルに入れ替えられました。変換を中止します";
+}
+
 // The file to wrap is opened before it is moved aside and read through that handle, so
 // that no file planted under the temporary name afterwards can be read in its place.
-void OpenSource(TTextFile& Source, const std::string& StoredName)
+// When the caller knows which file it wrote, whatever else lies under the name now is
+// another program's and is left alone.
+void OpenSource(TTextFile& Source, const std::string& StoredName, const std::optional<TFileIdentity>& Expected)
 {
     Source.OpenForReading(StoredName);
     if (!Source.IsDiskFile())
         throw EConversionError("出力ファイル「" + StoredName + "」は通常のファイルではありません (パイプまたはデバイス)");
+    if (Expected && Source.Identity() != *Expected)
+        throw EConversionError(SwappedMessage("出力ファイル「" + StoredName + "」"));
 }
 
 void MoveAside(const TTextFile& Source, const std::string& StoredName, const std::string& TemporaryName)
@@ -45,20 +56,25 @@ void MoveAside(const TTextFile& Source, const std::string& StoredName, const std
         throw EConversionError(LeftoverTemporaryMessage(TemporaryName));
     // The final delete goes by name, so the name must still denote the file being read.
     if (IdentityOfName(TemporaryName) != Source.Identity())
-        throw EConversionError("一時ファイル「" + TemporaryName + "」が変換中に別のファイルに入れ替えられました。変換を中止します");
+        throw EConversionError(SwappedMessage("一時ファイル「" + TemporaryName + "」"));
 }
 
-// The new output is checked on the open file before it is emptied, as the extraction's
-// is: a pipe or device planted under the name, or the source linked back to it, is
-// refused with nothing lost.
-void CreateTarget(TTextFile& Target, const TTextFile& Source, const std::string& StoredName)
+// The name was freed by the move a moment ago: anything under it now was put there by
+// another program, and is neither opened nor emptied.
+void CreateTarget(TTextFile& Target, const std::string& StoredName, const std::string& TemporaryName)
 {
-    Target.OpenWithoutEmptying(StoredName);
-    if (!Target.IsDiskFile())
-        throw EConversionError("出力ファイル「" + StoredName + "」は通常のファイルではありません (パイプまたはデバイス)");
-    if (Target.Identity() == Source.Identity())
-        throw EConversionError("出力ファイル「" + StoredName + "」が変換中の一時ファイルそのものです。変換を中止します");
-    Target.Empty();
+    if (!Target.CreateNew(StoredName))
+        throw EConversionError("変換中に出力ファイル「" + StoredName + "」の名前に別のファイルが置かれました。変換を中止します"
+                               " (抽出したファイルは一時ファイル「" + TemporaryName + "」に残っています)");
+}
+
+// Deletes the temporary file by name, if the name still denotes it. A temporary file
+// that cannot be deleted stays, unreported: the text is complete under its own name,
+// and the next wrap names the leftover before it writes anything.
+void DeleteTemporaryFile(const TFileIdentity& Moved, const std::string& TemporaryName)
+{
+    if (IdentityOfName(TemporaryName) == Moved)
+        static_cast<void>(EraseFile(TemporaryName));
 }
 
 std::string CutShortMessage(std::int64_t EndMarkOffset, std::int64_t Unconverted)
@@ -82,24 +98,37 @@ std::string LeftoverTemporaryMessage(const std::string& TemporaryName)
            "中身を確かめて、要らなければ削除してから変換し直してください";
 }
 
-void WrapToLirraText(const std::string& StoredName)
+namespace {
+
+void Wrap(const std::string& StoredName, const std::optional<TFileIdentity>& Expected)
 {
     const std::string TemporaryName = LirraTemporaryName(StoredName);
     TTextFile Source;
     TTextFile Target;
-    OpenSource(Source, StoredName);
+    OpenSource(Source, StoredName, Expected);
     MoveAside(Source, StoredName, TemporaryName);
-    CreateTarget(Target, Source, StoredName);
+    CreateTarget(Target, StoredName, TemporaryName);
     WrapText(Source, Target);
     // A byte 26 as the last byte is the usual end-of-text mark; one before it cuts text off.
     const std::int64_t EndOffset = Source.Position();
     const std::int64_t Unconverted = Source.Size() - EndOffset;
+    const TFileIdentity Moved = Source.Identity();
     Target.Close();
     Source.Close();
 
-    // A temporary file that cannot be deleted stays, unreported: the text is complete
-    // under its own name, and the next wrap names the leftover before it writes anything.
-    static_cast<void>(EraseFile(TemporaryName));
+    DeleteTemporaryFile(Moved, TemporaryName);
     if (Unconverted > 1)
         throw EConversionError(CutShortMessage(EndOffset, Unconverted));
+}
+
+}  // namespace
+
+void WrapToLirraText(const std::string& StoredName)
+{
+    Wrap(StoredName, std::nullopt);
+}
+
+void WrapToLirraText(const std::string& StoredName, const TFileIdentity& Extracted)
+{
+    Wrap(StoredName, Extracted);
 }

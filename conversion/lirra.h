@@ -1,5 +1,7 @@
 #pragma once
 
+#include "conversion/system_file.h"
+
 #include <cstddef>
 #include <string>
 
@@ -24,3 +26,8 @@ std::string LeftoverTemporaryMessage(const std::string& TemporaryName);
 // the pass when a byte 26 before the end of the file left bytes unconverted. A failed
 // file operation raises EInOutError.
 void WrapToLirraText(const std::string& StoredName);
+
+// The same for the file that the extraction has just written, whose identity it knows:
+// when the name no longer denotes that file (another program put its own there), the
+// pass refuses before it moves or writes anything.
+void WrapToLirraText(const std::string& StoredName, const TFileIdentity& Extracted);

@@ -5,7 +5,6 @@
 #include "conversion/file_names.h"
 #include "conversion/folder_lock.h"
 #include "conversion/in_out_error.h"
-#include "conversion/letter_case.h"
 #include "conversion/lirra.h"
 #include "conversion/stored_name.h"
 
@@ -23,21 +22,6 @@ std::string ExtensionOf(const std::string& FileName)
     if (Dot == std::string::npos)
         return FileName.substr(0, MaxExtensionSize);
     return FileName.substr(Dot + 1, MaxExtensionSize);
-}
-
-std::size_t NameStart(const std::string& Path)
-{
-    std::size_t Separator = Path.find_last_of(PathSeparators);
-    return Separator == std::string::npos ? 0 : Separator + 1;
-}
-
-// The folder part of a path, as a name that opens the folder itself.
-std::string FolderOf(const std::string& Path)
-{
-    std::size_t Start = NameStart(Path);
-    if (Start == 0)
-        return ".";
-    return Path.substr(0, Start);  // the trailing separator keeps "/" and "C:\" whole
 }
 
 // Only a plain file on a disk is read: a pipe would hold the conversion, and a device
@@ -72,18 +56,21 @@ void RefuseTakenTemporaryName(const std::string& StoredName, const TBlockFile& R
     throw EConversionError(LeftoverTemporaryMessage(TemporaryName));
 }
 
-// A name that differs from the resource file's own in letter case alone may open the
-// resource file itself where the file system folds case, and some of those (FUSE ones)
-// give the two spellings different inodes. The folder then lists the resource file under
-// its own spelling only, not under the stored one.
-bool IsResourceUnderOtherSpelling(const std::string& StoredName, const std::string& FileName)
+// Whether the open output is the resource file. Most file systems give a file one
+// identity however it is named. Some that fold letter case (FUSE ones, exFAT mounted with
+// mount.exfat-fuse) give each spelling of a name an inode number of its own, so the
+// identity cannot tell; but two spellings of one file still share all else. An output on
+// the resource file's device with its size and its last write time, to the system's
+// finest unit, is taken to be the resource file. A fresh output is empty and a resource
+// file never is, so an output just created never matches.
+bool IsTheResourceFile(const TBlockFile& Output, const TBlockFile& Resource)
 {
-    const std::string ResourceName = FileName.substr(NameStart(FileName));
-    if (ResourceName == StoredName || !SameIgnoringCase(ResourceName, StoredName))
-        return false;
-    if (IdentityOfName(FolderOf(FileName)) != IdentityOfName("."))
-        return false;
-    return !FolderListsExactly(StoredName);
+    const TFileIdentity OutputIdentity = Output.Identity();
+    const TFileIdentity ResourceIdentity = Resource.Identity();
+    if (OutputIdentity == ResourceIdentity)
+        return true;
+    return OutputIdentity.Volume == ResourceIdentity.Volume && Output.Size() == Resource.Size() &&
+           Output.LastWriteTime() == Resource.LastWriteTime();
 }
 
 // The open follows no symbolic link; one under the stored name is named as such.
@@ -101,12 +88,11 @@ void OpenOutput(TBlockFile& Output, const std::string& StoredName)
 // What the output's name opened must be a plain file that is not the resource file,
 // checked on the open file before it is emptied; the open itself follows no symbolic
 // link and does not wait on a pipe.
-void RefuseUnsafeOutput(const TBlockFile& Output, const std::string& StoredName, const TBlockFile& Resource,
-                        const std::string& FileName)
+void RefuseUnsafeOutput(const TBlockFile& Output, const std::string& StoredName, const TBlockFile& Resource)
 {
     if (!Output.IsDiskFile())
         throw EConversionError("出力ファイル「" + StoredName + "」は通常のファイルではありません (パイプまたはデバイス)");
-    if (Output.Identity() == Resource.Identity() || IsResourceUnderOtherSpelling(StoredName, FileName))
+    if (IsTheResourceFile(Output, Resource))
         throw EConversionError("出力ファイル「" + StoredName + "」は変換中のリソースファイルそのものです");
 }
 
@@ -164,14 +150,15 @@ void ConvertResource(const std::string& FileName, bool WrapLines, const StatusSi
 
     TBlockFile Output;
     OpenOutput(Output, StoredName);
-    RefuseUnsafeOutput(Output, StoredName, Resource, FileName);
+    RefuseUnsafeOutput(Output, StoredName, Resource);
     Output.Empty();
     std::int64_t Copied = CopyRest(Resource, Output);
+    const TFileIdentity Extracted = Output.Identity();
     Output.Close();
     Resource.Close();
     RefuseShrunkCopy(Copied, SizeAtOpen - static_cast<std::int64_t>(TResourceHeader::Size), StoredName);
 
     if (WrapLines)
-        WrapToLirraText(StoredName);
+        WrapToLirraText(StoredName, Extracted);
     Status(CreditLine);
 }

@@ -36,6 +36,10 @@ public:
     // A symbolic link under the name is not followed.
     void OpenForWriting(const std::string& Name, TAccess Access);
 
+    // Creates a new file for writing, where no file of that name is yet. Returns false,
+    // having opened nothing, when the name is taken (by any kind of file, or a link).
+    [[nodiscard]] bool CreateNew(const std::string& Name, TAccess Access);
+
     bool IsOpen() const noexcept { return Handle != NoHandle; }
 
     // True for a plain file on a disk; false for a pipe, socket, device or directory.
@@ -51,6 +55,8 @@ public:
     void WriteAll(const void* Buffer, std::size_t Count);
 
     std::int64_t Size() const;
+    // When the file was last written, in the system's own units: only for comparing.
+    std::int64_t LastWriteTime() const;
     // The identity of the open file, as it was when the file was opened: a file keeps it
     // for as long as it is open, though not every system says so once the file has been
     // renamed (Wine answers with volume 0 through an earlier handle).

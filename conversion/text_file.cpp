@@ -38,6 +38,15 @@ void TTextFile::OpenWithoutEmptying(const std::string& Name)
     ResetBuffer(TMode::Output);
 }
 
+bool TTextFile::CreateNew(const std::string& Name)
+{
+    ResetBuffer(TMode::Closed);
+    if (!File.CreateNew(Name, TSystemFile::TAccess::WriteOnly))
+        return false;
+    ResetBuffer(TMode::Output);
+    return true;
+}
+
 void TTextFile::Empty()
 {
     RequireOpen();

@@ -31,6 +31,9 @@ public:
     // holds; Empty() then cuts it to length 0.
     void OpenWithoutEmptying(const std::string& Name);
     void Empty();
+    // Creates a new file for writing alone; false, with nothing opened, when the name is
+    // taken.
+    [[nodiscard]] bool CreateNew(const std::string& Name);
 
     // True when no byte is left or the next byte is 26.
     bool AtEnd()

@@ -6,9 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <dirent.h>
 #include <fcntl.h>
-#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -61,6 +59,9 @@ bool MoveByReservation(const std::string& OldName, const std::string& NewName)
         RaiseLastOSError();
     }
     ::close(Reserved);
+    // Between the reservation and the rename, only a program that removes our empty file
+    // and puts its own in its place could have it replaced; on file systems without links
+    // (FAT, exFAT) no closer form exists.
     if (RetryOnInterrupt([&] { return ::rename(OldName.c_str(), NewName.c_str()); }) == 0)
         return true;
     int Errno = errno;
@@ -98,22 +99,4 @@ std::optional<TFileIdentity> IdentityOfName(const std::string& Name)
         RaiseLastOSError();
     }
     return TFileIdentity{static_cast<std::uint64_t>(Status.st_dev), static_cast<std::uint64_t>(Status.st_ino)};
-}
-
-bool FolderListsExactly(const std::string& Name)
-{
-    std::unique_ptr<DIR, int (*)(DIR*)> Folder(::opendir("."), ::closedir);
-    if (!Folder)
-        RaiseLastOSError();
-    for (;;) {
-        errno = 0;
-        const dirent* Entry = ::readdir(Folder.get());
-        if (!Entry) {
-            if (errno != 0)
-                RaiseLastOSError();
-            return false;
-        }
-        if (Name == Entry->d_name)
-            return true;
-    }
 }

@@ -15,8 +15,13 @@
 TFolderLock::TFolderLock()
 {
     int Folder = RetryOnInterrupt([] { return ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
-    if (Folder < 0)
+    if (Folder < 0) {
+        // A folder that may be written but not read (a drop box) cannot be opened to
+        // lock: the conversion goes on unguarded there, as on a file system without locks.
+        if (errno == EACCES)
+            return;
         RaiseLastOSError();
+    }
     if (RetryOnInterrupt([&] { return ::flock(Folder, LOCK_EX | LOCK_NB); }) == 0) {
         Holder = Folder;
         return;

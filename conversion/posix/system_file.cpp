@@ -73,6 +73,24 @@ void TSystemFile::OpenForWriting(const std::string& Name, TAccess Access)
     IdentityAtOpen = IdentityFromStatus(StatusOf(Handle));
 }
 
+bool TSystemFile::CreateNew(const std::string& Name, TAccess Access)
+{
+    if (IsOpen())
+        Close();
+    int Opened = RetryOnInterrupt([&] {
+        return ::open(Name.c_str(), (Access == TAccess::ReadWrite ? O_RDWR : O_WRONLY) | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                      NewFileMode);
+    });
+    if (Opened < 0) {
+        if (errno == EEXIST)
+            return false;
+        RaiseLastOSError();
+    }
+    Handle = Opened;
+    IdentityAtOpen = IdentityFromStatus(StatusOf(Handle));
+    return true;
+}
+
 bool TSystemFile::IsDiskFile() const
 {
     return S_ISREG(StatusOf(Handle).st_mode);
@@ -113,6 +131,12 @@ void TSystemFile::WriteAll(const void* Buffer, std::size_t Count)
 std::int64_t TSystemFile::Size() const
 {
     return StatusOf(Handle).st_size;
+}
+
+std::int64_t TSystemFile::LastWriteTime() const
+{
+    struct stat Status = StatusOf(Handle);
+    return static_cast<std::int64_t>(Status.st_mtim.tv_sec) * 1'000'000'000 + Status.st_mtim.tv_nsec;
 }
 
 TFileIdentity TSystemFile::Identity() const

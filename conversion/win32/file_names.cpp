@@ -19,21 +19,9 @@ struct THandleCloser {
 };
 using TOwnedHandle = std::unique_ptr<void, THandleCloser>;
 
-struct TFindCloser {
-    void operator()(HANDLE Handle) const { ::FindClose(Handle); }
-};
-using TOwnedFind = std::unique_ptr<void, TFindCloser>;
-
 bool NameIsTaken(DWORD Error)
 {
     return Error == ERROR_ALREADY_EXISTS || Error == ERROR_FILE_EXISTS;
-}
-
-// Characters that a Windows folder never holds in a name, and that FindFirstFileW
-// would take as wildcards.
-bool HasWildcard(const std::string& Name)
-{
-    return Name.find_first_of("*?<>\"") != std::string::npos;
 }
 
 }  // namespace
@@ -74,21 +62,4 @@ std::optional<TFileIdentity> IdentityOfName(const std::string& Name)
     }
     TOwnedHandle Owned(Opened);
     return IdentityOfHandle(Owned.get());
-}
-
-bool FolderListsExactly(const std::string& Name)
-{
-    if (HasWildcard(Name))
-        return false;
-    // The search matches a name regardless of letter case (and an 8.3 short name), and
-    // reports the entry as it is spelt on disk.
-    WIN32_FIND_DATAW Found{};
-    HANDLE Search = ::FindFirstFileExW(WideName(Name).c_str(), FindExInfoBasic, &Found, FindExSearchNameMatch, nullptr, 0);
-    if (Search == INVALID_HANDLE_VALUE) {
-        if (::GetLastError() == ERROR_FILE_NOT_FOUND)
-            return false;
-        RaiseLastOSError();
-    }
-    TOwnedFind Owned(Search);
-    return NarrowName(Found.cFileName) == Name;
 }

@@ -87,6 +87,24 @@ void TSystemFile::OpenForWriting(const std::string& Name, TAccess Access)
     IdentityAtOpen = IdentityIfAny(Handle);
 }
 
+bool TSystemFile::CreateNew(const std::string& Name, TAccess Access)
+{
+    if (IsOpen())
+        Close();
+    const DWORD Rights = Access == TAccess::ReadWrite ? GENERIC_READ | GENERIC_WRITE : GENERIC_WRITE;
+    HANDLE Opened = ::CreateFileW(WideName(Name).c_str(), Rights, ShareAll, nullptr, CREATE_NEW,
+                                  FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (Opened == INVALID_HANDLE_VALUE) {
+        const DWORD Error = ::GetLastError();
+        if (Error == ERROR_FILE_EXISTS || Error == ERROR_ALREADY_EXISTS)
+            return false;
+        RaiseLastOSError();
+    }
+    Handle = reinterpret_cast<std::intptr_t>(Opened);
+    IdentityAtOpen = IdentityIfAny(Handle);
+    return true;
+}
+
 bool TSystemFile::IsDiskFile() const
 {
     ::SetLastError(NO_ERROR);
@@ -141,6 +159,12 @@ std::int64_t TSystemFile::Size() const
     if (!::GetFileSizeEx(HandleOf(Handle), &FileSize))
         RaiseLastOSError();
     return FileSize.QuadPart;
+}
+
+std::int64_t TSystemFile::LastWriteTime() const
+{
+    const FILETIME Written = InformationOf(Handle).ftLastWriteTime;
+    return static_cast<std::int64_t>((static_cast<std::uint64_t>(Written.dwHighDateTime) << 32) | Written.dwLowDateTime);
 }
 
 TFileIdentity IdentityOfHandle(void* Handle)

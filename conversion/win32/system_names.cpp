@@ -21,14 +21,16 @@ bool IsLeadByte(unsigned char Byte)
     return (Byte >= 0x81 && Byte <= 0x9F) || (Byte >= 0xE0 && Byte <= 0xFC);
 }
 
-// Windows' table maps a lone byte 0x80 to U+0080; glibc's refuses it. It is refused
-// here too, so that one resource file gives the same answer on both systems. As a
-// trail byte 0x80 is part of a valid character and stays.
-bool HasLoneByte80(const std::string& Bytes)
+// Windows' tables map a few single bytes that are no characters of code page 932 (0x80
+// to U+0080, and on some versions 0xA0 and 0xFD to 0xFF to private-use characters);
+// glibc's refuses them. They are refused here too, so that one resource file gives the
+// same answer on both systems. As a trail byte 0x80 is part of a valid character and
+// stays.
+bool HasByteGlibcRefuses(const std::string& Bytes)
 {
     for (std::size_t At = 0; At < Bytes.size(); ++At) {
         const auto Byte = static_cast<unsigned char>(Bytes[At]);
-        if (Byte == 0x80)
+        if (Byte == 0x80 || Byte == 0xA0 || Byte >= 0xFD)
             return true;
         if (IsLeadByte(Byte))
             ++At;
@@ -113,7 +115,7 @@ std::optional<std::string> DecodeCodePage932(const std::string& Bytes)
 {
     if (Bytes.empty())
         return std::string();
-    if (HasLoneByte80(Bytes))
+    if (HasByteGlibcRefuses(Bytes))
         return std::nullopt;
     std::optional<std::wstring> Wide = WideFrom932(Bytes);
     if (!Wide)

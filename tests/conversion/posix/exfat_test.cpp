@@ -93,19 +93,50 @@ protected:
     bool Mounted = false;
 };
 
-TEST_F(ExfatTest, TheInputUnderItsUpperCaseSpellingIsRefusedAndSurvives)
+// However the resource file is named and whichever spelling the stored name has, an
+// output that is the resource file itself is refused, and the resource file survives.
+struct SpellingCase {
+    const char* Case;
+    std::string OnDisk;       // the resource file's name on the stick, in folder "sub"
+    std::string Stored;       // the name its header stores, in Shift-JIS
+    std::string Shown;        // that name in UTF-8, as the refusal names it
+    std::string Named;        // how the conversion is given the resource file; "@" is the stick
+    std::string Current;      // the current directory; "@" is the stick
+};
+
+void PrintTo(const SpellingCase& Case, std::ostream* Out) { *Out << Case.Case; }
+
+class ExfatSpelling : public ExfatTest, public ::testing::WithParamInterface<SpellingCase> {};
+
+std::string OnStick(const std::string& Path, const std::string& Mount)
 {
-    const std::string Contents = ResourceBytes("X.FX", VariedBytes(5000));
-    WriteBytes("x.fx", Contents);
-    StatusLog Status;
-    EXPECT_THROW_MSG(ConvertResource("x.fx", false, Status.Sink()), EConversionError,
-                     "出力ファイル「X.FX」は変換中のリソースファイルそのものです");
-    // Named through its full path as well.
-    EXPECT_THROW(ConvertResource(Mount + "/x.fx", false, Status.Sink()), EConversionError) << "by its full path";
-    Remount();
-    EXPECT_EQ(ReadBytes("x.fx"), Contents);
-    EXPECT_EQ(FilesHere(), std::set<std::string>{"x.fx"});
+    return Path.empty() || Path[0] != '@' ? Path : Mount + Path.substr(1);
 }
+
+TEST_P(ExfatSpelling, TheResourceFileUnderAnotherSpellingIsRefusedAndSurvives)
+{
+    fs::create_directory("sub");
+    const std::string Contents = ResourceBytes(GetParam().Stored, VariedBytes(5000));
+    WriteBytes("sub/" + GetParam().OnDisk, Contents);
+    fs::create_symlink(Mount + "/sub/" + GetParam().OnDisk, Dir / "link.fx");
+    fs::current_path(OnStick(GetParam().Current, Mount));
+    StatusLog Status;
+    EXPECT_THROW_MSG(ConvertResource(OnStick(GetParam().Named, Mount), false, Status.Sink()), EConversionError,
+                     "出力ファイル「" + GetParam().Shown + "」は変換中のリソースファイルそのものです");
+    Remount();
+    EXPECT_EQ(ReadBytes("sub/" + GetParam().OnDisk), Contents);
+    fs::current_path("sub");
+    EXPECT_EQ(FilesHere(), std::set<std::string>{GetParam().OnDisk});
+}
+
+INSTANTIATE_TEST_SUITE_P(Spellings, ExfatSpelling, ::testing::Values(
+    SpellingCase{"StoredInUpperCase", "x.fx", "X.FX", "X.FX", "x.fx", "@/sub"},
+    SpellingCase{"ByItsFullPath", "x.fx", "X.FX", "X.FX", "@/sub/x.fx", "@/sub"},
+    SpellingCase{"TypedInAnotherCase", "B.fx", "B.fx", "B.fx", "b.fx", "@/sub"},
+    SpellingCase{"FolderSpeltInAnotherCase", "X.fx", "x.fx", "x.fx", "@/SUB/X.fx", "@/sub"},
+    SpellingCase{"ThroughALinkFromElsewhere", "Y.fx", "y.fx", "y.fx", "@/../link.fx", "@/sub"},
+    SpellingCase{"FullWidthLetters", "ｘ.fx", "\x82\x77.fx", "Ｘ.fx", "ｘ.fx", "@/sub"}),
+    [](const auto& Info) { return std::string(Info.param.Case); });
 
 TEST_F(ExfatTest, AnotherFileWhoseNameDiffersInCaseIsReplacedAsUsual)
 {

@@ -129,12 +129,4 @@ TEST_F(FileNamesTest, IdentityOfANameThroughAFileRaisesBadName)
     EXPECT_THROW_MSG(IdentityOfName("plain/inside"), EInOutError, "不正なファイル名です");
 }
 
-TEST_F(FileNamesTest, TheFolderListsOnlyTheExactSpelling)
-{
-    WriteBytes("Game.Bin", "x");
-    EXPECT_TRUE(FolderListsExactly("Game.Bin"));
-    EXPECT_FALSE(FolderListsExactly("GAME.BIN"));
-    EXPECT_FALSE(FolderListsExactly("Game.Bi"));
-}
-
 }  // namespace

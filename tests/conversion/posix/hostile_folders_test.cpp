@@ -166,15 +166,50 @@ INSTANTIATE_TEST_SUITE_P(Moments, PlantedAtTheMoment, ::testing::Values(
                },
                Refused("出力ファイル「OUT.TXT」は変換中のリソースファイルそのものです"),
                {{"in.fx", Resource}, {"OUT.TXT", Resource}}, {}},
-    // A pipe planted under the output's name once the wrap has moved it aside: the open
-    // of the new output must fail at once rather than wait for a reader.
+    // Between the extraction and the wrap, another program puts its own file under the
+    // output's name: the wrap must not take it for the extracted file.
+    MomentCase{"OutputSwappedBeforeTheWrapOpensIt", true,
+               [] {
+                   CallHooks::BeforeOpen = [](const char* Path, int Flags) {
+                       return std::strcmp(Path, "OUT.TXT") == 0 && !(Flags & O_CREAT) && unlink("OUT.TXT") == 0 &&
+                              link("secret", "OUT.TXT") == 0;
+                   };
+               },
+               Refused("出力ファイル「OUT.TXT」が変換中に別のファイルに入れ替えられました。変換を中止します"),
+               {{"in.fx", Resource}, {"secret", "not to be copied"}, {"OUT.TXT", "not to be copied"}},
+               {"tmp$$$OUT.TXT"}},
+    // Once the wrap has moved the output aside, a pipe or another program's file planted
+    // under the freed name is neither waited on nor written into.
     MomentCase{"PipeUnderTheOutputNameAfterTheWrapMovedIt", true,
                [] {
                    CallHooks::AfterRename = [](const char*, const char* NewName) {
                        return std::strcmp(NewName, "tmp$$$OUT.TXT") == 0 && mkfifo("OUT.TXT", 0666) == 0;
                    };
                },
-               "failed: *", {{"in.fx", Resource}, {"tmp$$$OUT.TXT", Carried}}, {}},
+               Refused("変換中に出力ファイル「OUT.TXT」の名前に別のファイルが置かれました。変換を中止します"
+                       " (抽出したファイルは一時ファイル「tmp$$$OUT.TXT」に残っています)"),
+               {{"in.fx", Resource}, {"tmp$$$OUT.TXT", Carried}}, {}},
+    MomentCase{"HardLinkUnderTheOutputNameAfterTheWrapMovedIt", true,
+               [] {
+                   CallHooks::AfterRename = [](const char*, const char* NewName) {
+                       return std::strcmp(NewName, "tmp$$$OUT.TXT") == 0 && link("secret", "OUT.TXT") == 0;
+                   };
+               },
+               "refused: *", {{"in.fx", Resource}, {"tmp$$$OUT.TXT", Carried}, {"secret", "not to be copied"}}, {}},
+    // The temporary file moved away during the pass and a link planted under its name:
+    // the text is still made from the file moved aside, and the final delete leaves the
+    // name alone, since it no longer denotes that file.
+    MomentCase{"TemporaryNameTakenOverDuringThePass", true,
+               [] {
+                   CallHooks::BeforeOpen = [](const char* Path, int Flags) {
+                       return std::strcmp(Path, "OUT.TXT") == 0 && (Flags & O_EXCL) &&
+                              rename("tmp$$$OUT.TXT", "moved") == 0 && symlink("secret", "tmp$$$OUT.TXT") == 0;
+                   };
+               },
+               "ok",
+               {{"OUT.TXT", ReferenceWrap(Carried)}, {"moved", Carried}, {"tmp$$$OUT.TXT", "not to be copied"},
+                {"secret", "not to be copied"}},
+               {}},
     // The temporary file swapped for a symbolic link to another file: the pass reads the
     // file it moved aside, or nothing, never the link's target.
     MomentCase{"TemporaryFileSwappedForALink", true,
@@ -258,17 +293,75 @@ INSTANTIATE_TEST_SUITE_P(Errnos, FolderWithoutLocks, ::testing::Values(
     LockFailureCase{"DeviceError", EIO, "failed: 1117"}),
     [](const auto& Info) { return std::string(Info.param.Case); });
 
-// Polls until Ready() holds; false when the first conversion ended before it did.
-bool AwaitMoment(const std::function<bool()>& Ready, pid_t First)
+// A folder that may be written but not read cannot be locked, and is written all the
+// same.
+TEST_F(HostileFolderTest, AFolderThatCannotBeReadIsWrittenUnguarded)
 {
-    for (;;) {
-        if (Ready())
-            return true;
-        if (waitpid(First, nullptr, WNOHANG) == First)
-            return false;
-        usleep(200);
-    }
+    WriteBytes("in.fx", ResourceBytes("OUT.TXT", "data"));
+    fs::create_directory("dropbox");
+    ASSERT_EQ(chmod("dropbox", 0333), 0);
+    ASSERT_EQ(chmod("in.fx", 0644), 0);
+    ASSERT_EQ(chmod(Dir.c_str(), 0755), 0);
+    const std::string Resource = (Dir / "in.fx").string();
+    const std::string Outcome = OutcomeOf([&] {
+        if (!DropPrivileges() || chdir("dropbox") != 0)
+            throw std::runtime_error("cannot become another user in the drop box");
+        Convert(Resource, false);
+    });
+    chmod("dropbox", 0755);
+    EXPECT_EQ(Outcome, "ok");
+    EXPECT_EQ(ReadBytes("dropbox/OUT.TXT"), "data");
 }
+
+// The first conversion of a pair, in a child process of its own.
+class TFirstConversion {
+public:
+    TFirstConversion()
+    {
+        Child = fork();
+        if (Child == 0) {
+            alarm(60);
+            try {
+                Convert("in.fx", true);
+                _exit(0);
+            } catch (...) {
+                _exit(1);
+            }
+        }
+    }
+
+    // Polls until Ready() holds; false when the conversion ended before it did.
+    bool AwaitMoment(const std::function<bool()>& Ready)
+    {
+        for (;;) {
+            if (Ready())
+                return true;
+            if (Ended())
+                return false;
+            usleep(200);
+        }
+    }
+
+    // Waits for the end; true when the conversion ended well.
+    bool EndedWell()
+    {
+        if (!Reaped && waitpid(Child, &Status, 0) == Child)
+            Reaped = true;
+        return Reaped && WIFEXITED(Status) && WEXITSTATUS(Status) == 0;
+    }
+
+private:
+    bool Ended()
+    {
+        if (!Reaped && waitpid(Child, &Status, WNOHANG) == Child)
+            Reaped = true;
+        return Reaped;
+    }
+
+    pid_t Child = -1;
+    int Status = 0;
+    bool Reaped = false;
+};
 
 // Two wrap conversions of one big file into one folder, the second started at several
 // moments of the first: each either ends well with exactly the Lirra text or is refused.
@@ -286,31 +379,21 @@ TEST_F(HostileFolderTest, TwoWrapConversionsAtOnceNeverGiveWrongBytes)
         {"halfway through the copy", [&] { return Size("OUT.TXT") > static_cast<off_t>(Big.size() / 2); }},
         {"during the wrap pass", [&] { return Size("tmp$$$OUT.TXT") >= 0; }},
     };
-    int Overlapped = 0;
+    int MomentsMet = 0;  // of those that wait for a point in the first conversion
     for (const auto& [Moment, Ready] : Moments) {
         fs::remove("OUT.TXT");
-        pid_t First = fork();
-        if (First == 0) {
-            alarm(120);
-            try {
-                Convert("in.fx", true);
-                _exit(0);
-            } catch (...) {
-                _exit(1);
-            }
-        }
-        bool During = AwaitMoment(Ready, First);
-        const std::string Second = OutcomeOf([] { Convert("in.fx", true); }, 120);
-        int Status = 0;
-        waitpid(First, &Status, 0);
-        if (During)
-            ++Overlapped;
+        TFirstConversion First;
+        const bool Met = First.AwaitMoment(Ready);
+        const std::string Second = OutcomeOf([] { Convert("in.fx", true); }, 60);
+        const bool FirstEndedWell = First.EndedWell();
+        if (Met && std::string(Moment) != "at once")
+            ++MomentsMet;
         EXPECT_TRUE(Second == "ok" || Second == Refused(FolderBusyMessage)) << Moment << ": " << Second;
-        EXPECT_TRUE(Status == 0 || Second == "ok") << Moment << ": the first failed beside a second one";
+        EXPECT_TRUE(FirstEndedWell || Second == "ok") << Moment << ": neither conversion ended well";
         EXPECT_TRUE(ReadBytes("OUT.TXT") == Expected) << Moment << ": the output is not the Lirra text";
         EXPECT_FALSE(Exists("tmp$$$OUT.TXT")) << Moment;
     }
-    EXPECT_GT(Overlapped, 0) << "no second conversion started while the first ran";
+    EXPECT_GT(MomentsMet, 0) << "the first conversion always ended before a moment to start the second came";
 }
 
 // ---- two spellings of one name ----

@@ -202,7 +202,7 @@ TEST_F(FileLayerTest, RenameNeverReplacesAndEraseSaysWhetherItDeleted)
 
 // The identity of a name is that of the file it opens, whatever the spelling's case; the
 // folder listing tells the exact spelling apart.
-TEST_F(FileLayerTest, IdentityCoversEverySpellingAndTheListingTellsThemApart)
+TEST_F(FileLayerTest, IdentityCoversEverySpelling)
 {
     WriteBytes("Data.Bin", "x");
     TSystemFile File;
@@ -216,12 +216,6 @@ TEST_F(FileLayerTest, IdentityCoversEverySpellingAndTheListingTellsThemApart)
     EXPECT_EQ(IdentityOfName("."), IdentityOfName(Utf8Of(Dir)));
     EXPECT_EQ(IdentityOfName("missing"), std::nullopt);
     EXPECT_EQ(IdentityOfName("nofolder\\missing"), std::nullopt);
-
-    EXPECT_TRUE(FolderListsExactly("Data.Bin"));
-    EXPECT_FALSE(FolderListsExactly("DATA.BIN"));
-    EXPECT_FALSE(FolderListsExactly("missing"));
-    EXPECT_FALSE(FolderListsExactly("*")) << "a wildcard matches entries but spells none";
-    EXPECT_FALSE(FolderListsExactly("Data.Bi?"));
 }
 
 // The output "self.fx" that a resource file "Self.fx" stores is the resource file itself
