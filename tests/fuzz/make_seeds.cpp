@@ -19,15 +19,15 @@ int main(int argc, char* argv[])
     std::filesystem::create_directories(Folder);
     const std::string Line(56, 'L');
     const std::vector<std::pair<std::string, std::string>> Seeds = {
-        {"\x00", ResourceBytes("OUT.BIN", "carried bytes")},
-        {"\x01", ResourceBytes("OUT.TXT", Line + Line + "tail")},
-        {"\x01", ResourceBytes("CUT.TXT", "text\x1A" "behind")},
-        {"\x00", ResourceBytes("\x95\x5C\x8E\xA6.BIN", "two-byte name")},  // 表示: 0x5C as a trail byte
-        {"\x00", ResourceBytes("SIXTEEN_BYTES.AB", "")},
-        {"\x00", ResourceBytes("", "no name")},
-        {"\x00", ResourceBytes("../up", "path")},
-        {"\x01", ResourceBytes("in.fx", "itself")},
-        {"\x00", std::string(100, 'h')},
+        {std::string(1, '\0'), ResourceBytes("OUT.BIN", "carried bytes")},
+        {std::string(1, '\1'), ResourceBytes("OUT.TXT", Line + Line + "tail")},
+        {std::string(1, '\1'), ResourceBytes("CUT.TXT", "text\x1A" "behind")},
+        {std::string(1, '\0'), ResourceBytes("\x95\x5C\x8E\xA6.BIN", "two-byte name")},  // 表示: 0x5C as a trail byte
+        {std::string(1, '\0'), ResourceBytes("SIXTEEN_BYTES.AB", "")},
+        {std::string(1, '\0'), ResourceBytes("", "no name")},
+        {std::string(1, '\0'), ResourceBytes("../up", "path")},
+        {std::string(1, '\1'), ResourceBytes("in.fx", "itself")},
+        {std::string(1, '\0'), std::string(100, 'h')},
     };
     for (std::size_t I = 0; I < Seeds.size(); ++I) {
         std::ofstream Out(Folder / ("seed-" + std::to_string(I)), std::ios::binary);
