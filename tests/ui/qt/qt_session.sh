@@ -1,12 +1,15 @@
 # Shared by the tests that drive the real Qt program on a private Xvfb display: source it.
 # Besides what ../xvfb_session.sh sets up (the display, work, app_pid, fail, wait_until,
-# same_bytes, program_ends), it sets Qt's platform and scaling, a private XDG_RUNTIME_DIR,
-# and the functions below.
+# same_bytes, program_ends), it sets Qt's platform and scaling, a UTF-8 locale, a private
+# XDG_RUNTIME_DIR, and the functions below.
 # With PELLAM_SCREENSHOT_DIR set, shot NAME saves the screen there as NAME.png.
 
 source "$(dirname "${BASH_SOURCE[0]}")/../xvfb_session.sh" scripts/install-deps.sh xdotool xwininfo xprop
 
 export QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=1 QT_ENABLE_HIGHDPI_SCALING=0
+# Window titles are Japanese: xdotool matches them only in a UTF-8 locale, which a bare
+# machine (LANG unset, or C) lacks. C.UTF-8 is always there.
+export LC_ALL=C.UTF-8
 export XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 
