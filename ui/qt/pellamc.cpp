@@ -204,7 +204,6 @@ TPellam_Main::TPellam_Main(QWidget* Parent) : QMainWindow(Parent), Form(std::mak
     FileOpen->setFileMode(QFileDialog::AnyFile);
     FileOpen->setNameFilters(OpenFilterTexts());
     FileOpen->selectNameFilter(FileOpen->nameFilters().constFirst());
-    FileOpen->setDefaultSuffix(Text(FormLayout::DefaultExtension));
     FileOpen->setSizeGripEnabled(true);
     ListByTheFormsPatterns(FileOpen);
 
@@ -235,7 +234,18 @@ void TPellam_Main::FileSelectClick()
     if (FileOpen->exec() != QDialog::Accepted || FileOpen->selectedFiles().isEmpty())
         return;
 
-    OpenFile(FileOpen->selectedFiles().constFirst());
+    OpenFile(WithDefaultExtension(FileOpen->selectedFiles().constFirst()));
+}
+
+// A name chosen without an extension that names no file is taken with the default
+// extension, when that names one. Qt's own default suffix would be added even to the
+// name of a file that exists (a resource file may be named just "fx").
+QString TPellam_Main::WithDefaultExtension(const QString& Selected)
+{
+    if (QFileInfo::exists(Selected) || !QFileInfo(Selected).suffix().isEmpty())
+        return Selected;
+    const QString Extended = Selected + u'.' + Text(FormLayout::DefaultExtension);
+    return QFileInfo(Extended).isFile() ? Extended : Selected;
 }
 
 void TPellam_Main::OpenFile(const QString& Path)

@@ -51,6 +51,7 @@ protected:
 private:
     void SetStatusText(const std::string& Text);
     void CentreOnDesktop();
+    static QString WithDefaultExtension(const QString& Selected);
 
     std::unique_ptr<Ui::TPellam_Main> Form;
     QLabel* SimpleText = nullptr;

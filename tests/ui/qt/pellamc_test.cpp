@@ -425,6 +425,40 @@ private slots:
         QCOMPARE(ReadFile(QDir(Work->path()).filePath("res/HELLO.TXT")), Carried);
     }
 
+    // A name typed into the dialog without an extension gets the default one, unless a
+    // file of exactly that name exists; a name with an extension is taken as it is.
+    void dialogTypedName_data()
+    {
+        QTest::addColumn<QStringList>("Files");
+        QTest::addColumn<QString>("Typed");
+        QTest::addColumn<QString>("Chosen");
+        QTest::newRow("bare name that exists") << QStringList{"fx", "fx.fx"} << u"fx"_s << u"fx"_s;
+        QTest::newRow("bare name of a resource file") << QStringList{"game.fx"} << u"game"_s << u"game.fx"_s;
+        QTest::newRow("name with its extension") << QStringList{"game.fx"} << u"game.fx"_s << u"game.fx"_s;
+        QTest::newRow("name with the extension twice") << QStringList{"fx", "fx.fx"} << u"fx.fx"_s << u"fx.fx"_s;
+    }
+
+    void dialogTypedName()
+    {
+        QFETCH(QStringList, Files);
+        QFETCH(QString, Typed);
+        QFETCH(QString, Chosen);
+        QVERIFY(QDir().mkdir("res"));
+        for (const QString& File : Files)
+            QVERIFY(WriteFile(QDir(Work->path()).filePath("res/" + File), ResourceFile("HELLO.TXT", Carried)));
+        TModalWatch Watch([&](QWidget* Modal) {
+            if (auto* Dialog = qobject_cast<QFileDialog*>(Modal)) {
+                Dialog->setDirectory(QDir(Work->path()).filePath("res"));
+                ConfirmInDialog(Dialog, Typed);
+            }
+        });
+        QTest::mouseClick(FileSelect, Qt::LeftButton);
+        QCOMPARE(Watch.Seen().size(), 1);
+        QCOMPARE(QFileInfo(filename->currentText()).fileName(), Chosen);
+        QCOMPARE(QFileInfo(filename->currentText()).canonicalFilePath(),
+                 QFileInfo(QDir(Work->path()).filePath("res/" + Chosen)).canonicalFilePath());
+    }
+
     void dialogCancelled()
     {
         QVERIFY(QDir().mkdir("res"));
