@@ -26,11 +26,27 @@ std::optional<std::string> FileToOpen(const std::vector<std::string>& Named)
     return Named.front();
 }
 
+// On a POSIX system "link/.." is the folder above the link's target, not the folder that
+// holds the link: a folder that exists is taken as the system resolves it. Windows
+// resolves ".." by name itself, and a folder that does not exist has nothing to resolve.
+std::filesystem::path Resolved(const std::filesystem::path& Full)
+{
+#if defined(_WIN32)
+    return Full.lexically_normal();
+#else
+    std::error_code Failed;
+    const std::filesystem::path Folder = std::filesystem::canonical(Full.parent_path(), Failed);
+    if (Failed || Full.filename().empty() || Full.filename() == "." || Full.filename() == "..")
+        return Full.lexically_normal();
+    return Folder / Full.filename();
+#endif
+}
+
 TChosenFile ChosenFileFor(std::string_view Path, std::string_view CurrentDirectory)
 {
     std::filesystem::path Full = PathOf(Path);
     if (!Full.is_absolute())
         Full = PathOf(CurrentDirectory) / Full;
-    Full = Full.lexically_normal();
+    Full = Resolved(Full);
     return {Utf8Of(Full), Utf8Of(Full.parent_path())};
 }

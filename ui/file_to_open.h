@@ -20,5 +20,6 @@ struct TChosenFile {
 };
 
 // Path made full against CurrentDirectory when it is relative, with "." and ".." steps
-// resolved by name alone (nothing is asked of the file system).
+// resolved: on a POSIX system through the file system where the folder exists (so that
+// "link/.." is the folder above the link's target), by name otherwise and on Windows.
 TChosenFile ChosenFileFor(std::string_view Path, std::string_view CurrentDirectory);

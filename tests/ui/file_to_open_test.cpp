@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#if !defined(_WIN32)
+#include <unistd.h>
+#endif
+
 #include <optional>
 #include <ostream>
 #include <string>
@@ -79,5 +84,26 @@ const TChoiceCase ChoiceCases[] = {
 INSTANTIATE_TEST_SUITE_P(
     Paths, ChosenFileTest, ::testing::ValuesIn(ChoiceCases),
     [](const ::testing::TestParamInfo<TChoiceCase>& Info) { return std::string(Info.param.Label); });
+
+#if !defined(_WIN32)
+// "link/../game.fx" names the file beside the link's target, as the system opens it.
+TEST(ChosenFileOnDisk, ParentOfALinkedFolderIsTheTargetsParent)
+{
+    namespace fs = std::filesystem;
+    const fs::path Scratch = fs::temp_directory_path() / ("pellam-chosen-" + std::to_string(::getpid()));
+    fs::remove_all(Scratch);
+    fs::create_directories(Scratch / "real" / "sub");
+    fs::create_directories(Scratch / "cwd");
+    fs::create_directory_symlink(Scratch / "real" / "sub", Scratch / "cwd" / "link");
+    const fs::path Canonical = fs::canonical(Scratch);
+    const TChosenFile Chosen = ChosenFileFor("link/../game.fx", (Scratch / "cwd").string());
+    EXPECT_EQ(Chosen.FullPath, (Canonical / "real" / "game.fx").string());
+    EXPECT_EQ(Chosen.Folder, (Canonical / "real").string());
+    // A linked file itself is kept under its own name, in the folder that holds the link.
+    const TChosenFile Linked = ChosenFileFor("link", (Scratch / "cwd").string());
+    EXPECT_EQ(Linked.FullPath, (Canonical / "cwd" / "link").string());
+    fs::remove_all(Scratch);
+}
+#endif
 
 }  // namespace
