@@ -1,5 +1,7 @@
 #include "ui/win32/busy_moment.h"
 
+#include <shellapi.h>
+
 namespace {
 
 void DropQueued(UINT First, UINT Last)
@@ -7,6 +9,15 @@ void DropQueued(UINT First, UINT Last)
     MSG Message;
     while (PeekMessageW(&Message, nullptr, First, Last, PM_REMOVE | PM_NOYIELD)) {
     }
+}
+
+// A drop's memory is the receiver's to free with DragFinish; a drop taken from the queue
+// unread is freed here.
+void DropQueuedDrops()
+{
+    MSG Message;
+    while (PeekMessageW(&Message, nullptr, WM_DROPFILES, WM_DROPFILES, PM_REMOVE | PM_NOYIELD))
+        DragFinish(reinterpret_cast<HDROP>(Message.wParam));
 }
 
 }  // namespace
@@ -21,5 +32,6 @@ TBusyMoment::~TBusyMoment()
     DropQueued(WM_MOUSEFIRST, WM_MOUSELAST);
     DropQueued(WM_NCMOUSEMOVE, WM_NCMBUTTONDBLCLK);
     DropQueued(WM_NCXBUTTONDOWN, WM_NCXBUTTONDBLCLK);
+    DropQueuedDrops();
     SetCursor(Previous);
 }

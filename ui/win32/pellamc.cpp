@@ -107,7 +107,23 @@ std::wstring DroppedFile(HDROP Drop, UINT Index)
 
 }  // namespace
 
-TPellam_Main::TPellam_Main() : Dpi(ScreenDpi())
+// The status bar is docked: its edges at 96 dpi are the client area's left, right and bottom.
+static_assert(FormLayout::FindControl("St")->Left == 0 &&
+              FormLayout::FindControl("St")->Width == FormLayout::ClientWidth &&
+              FormLayout::FindControl("St")->Top + FormLayout::FindControl("St")->Height == FormLayout::ClientHeight);
+
+RECT ScaledPlace(const FormLayout::TControl& Control, int Dpi)
+{
+    const auto Scale = [Dpi](int Pixels) { return MulDiv(Pixels, Dpi, 96); };
+    return RECT{Scale(Control.Left), Scale(Control.Top), Scale(Control.Left + Control.Width),
+                Scale(Control.Top + Control.Height)};
+}
+
+TPellam_Main::TPellam_Main() : TPellam_Main(ScreenDpi())
+{
+}
+
+TPellam_Main::TPellam_Main(int PixelsPerInch) : Dpi(PixelsPerInch)
 {
     Form = CreateDialogParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_PELLAM_MAIN), nullptr, FormProcedure,
                               reinterpret_cast<LPARAM>(this));
@@ -217,10 +233,11 @@ void TPellam_Main::LayOutControls()
         HWND Window = GetDlgItem(Form, IdOf(Control.Name));
         if (!Window)
             continue;
-        int Height = Scaled(Control.Height);
+        const RECT Place = ScaledPlace(Control, Dpi);
+        int Height = Place.bottom - Place.top;
         if (Window == filename)
             Height += Scaled(FormLayout::NameListItemHeight) * 8;  // room for the drop-down list
-        MoveWindow(Window, Scaled(Control.Left), Scaled(Control.Top), Scaled(Control.Width), Height, FALSE);
+        MoveWindow(Window, Place.left, Place.top, Place.right - Place.left, Height, FALSE);
         if (Window == Button1 || Window == LirraText)
             SetWindowTextW(Window, WideOf(Control.Caption).c_str());
         // A picture button draws no text; its text is where screen readers find its name.
@@ -241,7 +258,8 @@ void TPellam_Main::LayOutControls()
     // The name box's field is as high as the layout says, and each row of its list is
     // NameListItemHeight high. The field's frame around its text is not the same on every
     // system, so the text's height is corrected by what the field is off, until it fits.
-    const int Wanted = Scaled(FormLayout::FindControl("filename")->Height);
+    const RECT NamePlace = ScaledPlace(*FormLayout::FindControl("filename"), Dpi);
+    const LONG Wanted = NamePlace.bottom - NamePlace.top;
     LRESULT TextHeight = SendMessageW(filename, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
     for (int Round = 0; Round < 4 && TextHeight > 0; ++Round) {
         RECT Field{};

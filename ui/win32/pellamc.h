@@ -3,7 +3,15 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include "ui/form_layout.h"
+
 #include <string>
+
+// Where Control sits in the client area at Dpi, in pixels: each of its edges is scaled on
+// its own and its size is what lies between them, so that controls that meet at 96 dpi
+// still meet, and the status bar, whose bottom edge is the client area's, ends exactly on
+// the bottom of the scaled client area.
+RECT ScaledPlace(const FormLayout::TControl& Control, int Dpi);
 
 // The main form, a modeless dialog made from its resource: the name box `filename`, the
 // folder button `FileSelect` that picks the file through `FileOpen`, the Convert button
@@ -12,7 +20,10 @@
 // screen's DPI, and centred on the desktop.
 class TPellam_Main {
 public:
+    // The form scaled to the screen's DPI.
     TPellam_Main();
+    // The form scaled as on a screen of Dpi pixels per inch.
+    explicit TPellam_Main(int PixelsPerInch);
     ~TPellam_Main();
 
     TPellam_Main(const TPellam_Main&) = delete;

@@ -143,13 +143,68 @@ TEST_F(PellamcTest, ControlsSitWhereTheLayoutPutsThemScaledToTheScreen)
         ASSERT_NE(Layout, nullptr);
         HWND Window = Control(Named.Id);
         ASSERT_NE(Window, nullptr);
+        // Each edge is scaled on its own; the size is what lies between them.
         const RECT Place = PlaceInClientArea(Window);
         EXPECT_EQ(Place.left, Scaled(Layout->Left));
         EXPECT_EQ(Place.top, Scaled(Layout->Top));
-        EXPECT_EQ(Place.right - Place.left, Scaled(Layout->Width));
-        EXPECT_EQ(Place.bottom - Place.top, Scaled(Layout->Height));
+        EXPECT_EQ(Place.right, Scaled(Layout->Left + Layout->Width));
+        EXPECT_EQ(Place.bottom, Scaled(Layout->Top + Layout->Height));
     }
 }
+
+// The form built as for screens of other densities. At 144 dpi the status bar's top, 64.5,
+// and its height, 28.5, both round up, and at 168 dpi its top, 75.25, and height, 33.25,
+// both round down: scaled apart, the bar would overrun the client area's bottom by a pixel
+// or stop a pixel short of it.
+class PellamcDpiTest : public testing::TestWithParam<int> {
+protected:
+    void TearDown() override
+    {
+        MSG Quit;
+        PeekMessageW(&Quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+    }
+};
+
+TEST_P(PellamcDpiTest, ControlsMeetAsAt96DpiAndTheStatusBarEndsOnTheClientAreasBottom)
+{
+    const int Dpi = GetParam();
+    const auto ScaledAt = [Dpi](int Pixels) { return MulDiv(Pixels, Dpi, 96); };
+    TPellam_Main Form(Dpi);
+    ASSERT_NE(Form.Handle(), nullptr);
+
+    RECT Client{};
+    GetClientRect(Form.Handle(), &Client);
+    EXPECT_EQ(Client.right, ScaledAt(FormLayout::ClientWidth));
+    EXPECT_EQ(Client.bottom, ScaledAt(FormLayout::ClientHeight));
+
+    const auto PlaceOf = [&Form](int Id) {
+        RECT Place{};
+        GetWindowRect(GetDlgItem(Form.Handle(), Id), &Place);
+        MapWindowPoints(nullptr, Form.Handle(), reinterpret_cast<POINT*>(&Place), 2);
+        return Place;
+    };
+    for (const TNamedControl& Named : FormControls) {
+        SCOPED_TRACE(std::string(Named.Name));
+        const FormLayout::TControl& Layout = *FormLayout::FindControl(Named.Name);
+        const RECT Expected{ScaledAt(Layout.Left), ScaledAt(Layout.Top), ScaledAt(Layout.Left + Layout.Width),
+                            ScaledAt(Layout.Top + Layout.Height)};
+        const RECT Computed = ScaledPlace(Layout, Dpi);
+        EXPECT_TRUE(EqualRect(&Computed, &Expected));
+        const RECT Place = PlaceOf(Named.Id);
+        EXPECT_EQ(Place.left, Expected.left);
+        EXPECT_EQ(Place.top, Expected.top);
+        EXPECT_EQ(Place.right, Expected.right);
+        EXPECT_EQ(Place.bottom, Expected.bottom);
+    }
+
+    const RECT Bar = PlaceOf(IDC_ST);
+    EXPECT_EQ(Bar.left, 0);
+    EXPECT_EQ(Bar.right, Client.right);
+    EXPECT_EQ(Bar.bottom, Client.bottom) << "the status bar does not end on the client area's bottom";
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, PellamcDpiTest, testing::Values(96, 120, 144, 168),
+                         [](const testing::TestParamInfo<int>& Info) { return std::to_string(Info.param) + "Dpi"; });
 
 TEST_F(PellamcTest, FormIsAFixedCentredWindowWithMinimiseButNoMaximise)
 {
@@ -193,10 +248,57 @@ TEST_F(PellamcTest, NoButtonIsTheDefaultSoEnterPressesNothing)
     }
     for (int Id : {IDC_BUTTON1, IDC_FILESELECT})
         EXPECT_EQ(StyleOf(Control(Id)) & BS_TYPEMASK, BS_PUSHBUTTON) << Id;
-    // Enter and Escape reach the form as IDOK and IDCANCEL; neither may close it.
-    SendMessageW(Form->Handle(), WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+
+    // A resource file that Button1 would convert, named in the name box.
+    TTemporaryFolder Folder;
+    WriteResource(Folder.Path() / "game.fx", "HELLO.TXT", "carried");
+    ASSERT_TRUE(SetCurrentDirectoryW(Folder.Path().c_str()));
+    SetWindowTextW(Control(IDC_FILENAME), L"game.fx");
+    const std::wstring StatusBefore = StatusText(Control(IDC_ST));
+
+    COMBOBOXINFO Parts{};
+    Parts.cbSize = sizeof Parts;
+    ASSERT_TRUE(GetComboBoxInfo(Control(IDC_FILENAME), &Parts));
+    ASSERT_NE(Parts.hwndItem, nullptr) << "the name box has no edit field";
+    SetFocus(Parts.hwndItem);
+
+    const std::optional<TSeenBox> Box = WatchForBox(ApplicationTitle(), [this, &Parts] {
+        // Enter in the name box, through the dialog manager as the program's message loop
+        // hands it on, and as the IDOK that the dialog manager makes of it.
+        for (UINT Key : {WM_KEYDOWN, WM_CHAR, WM_KEYUP}) {
+            MSG Enter{};
+            Enter.hwnd = Parts.hwndItem;
+            Enter.message = Key;
+            Enter.wParam = VK_RETURN;
+            Enter.lParam = Key == WM_KEYUP ? LPARAM(0xC01C0001) : LPARAM(0x001C0001);
+            if (!IsDialogMessageW(Form->Handle(), &Enter)) {
+                TranslateMessage(&Enter);
+                DispatchMessageW(&Enter);
+            }
+        }
+        SendMessageW(Form->Handle(), WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        // Whatever those queued is handled before the checks.
+        MSG Queued;
+        while (PeekMessageW(&Queued, nullptr, 0, 0, PM_REMOVE)) {
+            if (Queued.message == WM_QUIT) {
+                PostQuitMessage(int(Queued.wParam));
+                break;
+            }
+            if (!IsDialogMessageW(Form->Handle(), &Queued)) {
+                TranslateMessage(&Queued);
+                DispatchMessageW(&Queued);
+            }
+        }
+    });
+    EXPECT_FALSE(Box) << "Enter brought up a box: " << Utf8Of(Box ? Box->Text : L"");
+    EXPECT_FALSE(std::filesystem::exists(Folder.Path() / "HELLO.TXT")) << "Enter converted the file";
+    EXPECT_EQ(StatusText(Control(IDC_ST)), StatusBefore);
+    EXPECT_EQ(WindowText(Control(IDC_FILENAME)), L"game.fx");
+
+    // Escape reaches the form as IDCANCEL; it may not close it.
     SendMessageW(Form->Handle(), WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
     EXPECT_TRUE(IsWindow(Form->Handle()));
+    EXPECT_FALSE(std::filesystem::exists(Folder.Path() / "HELLO.TXT"));
 }
 
 TEST_F(PellamcTest, ControlsTakeTheFormsFontAndTheStatusBarTheSystems)
