@@ -27,14 +27,9 @@ void TTextFile::OpenForReading(const std::string& Name)
 
 void TTextFile::Create(const std::string& Name)
 {
-    OpenWithoutEmptying(Name);
-    Empty();
-}
-
-void TTextFile::OpenWithoutEmptying(const std::string& Name)
-{
     ResetBuffer(TMode::Closed);
     File.OpenForWriting(Name, TSystemFile::TAccess::WriteOnly);
+    File.Truncate();
     ResetBuffer(TMode::Output);
 }
 
@@ -45,15 +40,6 @@ bool TTextFile::CreateNew(const std::string& Name)
         return false;
     ResetBuffer(TMode::Output);
     return true;
-}
-
-void TTextFile::Empty()
-{
-    RequireOpen();
-    if (Mode != TMode::Output)
-        throw EInOutError(InOutCode::NotOpenForOutput);
-    File.Truncate();
-    ResetBuffer(TMode::Output);
 }
 
 void TTextFile::RequireOpen() const

@@ -26,11 +26,6 @@ public:
     void OpenForReading(const std::string& Name);
     // Creates the file, or empties an existing one, for writing alone.
     void Create(const std::string& Name);
-    // Create() in two steps, so that the caller can check what it opened first: opens
-    // for writing alone, creating the file when there is none but keeping what it
-    // holds; Empty() then cuts it to length 0.
-    void OpenWithoutEmptying(const std::string& Name);
-    void Empty();
     // Creates a new file for writing alone; false, with nothing opened, when the name is
     // taken.
     [[nodiscard]] bool CreateNew(const std::string& Name);
