@@ -35,6 +35,9 @@ if ((EUID != 0)); then
   as_root=(sudo)
 fi
 
+# Another install may hold the package database (a second build, the system's own
+# updates): wait for it instead of failing.
+wait_for_lock=(-o DPkg::Lock::Timeout=600)
 echo "Installing: ${missing[*]}"
-"${as_root[@]}" apt-get update -qq
-DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+"${as_root[@]}" apt-get "${wait_for_lock[@]}" update -qq
+DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get "${wait_for_lock[@]}" install -y -qq --no-install-recommends "${missing[@]}"
