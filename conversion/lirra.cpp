@@ -13,8 +13,11 @@ namespace {
 // Copies Source to Target as Lirra text, up to the end of Source's text. The bytes go
 // a line's worth at a time, buffer to buffer: the same bytes as one ReadByte and
 // WriteByte each, without a call and two buffer checks per byte.
-void WrapText(TTextFile& Source, TTextFile& Target)
+void WrapText(TTextFile& Source, TTextFile& Target, const ProgressSink& Progress)
 {
+    TProgress Read{TProgress::TPass::Wrap, 0, Source.Size()};
+    if (Progress)
+        Progress(Read);
     std::size_t Column = 0;  // bytes written since the last line end
     for (auto Text = Source.BufferedText(); !Text.empty(); Text = Source.BufferedText()) {
         for (std::size_t Done = 0; Done < Text.size();) {
@@ -28,6 +31,10 @@ void WrapText(TTextFile& Source, TTextFile& Target)
             }
         }
         Source.Skip(Text.size());
+        if (Progress) {
+            Read.Done = Source.Position();
+            Progress(Read);
+        }
     }
 }
 
@@ -100,7 +107,7 @@ std::string LeftoverTemporaryMessage(const std::string& TemporaryName)
 
 namespace {
 
-void Wrap(const std::string& StoredName, const std::optional<TFileIdentity>& Expected)
+void Wrap(const std::string& StoredName, const std::optional<TFileIdentity>& Expected, const ProgressSink& Progress)
 {
     const std::string TemporaryName = LirraTemporaryName(StoredName);
     TTextFile Source;
@@ -108,7 +115,7 @@ void Wrap(const std::string& StoredName, const std::optional<TFileIdentity>& Exp
     OpenSource(Source, StoredName, Expected);
     MoveAside(Source, StoredName, TemporaryName);
     CreateTarget(Target, StoredName, TemporaryName);
-    WrapText(Source, Target);
+    WrapText(Source, Target, Progress);
     // A byte 26 as the last byte is the usual end-of-text mark; one before it cuts text off.
     const std::int64_t EndOffset = Source.Position();
     const std::int64_t Unconverted = Source.Size() - EndOffset;
@@ -125,10 +132,10 @@ void Wrap(const std::string& StoredName, const std::optional<TFileIdentity>& Exp
 
 void WrapToLirraText(const std::string& StoredName)
 {
-    Wrap(StoredName, std::nullopt);
+    Wrap(StoredName, std::nullopt, {});
 }
 
-void WrapToLirraText(const std::string& StoredName, const TFileIdentity& Extracted)
+void WrapToLirraText(const std::string& StoredName, const TFileIdentity& Extracted, const ProgressSink& Progress)
 {
-    Wrap(StoredName, Extracted);
+    Wrap(StoredName, Extracted, Progress);
 }

@@ -96,19 +96,24 @@ void RefuseUnsafeOutput(const TBlockFile& Output, const std::string& StoredName,
         throw EConversionError("出力ファイル「" + StoredName + "」は変換中のリソースファイルそのものです");
 }
 
-// Copies the rest of Source in blocks; returns the number of bytes copied.
-std::int64_t CopyRest(TBlockFile& Source, TBlockFile& Target)
+// Copies the rest of Source in blocks, of the Expected bytes; returns the number of bytes
+// copied.
+std::int64_t CopyRest(TBlockFile& Source, TBlockFile& Target, std::int64_t Expected, const ProgressSink& Progress)
 {
     std::array<unsigned char, CopyBlockSize> Block;
-    std::int64_t Copied = 0;
+    TProgress Copied{TProgress::TPass::Extraction, 0, Expected};
+    if (Progress)
+        Progress(Copied);
     while (!Source.AtEnd()) {
         std::size_t Read = Source.ReadBlock(Block.data(), Block.size());
         if (Read == 0)  // the file was cut short meanwhile
             break;
         Target.WriteBlock(Block.data(), Read);
-        Copied += static_cast<std::int64_t>(Read);
+        Copied.Done += static_cast<std::int64_t>(Read);
+        if (Progress)
+            Progress(Copied);
     }
-    return Copied;
+    return Copied.Done;
 }
 
 // Another program cut the resource file short while it was read: the output lacks its
@@ -133,7 +138,8 @@ TFileKind FileKindOf(const std::string& FileName)
     return fkNone;
 }
 
-void ConvertResource(const std::string& FileName, bool WrapLines, const StatusSink& Status)
+void ConvertResource(const std::string& FileName, bool WrapLines, const StatusSink& Status,
+                     const ProgressSink& Progress)
 {
     if (FileKindOf(FileName) != fkResource)
         return;
@@ -152,13 +158,14 @@ void ConvertResource(const std::string& FileName, bool WrapLines, const StatusSi
     OpenOutput(Output, StoredName);
     RefuseUnsafeOutput(Output, StoredName, Resource);
     Output.Empty();
-    std::int64_t Copied = CopyRest(Resource, Output);
+    const std::int64_t Expected = SizeAtOpen - static_cast<std::int64_t>(TResourceHeader::Size);
+    std::int64_t Copied = CopyRest(Resource, Output, Expected, Progress);
     const TFileIdentity Extracted = Output.Identity();
     Output.Close();
     Resource.Close();
-    RefuseShrunkCopy(Copied, SizeAtOpen - static_cast<std::int64_t>(TResourceHeader::Size), StoredName);
+    RefuseShrunkCopy(Copied, Expected, StoredName);
 
     if (WrapLines)
-        WrapToLirraText(StoredName, Extracted);
+        WrapToLirraText(StoredName, Extracted, Progress);
     Status(CreditLine);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "conversion/progress.h"
+
 #include <functional>
 #include <string>
 
@@ -18,7 +20,9 @@ TFileKind FileKindOf(const std::string& FileName);
 
 // Writes the file carried in the resource file FileName into the current directory,
 // under the name its header stores, and when WrapLines is set rewrites it as Lirra text.
-// Names other than "*.fx" are left alone. Status gets the progress text, then CreditLine.
+// Names other than "*.fx" are left alone. Status gets the progress text, then CreditLine;
+// Progress, when given, how far each pass has come.
 // A failed file operation raises EInOutError; a refused resource file raises
 // EConversionError before anything is written.
-void ConvertResource(const std::string& FileName, bool WrapLines, const StatusSink& Status);
+void ConvertResource(const std::string& FileName, bool WrapLines, const StatusSink& Status,
+                     const ProgressSink& Progress = {});

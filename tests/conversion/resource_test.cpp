@@ -4,7 +4,9 @@
 #include "conversion/in_out_error.h"
 #include "test_support.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <set>
 #include <vector>
 
@@ -203,6 +205,79 @@ TEST_F(ConvertResourceTest, OutputThatIsTheResourceFileIsRefusedHoweverSpelled)
     }
     EXPECT_EQ(ReadBytes("self.fx"), Contents);
     EXPECT_EQ(ReadBytes("hard.bin"), ResourceBytes("hard.bin", "x"));
+}
+
+// ---- progress ----
+
+struct ProgressCase {
+    const char* Case;
+    bool WrapLines;
+    std::string Carried;
+};
+
+void PrintTo(const ProgressCase& Case, std::ostream* Out) { *Out << Case.Case; }
+
+class ProgressReport : public ConvertResourceTest, public ::testing::WithParamInterface<ProgressCase> {};
+
+// Each pass starts at 0 of its source's size, never goes back, and ends where its source
+// ends: the carried bytes for the extraction, the text up to its byte 26 for the wrap.
+TEST_P(ProgressReport, EachPassRisesFromZeroToItsEnd)
+{
+    const ProgressCase& Case = GetParam();
+    WriteBytes("r.fx", ResourceBytes("OUT.BIN", Case.Carried));
+    std::vector<TProgress> Seen;
+    ConvertResource("r.fx", Case.WrapLines, [](const std::string&) {},
+                    [&](const TProgress& Now) { Seen.push_back(Now); });
+
+    const auto Total = static_cast<std::int64_t>(Case.Carried.size());
+    const std::size_t TextEnd = std::min(Case.Carried.find('\x1A'), Case.Carried.size());
+    std::vector<TProgress::TPass> Passes = {TProgress::TPass::Extraction};
+    if (Case.WrapLines)
+        Passes.push_back(TProgress::TPass::Wrap);
+    for (TProgress::TPass Pass : Passes) {
+        std::vector<TProgress> OfPass;
+        std::copy_if(Seen.begin(), Seen.end(), std::back_inserter(OfPass),
+                     [&](const TProgress& P) { return P.Pass == Pass; });
+        ASSERT_FALSE(OfPass.empty());
+        EXPECT_EQ(OfPass.front().Done, 0);
+        for (std::size_t I = 0; I < OfPass.size(); ++I) {
+            EXPECT_EQ(OfPass[I].Total, Total);
+            if (I > 0) {
+                EXPECT_GE(OfPass[I].Done, OfPass[I - 1].Done);
+            }
+        }
+        const std::int64_t End = Pass == TProgress::TPass::Wrap ? static_cast<std::int64_t>(TextEnd) : Total;
+        EXPECT_EQ(OfPass.back().Done, End);
+    }
+    EXPECT_TRUE(std::is_partitioned(Seen.begin(), Seen.end(),
+                                    [](const TProgress& P) { return P.Pass == TProgress::TPass::Extraction; }))
+        << "the wrap pass reports only after the extraction";
+}
+
+INSTANTIATE_TEST_SUITE_P(Passes, ProgressReport, ::testing::Values(
+    ProgressCase{"Empty", false, ""},
+    ProgressCase{"ThreeBlocks", false, VariedBytes(5000)},
+    ProgressCase{"WrappedBuffers", true, VariedBytes(300 * 1024, true)},
+    ProgressCase{"WrapEndsAtByte26", true, VariedBytes(200 * 1024, true) + "\x1A"}),
+    [](const auto& Info) { return std::string(Info.param.Case); });
+
+// A display of progress may stop the conversion by raising: the exception comes through,
+// and what was written so far stays, to be looked at.
+TEST_F(ConvertResourceTest, ProgressSinkThatRaisesStopsTheCopyBetweenBlocks)
+{
+    const std::string Carried = VariedBytes(10 * 2048);
+    WriteBytes("r.fx", ResourceBytes("OUT.BIN", Carried));
+    struct Stopped {};
+    const auto StopAt = static_cast<std::int64_t>(3 * 2048);
+    StatusLog Status;
+    EXPECT_THROW(ConvertResource("r.fx", false, Status.Sink(),
+                                 [&](const TProgress& Now) {
+                                     if (Now.Done >= StopAt)
+                                         throw Stopped{};
+                                 }),
+                 Stopped);
+    EXPECT_EQ(ReadBytes("OUT.BIN"), Carried.substr(0, StopAt));
+    EXPECT_EQ(Status.Texts, std::vector<std::string>{"OUT.BIN" + Progress});
 }
 
 // ---- failures after the progress text ----

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+// How far a conversion has come, for a display of its progress.
+struct TProgress {
+    // The extraction copies the carried file; the wrap pass rewrites it as Lirra text.
+    enum class TPass { Extraction, Wrap };
+    TPass Pass = TPass::Extraction;
+    // Bytes the pass has read so far, of the Total it expects: the size of its source
+    // when it began. A source that grows meanwhile takes Done past Total.
+    std::int64_t Done = 0;
+    std::int64_t Total = 0;
+};
+
+// Called at the start of each pass and after each block it moves. It may raise an
+// exception to stop the conversion right there: the files are closed, and what has been
+// written stays as it is.
+using ProgressSink = std::function<void(const TProgress&)>;
