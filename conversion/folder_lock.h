@@ -18,7 +18,3 @@ private:
     // the folder's file system keeps no locks.
     std::intptr_t Holder = -1;
 };
-
-// The text of the refusal when another conversion holds the folder.
-inline constexpr char FolderBusyMessage[] =
-    "このフォルダーでは別の変換が実行中です。その変換が終わってから、もう一度変換してください";

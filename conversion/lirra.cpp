@@ -2,6 +2,7 @@
 
 #include "conversion/conversion_error.h"
 #include "conversion/file_names.h"
+#include "conversion/refusal_texts.h"
 #include "conversion/text_file.h"
 
 #include <algorithm>
@@ -38,12 +39,6 @@ void WrapText(TTextFile& Source, TTextFile& Target, const ProgressSink& Progress
     }
 }
 
-// What: the file, as "出力ファイル「NAME」".
-std::string SwappedMessage(const std::string& What)
-{
-    return What + "が変換中に別のファイルに入れ替えられました。変換を中止します";
-}
-
 // The file to wrap is opened before it is moved aside and read through that handle, so
 // that no file planted under the temporary name afterwards can be read in its place.
 // When the caller knows which file it wrote, whatever else lies under the name now is
@@ -52,18 +47,18 @@ void OpenSource(TTextFile& Source, const std::string& StoredName, const std::opt
 {
     Source.OpenForReading(StoredName);
     if (!Source.IsDiskFile())
-        throw EConversionError("出力ファイル「" + StoredName + "」は通常のファイルではありません (パイプまたはデバイス)");
+        throw EConversionError(RefusalText::OutputNotDiskFile(StoredName));
     if (Expected && Source.Identity() != *Expected)
-        throw EConversionError(SwappedMessage("出力ファイル「" + StoredName + "」"));
+        throw EConversionError(RefusalText::OutputSwapped(StoredName));
 }
 
 void MoveAside(const TTextFile& Source, const std::string& StoredName, const std::string& TemporaryName)
 {
     if (!RenameFile(StoredName, TemporaryName))
-        throw EConversionError(LeftoverTemporaryMessage(TemporaryName));
+        throw EConversionError(RefusalText::LeftoverTemporary(TemporaryName));
     // The final delete goes by name, so the name must still denote the file being read.
     if (IdentityOfName(TemporaryName) != Source.Identity())
-        throw EConversionError(SwappedMessage("一時ファイル「" + TemporaryName + "」"));
+        throw EConversionError(RefusalText::TemporarySwapped(TemporaryName));
 }
 
 // The name was freed by the move a moment ago: anything under it now was put there by
@@ -71,8 +66,7 @@ void MoveAside(const TTextFile& Source, const std::string& StoredName, const std
 void CreateTarget(TTextFile& Target, const std::string& StoredName, const std::string& TemporaryName)
 {
     if (!Target.CreateNew(StoredName))
-        throw EConversionError("変換中に出力ファイル「" + StoredName + "」の名前に別のファイルが置かれました。変換を中止します"
-                               " (抽出したファイルは一時ファイル「" + TemporaryName + "」に残っています)");
+        throw EConversionError(RefusalText::OutputNameTaken(StoredName, TemporaryName));
 }
 
 // Deletes the temporary file by name, if the name still denotes it. A temporary file
@@ -84,25 +78,11 @@ void DeleteTemporaryFile(const TFileIdentity& Moved, const std::string& Temporar
         static_cast<void>(EraseFile(TemporaryName));
 }
 
-std::string CutShortMessage(std::int64_t EndMarkOffset, std::int64_t Unconverted)
-{
-    return "テキストが Ctrl+Z (0x1A) で終わっています。抽出したファイルのオフセット " +
-           std::to_string(EndMarkOffset) + " 以降の " + std::to_string(Unconverted) +
-           " バイト (0x1A を含む) は変換されていません";
-}
-
 }  // namespace
 
 std::string LirraTemporaryName(const std::string& StoredName)
 {
     return "tmp$$$" + StoredName;
-}
-
-std::string LeftoverTemporaryMessage(const std::string& TemporaryName)
-{
-    return "一時ファイル「" + TemporaryName +
-           "」が残っています (前の Lirra 形式への変換が途中で終わったものです)。"
-           "中身を確かめて、要らなければ削除してから変換し直してください";
 }
 
 namespace {
@@ -125,7 +105,7 @@ void Wrap(const std::string& StoredName, const std::optional<TFileIdentity>& Exp
 
     DeleteTemporaryFile(Moved, TemporaryName);
     if (Unconverted > 1)
-        throw EConversionError(CutShortMessage(EndOffset, Unconverted));
+        throw EConversionError(RefusalText::TextEndsAtCtrlZ(EndOffset, Unconverted));
 }
 
 }  // namespace

@@ -15,10 +15,6 @@ inline constexpr std::size_t LirraLineLength = 56;
 // The temporary name that the source takes during the pass: "tmp$$$" + the stored name.
 std::string LirraTemporaryName(const std::string& StoredName);
 
-// The refusal when a file of the temporary name is already there, left by a pass that
-// was stopped: it names the file and says what to do.
-std::string LeftoverTemporaryMessage(const std::string& TemporaryName);
-
 // Rewrites the file StoredName in the current directory as Lirra text, by way of the
 // temporary file "tmp$$$" + StoredName, which it deletes at the end.
 // Raises EConversionError, before reading or writing anything, when the file cannot be

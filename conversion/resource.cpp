@@ -6,6 +6,7 @@
 #include "conversion/folder_lock.h"
 #include "conversion/in_out_error.h"
 #include "conversion/lirra.h"
+#include "conversion/refusal_texts.h"
 #include "conversion/stored_name.h"
 
 #include <array>
@@ -29,14 +30,14 @@ std::string ExtensionOf(const std::string& FileName)
 void RefuseUnlessDiskFile(const TBlockFile& Resource, const std::string& FileName)
 {
     if (!Resource.IsDiskFile())
-        throw EConversionError("「" + FileName + "」は通常のファイルではありません (パイプ、デバイスまたはフォルダー)。変換できるのはディスク上のファイルだけです");
+        throw EConversionError(RefusalText::ResourceNotDiskFile(FileName));
 }
 
 TResourceHeader ReadHeader(TBlockFile& Resource)
 {
     TResourceHeader Header;
     if (Resource.ReadBlock(Header.Bytes, TResourceHeader::Size) < TResourceHeader::Size)
-        throw EConversionError("リソースファイルが短すぎます (128 バイトのヘッダーがありません)");
+        throw EConversionError(RefusalText::HeaderTooShort());
     return Header;
 }
 
@@ -50,10 +51,8 @@ void RefuseTakenTemporaryName(const std::string& StoredName, const TBlockFile& R
     if (!Taken)
         return;
     if (*Taken == Resource.Identity())
-        throw EConversionError("リソースファイルの名前「" + TemporaryName +
-                               "」は Lirra 形式への変換が使う一時ファイルの名前と同じです。"
-                               "リソースファイルの名前を変えてから変換してください");
-    throw EConversionError(LeftoverTemporaryMessage(TemporaryName));
+        throw EConversionError(RefusalText::ResourceNamedLikeTemporary(TemporaryName));
+    throw EConversionError(RefusalText::LeftoverTemporary(TemporaryName));
 }
 
 // Whether the open output is the resource file. Most file systems give a file one
@@ -80,7 +79,7 @@ void OpenOutput(TBlockFile& Output, const std::string& StoredName)
         Output.OpenWithoutEmptying(StoredName);
     } catch (const EInOutError& Failure) {
         if (Failure.Cause() == std::errc::too_many_symbolic_link_levels)
-            throw EConversionError("出力ファイル「" + StoredName + "」はシンボリックリンクです (リンク先は上書きしません)");
+            throw EConversionError(RefusalText::OutputIsSymbolicLink(StoredName));
         throw;
     }
 }
@@ -91,9 +90,9 @@ void OpenOutput(TBlockFile& Output, const std::string& StoredName)
 void RefuseUnsafeOutput(const TBlockFile& Output, const std::string& StoredName, const TBlockFile& Resource)
 {
     if (!Output.IsDiskFile())
-        throw EConversionError("出力ファイル「" + StoredName + "」は通常のファイルではありません (パイプまたはデバイス)");
+        throw EConversionError(RefusalText::OutputNotDiskFile(StoredName));
     if (IsTheResourceFile(Output, Resource))
-        throw EConversionError("出力ファイル「" + StoredName + "」は変換中のリソースファイルそのものです");
+        throw EConversionError(RefusalText::OutputIsResourceFile(StoredName));
 }
 
 // Copies the rest of Source in blocks, of the Expected bytes; returns the number of bytes
@@ -121,9 +120,7 @@ std::int64_t CopyRest(TBlockFile& Source, TBlockFile& Target, std::int64_t Expec
 void RefuseShrunkCopy(std::int64_t Copied, std::int64_t Expected, const std::string& StoredName)
 {
     if (Copied < Expected)
-        throw EConversionError("リソースファイルが読み込み中に短くなりました。出力ファイル「" + StoredName + "」は " +
-                               std::to_string(Expected) + " バイトのうち " + std::to_string(Copied) +
-                               " バイトしかなく、不完全です");
+        throw EConversionError(RefusalText::ResourceShrunk(StoredName, Expected, Copied));
 }
 
 }  // namespace

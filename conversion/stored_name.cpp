@@ -1,6 +1,7 @@
 #include "conversion/stored_name.h"
 
 #include "conversion/conversion_error.h"
+#include "conversion/refusal_texts.h"
 #include "conversion/system_names.h"
 
 #include <cstring>
@@ -15,9 +16,9 @@ void Refuse(const std::string& Why)
 void CheckIsBareName(const std::string& Name)
 {
     if (Name.find_first_of("\\/:") != std::string::npos)
-        Refuse("格納されたファイル名「" + Name + "」にパスの区切り (\\ / :) が含まれています");
+        Refuse(RefusalText::StoredNameHasSeparator(Name));
     if (Name == "." || Name == "..")
-        Refuse("格納されたファイル名「" + Name + "」はファイル名に使えません");
+        Refuse(RefusalText::StoredNameIsNoFileName(Name));
 }
 
 }  // namespace
@@ -32,10 +33,10 @@ std::string StoredNameOf(const TResourceHeader& Header)
 {
     std::string Raw = RawStoredName(Header);
     if (Raw.empty())
-        Refuse("リソースファイルに出力ファイル名が格納されていません");
+        Refuse(RefusalText::NoStoredName());
     std::optional<std::string> Decoded = DecodeCodePage932(Raw);
     if (!Decoded)
-        Refuse("格納されたファイル名が正しい Shift-JIS ではありません");
+        Refuse(RefusalText::StoredNameNotShiftJis());
     const std::string& Name = *Decoded;
     // UTF-8 has no ASCII byte inside a multi-byte character, so a byte search here only
     // finds real separators.

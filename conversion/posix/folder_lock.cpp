@@ -2,6 +2,7 @@
 
 #include "conversion/conversion_error.h"
 #include "conversion/in_out_error.h"
+#include "conversion/refusal_texts.h"
 #include "conversion/posix/retry_on_interrupt.h"
 
 #include <cerrno>
@@ -29,7 +30,7 @@ TFolderLock::TFolderLock()
     int Errno = errno;
     ::close(Folder);
     if (Errno == EWOULDBLOCK)
-        throw EConversionError(FolderBusyMessage);
+        throw EConversionError(RefusalText::FolderBusy());
     // A file system that keeps no locks (some network and FUSE file systems; NFS turns
     // flock() into a byte-range lock, which a folder opened for reading cannot take, and
     // says EBADF): the conversion goes on unguarded, as any program's would there.

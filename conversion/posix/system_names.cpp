@@ -1,6 +1,7 @@
 #include "conversion/system_names.h"
 
 #include "conversion/conversion_error.h"
+#include "conversion/refusal_texts.h"
 
 #include <iconv.h>
 
@@ -13,7 +14,7 @@ public:
     TCodePage932Decoder() : Handle(iconv_open("UTF-8", "CP932"))
     {
         if (Handle == reinterpret_cast<iconv_t>(-1))
-            throw EConversionError("Shift-JIS のファイル名を変換できません (CP932 の変換表がありません)");
+            throw EConversionError(RefusalText::NoCodePage932Table());
     }
     TCodePage932Decoder(const TCodePage932Decoder&) = delete;
     TCodePage932Decoder& operator=(const TCodePage932Decoder&) = delete;

@@ -2,6 +2,7 @@
 
 #include "conversion/conversion_error.h"
 #include "conversion/in_out_error.h"
+#include "conversion/refusal_texts.h"
 #include "conversion/win32/handle_identity.h"
 
 #define WIN32_LEAN_AND_MEAN
@@ -57,7 +58,7 @@ TFolderLock::TFolderLock()
     const DWORD Error = ::GetLastError();
     ::CloseHandle(Semaphore);
     if (Outcome == WAIT_TIMEOUT)
-        throw EConversionError(FolderBusyMessage);
+        throw EConversionError(RefusalText::FolderBusy());
     ::SetLastError(Error);
     RaiseLastOSError();
 }

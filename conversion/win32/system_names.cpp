@@ -1,5 +1,6 @@
 #include "conversion/system_names.h"
 
+#include "conversion/refusal_texts.h"
 #include "conversion/win32/wide_names.h"
 
 #define WIN32_LEAN_AND_MEAN
@@ -125,21 +126,21 @@ std::optional<std::string> DecodeCodePage932(const std::string& Bytes)
 
 std::optional<std::string> WhyNameCannotBeHeld(const std::string& Name)
 {
-    const std::string Quoted = "格納されたファイル名「" + Printable(Name) + "」";
+    const std::string Shown = Printable(Name);
     if (std::optional<std::string> Device = DeviceNamed(Name))
-        return Quoted + "は Windows の装置名 " + *Device + " と同じなので、その名前のファイルは作れません";
+        return RefusalText::StoredNameIsWindowsDevice(Shown, *Device);
     for (char Character : Name) {
         const auto Byte = static_cast<unsigned char>(Character);
         if (Byte >= 1 && Byte <= 31) {
-            return Quoted + "に Windows のファイル名に使えない制御文字 (" + Printable(std::string(1, Character)).substr(1, 4) +
-                   ") が含まれています";
+            return RefusalText::StoredNameHasControlCharacter(Shown, Printable(std::string(1, Character)).substr(1, 4));
         }
     }
     const std::size_t Forbidden = Name.find_first_of("<>\"|?*");
     if (Forbidden != std::string::npos)
-        return Quoted + "に Windows のファイル名に使えない文字「" + Name.substr(Forbidden, 1) + "」が含まれています";
-    if (!Name.empty() && (Name.back() == ' ' || Name.back() == '.'))
-        return Quoted + "は" + (Name.back() == ' ' ? "空白" : "ピリオド") +
-               "で終わっているので、Windows ではその名前のままのファイルを作れません";
+        return RefusalText::StoredNameHasWindowsForbiddenCharacter(Shown, Name.substr(Forbidden, 1));
+    if (!Name.empty() && Name.back() == ' ')
+        return RefusalText::StoredNameEndsInSpace(Shown);
+    if (!Name.empty() && Name.back() == '.')
+        return RefusalText::StoredNameEndsInFullStop(Shown);
     return std::nullopt;
 }

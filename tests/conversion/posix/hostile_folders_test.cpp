@@ -4,6 +4,7 @@
 // alarm, so that a conversion that blocks fails the case instead of hanging the suite.
 #include "conversion/conversion_error.h"
 #include "conversion/folder_lock.h"
+#include "conversion/refusal_texts.h"
 #include "conversion/in_out_error.h"
 #include "conversion/resource.h"
 #include "call_hooks.h"
@@ -253,7 +254,7 @@ TEST_F(HostileFolderTest, ASecondConversionIntoAHeldFolderIsRefusedWithNothingWr
 {
     WriteBytes("in.fx", ResourceBytes("OUT.TXT", "data"));
     TFolderLock Held;
-    EXPECT_EQ(OutcomeOf([] { Convert("in.fx", true); }), Refused(FolderBusyMessage));
+    EXPECT_EQ(OutcomeOf([] { Convert("in.fx", true); }), Refused(RefusalText::FolderBusy()));
     EXPECT_EQ(FilesHere(), std::set<std::string>{"in.fx"});
 }
 
@@ -388,7 +389,7 @@ TEST_F(HostileFolderTest, TwoWrapConversionsAtOnceNeverGiveWrongBytes)
         const bool FirstEndedWell = First.EndedWell();
         if (Met && std::string(Moment) != "at once")
             ++MomentsMet;
-        EXPECT_TRUE(Second == "ok" || Second == Refused(FolderBusyMessage)) << Moment << ": " << Second;
+        EXPECT_TRUE(Second == "ok" || Second == Refused(RefusalText::FolderBusy())) << Moment << ": " << Second;
         EXPECT_TRUE(FirstEndedWell || Second == "ok") << Moment << ": neither conversion ended well";
         EXPECT_TRUE(ReadBytes("OUT.TXT") == Expected) << Moment << ": the output is not the Lirra text";
         EXPECT_FALSE(Exists("tmp$$$OUT.TXT")) << Moment;

@@ -1,4 +1,5 @@
 #include "conversion/folder_lock.h"
+#include "conversion/refusal_texts.h"
 
 #include "conversion/conversion_error.h"
 #include "conversion/resource.h"
@@ -143,8 +144,8 @@ TEST_F(FolderLockTest, SecondLockIsRefusedOnAnotherThreadAndOnTheSameOne)
 {
     std::optional<TFolderLock> Held;
     Held.emplace();
-    EXPECT_EQ(TryLockOnAnotherThread(), std::string(FolderBusyMessage));
-    EXPECT_THROW_MSG(TFolderLock(), EConversionError, FolderBusyMessage);
+    EXPECT_EQ(TryLockOnAnotherThread(), RefusalText::FolderBusy());
+    EXPECT_THROW_MSG(TFolderLock(), EConversionError, RefusalText::FolderBusy());
     Held.reset();
     EXPECT_EQ(TryLockOnAnotherThread(), std::nullopt) << "the lock goes with its object";
     TFolderLock Again;
@@ -155,7 +156,7 @@ TEST_F(FolderLockTest, FolderHeldByAnotherProgramIsRefusedUntilItLetsGo)
     ASSERT_EQ(HoldingAtStart, 0);
     TLockHolder Other;
     ASSERT_TRUE(Other.Start(Dir)) << "the other program did not take the lock";
-    EXPECT_THROW_MSG(TFolderLock(), EConversionError, FolderBusyMessage);
+    EXPECT_THROW_MSG(TFolderLock(), EConversionError, RefusalText::FolderBusy());
     EXPECT_EQ(Other.Release(), 0u);
     TFolderLock Free;
 }
@@ -165,7 +166,7 @@ TEST_F(FolderLockTest, FolderOfAProgramThatWasKilledIsFreeAgain)
 {
     TLockHolder Other;
     ASSERT_TRUE(Other.Start(Dir)) << "the other program did not take the lock";
-    EXPECT_THROW_MSG(TFolderLock(), EConversionError, FolderBusyMessage);
+    EXPECT_THROW_MSG(TFolderLock(), EConversionError, RefusalText::FolderBusy());
     EXPECT_EQ(Other.Kill(), 9u);
     TFolderLock Free;
 }
@@ -176,7 +177,7 @@ TEST_F(FolderLockTest, SameFolderReachedByAnotherPathIsTheSameLock)
     std::filesystem::create_directory("sub");
     TFolderLock Held;
     std::filesystem::current_path("sub/..");
-    EXPECT_EQ(TryLockOnAnotherThread(), std::string(FolderBusyMessage));
+    EXPECT_EQ(TryLockOnAnotherThread(), RefusalText::FolderBusy());
     std::filesystem::current_path(Dir / "sub");
     EXPECT_EQ(TryLockOnAnotherThread(), std::nullopt) << "another folder is free";
     std::filesystem::current_path(Dir);
@@ -196,7 +197,7 @@ TEST_F(FolderLockTest, ConversionIntoAHeldFolderIsRefusedBeforeAnythingIsWritten
         }
         return std::string("converted");
     }).get();
-    EXPECT_EQ(Refusal, FolderBusyMessage);
+    EXPECT_EQ(Refusal, RefusalText::FolderBusy());
     EXPECT_EQ(FilesHere(), std::set<std::string>{"r.fx"});
 }
 

@@ -1,0 +1,150 @@
+#include "conversion/refusal_texts.h"
+
+namespace RefusalText {
+
+namespace {
+
+std::string Quoted(const std::string& Name)
+{
+    return "「" + Name + "」";
+}
+
+std::string StoredName(const std::string& Shown)
+{
+    return "格納されたファイル名" + Quoted(Shown);
+}
+
+std::string Output(const std::string& StoredName)
+{
+    return "出力ファイル" + Quoted(StoredName);
+}
+
+std::string Swapped(const std::string& What)
+{
+    return What + "が変換中に別のファイルに入れ替えられました。変換を中止します";
+}
+
+}  // namespace
+
+std::string ResourceNotDiskFile(const std::string& FileName)
+{
+    return Quoted(FileName) + "は通常のファイルではありません (パイプ、デバイスまたはフォルダー)。変換できるのはディスク上のファイルだけです";
+}
+
+std::string HeaderTooShort()
+{
+    return "リソースファイルが短すぎます (128 バイトのヘッダーがありません)";
+}
+
+std::string ResourceShrunk(const std::string& StoredName, std::int64_t Expected, std::int64_t Copied)
+{
+    return "リソースファイルが読み込み中に短くなりました。" + Output(StoredName) + "は " + std::to_string(Expected) +
+           " バイトのうち " + std::to_string(Copied) + " バイトしかなく、不完全です";
+}
+
+std::string NoStoredName()
+{
+    return "リソースファイルに出力ファイル名が格納されていません";
+}
+
+std::string StoredNameNotShiftJis()
+{
+    return "格納されたファイル名が正しい Shift-JIS ではありません";
+}
+
+std::string StoredNameHasSeparator(const std::string& Name)
+{
+    return StoredName(Name) + "にパスの区切り (\\ / :) が含まれています";
+}
+
+std::string StoredNameIsNoFileName(const std::string& Name)
+{
+    return StoredName(Name) + "はファイル名に使えません";
+}
+
+std::string NoCodePage932Table()
+{
+    return "Shift-JIS のファイル名を変換できません (CP932 の変換表がありません)";
+}
+
+std::string StoredNameIsWindowsDevice(const std::string& Shown, const std::string& Device)
+{
+    return StoredName(Shown) + "は Windows の装置名 " + Device + " と同じなので、その名前のファイルは作れません";
+}
+
+std::string StoredNameHasControlCharacter(const std::string& Shown, const std::string& Code)
+{
+    return StoredName(Shown) + "に Windows のファイル名に使えない制御文字 (" + Code + ") が含まれています";
+}
+
+std::string StoredNameHasWindowsForbiddenCharacter(const std::string& Shown, const std::string& Character)
+{
+    return StoredName(Shown) + "に Windows のファイル名に使えない文字" + Quoted(Character) + "が含まれています";
+}
+
+std::string StoredNameEndsInSpace(const std::string& Shown)
+{
+    return StoredName(Shown) + "は空白で終わっているので、Windows ではその名前のままのファイルを作れません";
+}
+
+std::string StoredNameEndsInFullStop(const std::string& Shown)
+{
+    return StoredName(Shown) + "はピリオドで終わっているので、Windows ではその名前のままのファイルを作れません";
+}
+
+std::string OutputIsSymbolicLink(const std::string& StoredName)
+{
+    return Output(StoredName) + "はシンボリックリンクです (リンク先は上書きしません)";
+}
+
+std::string OutputNotDiskFile(const std::string& StoredName)
+{
+    return Output(StoredName) + "は通常のファイルではありません (パイプまたはデバイス)";
+}
+
+std::string OutputIsResourceFile(const std::string& StoredName)
+{
+    return Output(StoredName) + "は変換中のリソースファイルそのものです";
+}
+
+std::string ResourceNamedLikeTemporary(const std::string& TemporaryName)
+{
+    return "リソースファイルの名前" + Quoted(TemporaryName) +
+           "は Lirra 形式への変換が使う一時ファイルの名前と同じです。リソースファイルの名前を変えてから変換してください";
+}
+
+std::string LeftoverTemporary(const std::string& TemporaryName)
+{
+    return "一時ファイル" + Quoted(TemporaryName) +
+           "が残っています (前の Lirra 形式への変換が途中で終わったものです)。"
+           "中身を確かめて、要らなければ削除してから変換し直してください";
+}
+
+std::string OutputSwapped(const std::string& StoredName)
+{
+    return Swapped(Output(StoredName));
+}
+
+std::string TemporarySwapped(const std::string& TemporaryName)
+{
+    return Swapped("一時ファイル" + Quoted(TemporaryName));
+}
+
+std::string OutputNameTaken(const std::string& StoredName, const std::string& TemporaryName)
+{
+    return "変換中に" + Output(StoredName) + "の名前に別のファイルが置かれました。変換を中止します"
+           " (抽出したファイルは一時ファイル" + Quoted(TemporaryName) + "に残っています)";
+}
+
+std::string TextEndsAtCtrlZ(std::int64_t EndMarkOffset, std::int64_t Unconverted)
+{
+    return "テキストが Ctrl+Z (0x1A) で終わっています。抽出したファイルのオフセット " + std::to_string(EndMarkOffset) +
+           " 以降の " + std::to_string(Unconverted) + " バイト (0x1A を含む) は変換されていません";
+}
+
+std::string FolderBusy()
+{
+    return "このフォルダーでは別の変換が実行中です。その変換が終わってから、もう一度変換してください";
+}
+
+}  // namespace RefusalText

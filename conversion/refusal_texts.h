@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// The texts of the conversion's refusals (what EConversionError says), each written once
+// here, as the texts of failed file operations are in the table of EInOutError. Names in
+// them are UTF-8, as the file system has them.
+namespace RefusalText {
+
+// The resource file.
+std::string ResourceNotDiskFile(const std::string& FileName);
+std::string HeaderTooShort();
+std::string ResourceShrunk(const std::string& StoredName, std::int64_t Expected, std::int64_t Copied);
+
+// The stored name.
+std::string NoStoredName();
+std::string StoredNameNotShiftJis();
+std::string StoredNameHasSeparator(const std::string& Name);
+std::string StoredNameIsNoFileName(const std::string& Name);
+std::string NoCodePage932Table();
+
+// Stored names that Windows cannot hold as a file of that name. Shown is the name as a
+// message can show it (control characters as their codes).
+std::string StoredNameIsWindowsDevice(const std::string& Shown, const std::string& Device);
+std::string StoredNameHasControlCharacter(const std::string& Shown, const std::string& Code);
+std::string StoredNameHasWindowsForbiddenCharacter(const std::string& Shown, const std::string& Character);
+std::string StoredNameEndsInSpace(const std::string& Shown);
+std::string StoredNameEndsInFullStop(const std::string& Shown);
+
+// The output.
+std::string OutputIsSymbolicLink(const std::string& StoredName);
+std::string OutputNotDiskFile(const std::string& StoredName);
+std::string OutputIsResourceFile(const std::string& StoredName);
+
+// The Lirra wrap and its temporary file.
+std::string ResourceNamedLikeTemporary(const std::string& TemporaryName);
+std::string LeftoverTemporary(const std::string& TemporaryName);
+std::string OutputSwapped(const std::string& StoredName);
+std::string TemporarySwapped(const std::string& TemporaryName);
+std::string OutputNameTaken(const std::string& StoredName, const std::string& TemporaryName);
+std::string TextEndsAtCtrlZ(std::int64_t EndMarkOffset, std::int64_t Unconverted);
+
+// The folder.
+std::string FolderBusy();
+
+}  // namespace RefusalText
