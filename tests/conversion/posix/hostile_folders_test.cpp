@@ -18,6 +18,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <map>
+#include <stdexcept>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -27,8 +28,9 @@ namespace fs = std::filesystem;
 namespace {
 
 // How a conversion ended: "ok", "refused: TEXT", "failed: CODE", or what went wrong with
-// the child ("hung", "crashed").
-std::string OutcomeOf(const std::function<void()>& Conversion, unsigned Seconds = 20)
+// the child ("hung", "crashed"). The hooks stay as they are in this process: a hook may
+// call this while it runs.
+std::string OutcomeInChild(const std::function<void()>& Conversion, unsigned Seconds = 20)
 {
     int Channel[2];
     if (pipe(Channel) != 0)
@@ -51,7 +53,6 @@ std::string OutcomeOf(const std::function<void()>& Conversion, unsigned Seconds 
         static_cast<void>(Ignored);
         _exit(0);
     }
-    CallHooks::DisarmAll();  // armed for the child alone
     close(Channel[1]);
     std::string Outcome;
     char Buffer[512];
@@ -62,6 +63,14 @@ std::string OutcomeOf(const std::function<void()>& Conversion, unsigned Seconds 
     waitpid(Child, &Status, 0);
     if (WIFSIGNALED(Status))
         return WTERMSIG(Status) == SIGALRM ? "hung" : "crashed";
+    return Outcome;
+}
+
+// The same, with the hooks armed for the child alone.
+std::string OutcomeOf(const std::function<void()>& Conversion, unsigned Seconds = 20)
+{
+    std::string Outcome = OutcomeInChild(Conversion, Seconds);
+    CallHooks::DisarmAll();
     return Outcome;
 }
 
@@ -314,87 +323,67 @@ TEST_F(HostileFolderTest, AFolderThatCannotBeReadIsWrittenUnguarded)
     EXPECT_EQ(ReadBytes("dropbox/OUT.TXT"), "data");
 }
 
-// The first conversion of a pair, in a child process of its own.
-class TFirstConversion {
-public:
-    TFirstConversion()
-    {
-        Child = fork();
-        if (Child == 0) {
-            alarm(60);
-            try {
-                Convert("in.fx", true);
-                _exit(0);
-            } catch (...) {
-                _exit(1);
-            }
-        }
-    }
-
-    // Polls until Ready() holds; false when the conversion ended before it did.
-    bool AwaitMoment(const std::function<bool()>& Ready)
-    {
-        for (;;) {
-            if (Ready())
-                return true;
-            if (Ended())
-                return false;
-            usleep(200);
-        }
-    }
-
-    // Waits for the end; true when the conversion ended well.
-    bool EndedWell()
-    {
-        if (!Reaped && waitpid(Child, &Status, 0) == Child)
-            Reaped = true;
-        return Reaped && WIFEXITED(Status) && WEXITSTATUS(Status) == 0;
-    }
-
-private:
-    bool Ended()
-    {
-        if (!Reaped && waitpid(Child, &Status, WNOHANG) == Child)
-            Reaped = true;
-        return Reaped;
-    }
-
-    pid_t Child = -1;
-    int Status = 0;
-    bool Reaped = false;
+// Two wrap conversions of one file into one folder, the second run to its end at a given
+// moment of the first by a hook in the first. Started before the first holds the folder,
+// the second converts and the first converts again after it; started later, it is
+// refused. Either way the output is exactly the Lirra text and no temporary file stays.
+struct SecondConversionMoment {
+    const char* Moment;
+    std::function<void(std::function<void()> StartSecond)> Arm;
+    std::string SecondOutcome;
 };
 
-// Two wrap conversions of one big file into one folder, the second started at several
-// moments of the first: each either ends well with exactly the Lirra text or is refused.
 TEST_F(HostileFolderTest, TwoWrapConversionsAtOnceNeverGiveWrongBytes)
 {
-    const std::string Big = VariedBytes(48 * 1024 * 1024, true);
-    WriteBytes("in.fx", ResourceBytes("OUT.TXT", Big));
-    const std::string Expected = ReferenceWrap(Big);
+    const std::string Carried = VariedBytes(64 * 1024, true);
+    WriteBytes("in.fx", ResourceBytes("OUT.TXT", Carried));
+    const std::string Expected = ReferenceWrap(Carried);
     auto Size = [](const char* Name) {
         struct stat Status {};
         return ::stat(Name, &Status) == 0 ? Status.st_size : -1;
     };
-    const std::vector<std::pair<const char*, std::function<bool()>>> Moments = {
-        {"at once", [] { return true; }},
-        {"halfway through the copy", [&] { return Size("OUT.TXT") > static_cast<off_t>(Big.size() / 2); }},
-        {"during the wrap pass", [&] { return Size("tmp$$$OUT.TXT") >= 0; }},
+    const off_t Half = static_cast<off_t>(Carried.size() / 2);
+    const std::vector<SecondConversionMoment> Moments = {
+        {"before the first locks the folder",
+         [](auto StartSecond) {
+             CallHooks::BeforeOpen = [=](const char* Path, int Flags) {
+                 return std::strcmp(Path, ".") == 0 && (Flags & O_DIRECTORY) && (StartSecond(), true);
+             };
+         },
+         "ok"},
+        {"halfway through the copy",
+         [&](auto StartSecond) {
+             CallHooks::AfterRead = [=](int, ssize_t) { return Size("OUT.TXT") >= Half && (StartSecond(), true); };
+         },
+         Refused(RefusalText::FolderBusy())},
+        {"once the wrap has moved the output aside",
+         [](auto StartSecond) {
+             CallHooks::AfterRename = [=](const char*, const char* NewName) {
+                 return std::strcmp(NewName, "tmp$$$OUT.TXT") == 0 && (StartSecond(), true);
+             };
+         },
+         Refused(RefusalText::FolderBusy())},
+        {"as the wrap creates the output anew",
+         [](auto StartSecond) {
+             CallHooks::BeforeOpen = [=](const char* Path, int Flags) {
+                 return std::strcmp(Path, "OUT.TXT") == 0 && (Flags & O_EXCL) && (StartSecond(), true);
+             };
+         },
+         Refused(RefusalText::FolderBusy())},
     };
-    int MomentsMet = 0;  // of those that wait for a point in the first conversion
-    for (const auto& [Moment, Ready] : Moments) {
+    for (const auto& [Moment, Arm, SecondOutcome] : Moments) {
         fs::remove("OUT.TXT");
-        TFirstConversion First;
-        const bool Met = First.AwaitMoment(Ready);
-        const std::string Second = OutcomeOf([] { Convert("in.fx", true); }, 60);
-        const bool FirstEndedWell = First.EndedWell();
-        if (Met && std::string(Moment) != "at once")
-            ++MomentsMet;
-        EXPECT_TRUE(Second == "ok" || Second == Refused(RefusalText::FolderBusy())) << Moment << ": " << Second;
-        EXPECT_TRUE(FirstEndedWell || Second == "ok") << Moment << ": neither conversion ended well";
+        const std::string First = OutcomeOf([&] {
+            std::string Second = "never started: the moment did not come";
+            Arm([&Second] { Second = OutcomeInChild([] { Convert("in.fx", true); }); });
+            Convert("in.fx", true);
+            if (Second != SecondOutcome)
+                throw std::runtime_error("the second conversion: " + Second);
+        });
+        EXPECT_EQ(First, "ok") << Moment;
         EXPECT_TRUE(ReadBytes("OUT.TXT") == Expected) << Moment << ": the output is not the Lirra text";
         EXPECT_FALSE(Exists("tmp$$$OUT.TXT")) << Moment;
     }
-    EXPECT_GT(MomentsMet, 0) << "the first conversion always ended before a moment to start the second came";
 }
 
 // ---- two spellings of one name ----
