@@ -4,6 +4,9 @@ ASAN_BUILD ?= build-asan
 BENCH_BUILD ?= build-bench
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 180
+# make test replays the fuzz target: its seeds, then inputs mutated from them with a fixed
+# seed, FUZZ_RUNS inputs in all.
+FUZZ_RUNS ?= 3000
 WINDOWS_BUILD ?= build-windows
 # WINDOWS_UI=OFF leaves the window out of the Windows build: the conversion library, its
 # tests and the benchmark alone.
@@ -53,17 +56,17 @@ test-asan: deps
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -LE display
 
-# The fuzz target over resource files (clang's libFuzzer, ASan and UBSan): make test runs
-# it for 30 seconds from its seed corpus, make fuzz for FUZZ_SECONDS.
+# The fuzz target over resource files (clang's libFuzzer, ASan and UBSan): make test
+# replays it, make fuzz searches for FUZZ_SECONDS and keeps what it finds.
 fuzz-build: deps
 	$(call configure,$(FUZZ_BUILD),-DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELLAM_FUZZ=ON -DPELLAM_BUILD_UI=OFF -DBUILD_TESTING=OFF)
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
 
 test-fuzz: fuzz-build
-	@scripts/run-fuzz.sh $(FUZZ_BUILD) 30
+	@scripts/run-fuzz.sh $(FUZZ_BUILD) replay $(FUZZ_RUNS)
 
 fuzz: fuzz-build
-	@scripts/run-fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+	@scripts/run-fuzz.sh $(FUZZ_BUILD) search $(FUZZ_SECONDS)
 
 bench: deps
 	$(call configure,$(BENCH_BUILD),-DCMAKE_BUILD_TYPE=Release -DPELLAM_BUILD_BENCH=ON -DBUILD_TESTING=OFF -DPELLAM_BUILD_UI=OFF)
