@@ -46,15 +46,18 @@ install: deps
 	cmake --build $(RELEASE_BUILD) -j $(JOBS)
 	cmake --install $(RELEASE_BUILD) --prefix $(PREFIX) --strip
 
-test: build test-asan test-fuzz
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+# Every test: the plain build's first, then under the sanitizers, then the fuzz replay.
+# Each test prints one line; a failing one prints its output in full.
+test: build
+	@scripts/run-ctest.sh $(BUILD) -j $(JOBS)
+	@$(MAKE) --no-print-directory test-asan test-fuzz
 
 # The tests again under AddressSanitizer and UBSan: the conversion library's, the window
 # rules', and the Qt suites that run offscreen; not those that need a real display.
 test-asan: deps
 	$(call configure,$(ASAN_BUILD),-DCMAKE_BUILD_TYPE=Debug -DPELLAM_SANITIZE=ON)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
-	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -LE display
+	@scripts/run-ctest.sh $(ASAN_BUILD) -j $(JOBS) -LE display
 
 # The fuzz target over resource files (clang's libFuzzer, ASan and UBSan): make test
 # replays it, make fuzz searches for FUZZ_SECONDS and keeps what it finds.
