@@ -13,6 +13,8 @@ WINDOWS_BUILD ?= build-windows
 WINDOWS_UI ?= ON
 JOBS       ?= $(shell nproc)
 RELEASE_BUILD ?= build-release
+# The everyday build: with the tests and the benchmarks.
+BUILD_OPTIONS = -DCMAKE_BUILD_TYPE=Debug -DPELLAM_BUILD_BENCH=ON
 PREFIX     ?= /usr/local
 
 # Configures build folder $(1) with Ninja and the options $(2), warnings as errors. A folder
@@ -25,7 +27,7 @@ define configure
 	cmake -S . -B $(1) -G Ninja -DPELLAM_WERROR=ON $(2)
 endef
 
-.PHONY: all deps build run install test test-asan bench fuzz-build test-fuzz fuzz clean deps-windows windows-build windows test-windows bench-windows
+.PHONY: all deps build build-run run install test test-asan bench fuzz-build test-fuzz fuzz clean deps-windows windows-build windows test-windows bench-windows
 
 all: build
 
@@ -33,11 +35,16 @@ deps:
 	@scripts/install-deps.sh
 
 build: deps
-	$(call configure,$(BUILD),-DCMAKE_BUILD_TYPE=Debug -DPELLAM_BUILD_BENCH=ON)
+	$(call configure,$(BUILD),$(BUILD_OPTIONS))
 	cmake --build $(BUILD) -j $(JOBS)
 
+# What make run needs, and nothing else: the program and its folder with the sample.
+build-run: deps
+	$(call configure,$(BUILD),$(BUILD_OPTIONS))
+	cmake --build $(BUILD) -j $(JOBS) --target pellam pellam_run_folder
+
 # The window starts in a folder of its own, $(BUILD)/run, which holds sample.fx.
-run: build
+run: build-run
 	@cd $(BUILD)/run && $(CURDIR)/scripts/run-window.sh $(CURDIR)/$(BUILD)/ui/qt/pellam
 
 # A release build, stripped, into PREFIX.
