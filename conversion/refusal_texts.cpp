@@ -62,6 +62,11 @@ std::string StoredNameIsNoFileName(const std::string& Name)
     return StoredName(Name) + "はファイル名に使えません";
 }
 
+std::string StoredNameIsHidden(const std::string& Name)
+{
+    return StoredName(Name) + "は「.」で始まっています。隠しファイルの名前で、リソースファイルが格納する名前ではないので、書き出しません";
+}
+
 std::string NoCodePage932Table()
 {
     return "Shift-JIS のファイル名を変換できません (CP932 の変換表がありません)";

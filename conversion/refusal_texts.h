@@ -18,6 +18,7 @@ std::string NoStoredName();
 std::string StoredNameNotShiftJis();
 std::string StoredNameHasSeparator(const std::string& Name);
 std::string StoredNameIsNoFileName(const std::string& Name);
+std::string StoredNameIsHidden(const std::string& Name);
 std::string NoCodePage932Table();
 
 // Stored names that Windows cannot hold as a file of that name. Shown is the name as a

@@ -19,6 +19,10 @@ void CheckIsBareName(const std::string& Name)
         Refuse(RefusalText::StoredNameHasSeparator(Name));
     if (Name == "." || Name == "..")
         Refuse(RefusalText::StoredNameIsNoFileName(Name));
+    // The names of the format's home (8.3 names) never begin with a dot; here such a name
+    // would be a hidden file, and could replace a start-up file such as .profile.
+    if (Name.front() == '.')
+        Refuse(RefusalText::StoredNameIsHidden(Name));
 }
 
 }  // namespace

@@ -1,11 +1,27 @@
 #include "conversion/system_names.h"
 
 #include "conversion/conversion_error.h"
+#include "conversion/in_out_error.h"
 #include "conversion/refusal_texts.h"
 
+#include <cerrno>
+#include <fcntl.h>
 #include <iconv.h>
+#include <unistd.h>
 
 namespace {
+
+// iconv_open() reports every failure as EINVAL, also when it could not open the files
+// of its tables for want of descriptors. A descriptor of one's own tells which.
+[[noreturn]] void RaiseCodePageOpenFailure()
+{
+    const int Probe = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    if (Probe < 0 && (errno == EMFILE || errno == ENFILE))
+        RaiseLastOSError();
+    if (Probe >= 0)
+        ::close(Probe);
+    throw EConversionError(RefusalText::NoCodePage932Table());
+}
 
 // glibc's CP932 keeps 0x5C as "\" (not the yen sign), so a separator in a name stays
 // visible after decoding, and it refuses byte 0x80 as Windows' own table does not.
@@ -14,7 +30,7 @@ public:
     TCodePage932Decoder() : Handle(iconv_open("UTF-8", "CP932"))
     {
         if (Handle == reinterpret_cast<iconv_t>(-1))
-            throw EConversionError(RefusalText::NoCodePage932Table());
+            RaiseCodePageOpenFailure();
     }
     TCodePage932Decoder(const TCodePage932Decoder&) = delete;
     TCodePage932Decoder& operator=(const TCodePage932Decoder&) = delete;

@@ -71,12 +71,14 @@ bool SameAsciiIgnoringCase(std::string_view First, std::string_view Second)
 // The device that a name opens instead of a file, if any. Windows takes the part before
 // the first full stop, less trailing spaces, as the device name: "con", "CON.txt" and
 // "nul .dat" all name a device. The ports also come with the superscript digits 1 to 3.
+// CONIN$ and CONOUT$ open the console, and CLOCK$ was the clock device; they are taken by
+// the same rule.
 std::optional<std::string> DeviceNamed(const std::string& Name)
 {
     std::string_view Base = std::string_view(Name).substr(0, Name.find('.'));
     while (!Base.empty() && Base.back() == ' ')
         Base.remove_suffix(1);
-    for (std::string_view Device : {"CON", "PRN", "AUX", "NUL"})
+    for (std::string_view Device : {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$", "CLOCK$"})
         if (SameAsciiIgnoringCase(Base, Device))
             return std::string(Device);
     static constexpr std::array<std::string_view, 12> PortNumbers = {

@@ -30,6 +30,11 @@ std::string NotAName(const std::string& Name)
     return "格納されたファイル名「" + Name + "」はファイル名に使えません";
 }
 
+std::string Hidden(const std::string& Name)
+{
+    return "格納されたファイル名「" + Name + "」は「.」で始まっています。隠しファイルの名前で、リソースファイルが格納する名前ではないので、書き出しません";
+}
+
 struct NameCase {
     const char* Case;
     std::string Field;                // the 16 bytes at offset 64, zero-padded
@@ -66,6 +71,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, StoredName, ::testing::Values(
     NameCase{"DriveColon", "C:evil", std::nullopt, HasSeparator("C:evil")},
     NameCase{"Dot", ".", std::nullopt, NotAName(".")},
     NameCase{"DotDot", "..", std::nullopt, NotAName("..")},
+    NameCase{"ShellStartUpFile", ".profile", std::nullopt, Hidden(".profile")},
+    NameCase{"ThreeDots", "...", std::nullopt, Hidden("...")},
+    NameCase{"DotAndExtension", ".BIN", std::nullopt, Hidden(".BIN")},
+    NameCase{"DotInsideIsFine", "A.B.C", "A.B.C", ""},
     NameCase{"ByteNotInCodePage", "A\x80", std::nullopt, NotShiftJis},
     NameCase{"LeadByteWithoutTrail", "NAME\x95", std::nullopt, NotShiftJis},
     NameCase{"LeadByteCutByTheField", "ABCDEFGHIJKLMNO\x95", std::nullopt, NotShiftJis},
