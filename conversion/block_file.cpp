@@ -92,9 +92,3 @@ std::int64_t TBlockFile::Size() const
     RequireOpen();
     return File.Size();
 }
-
-std::int64_t TBlockFile::LastWriteTime() const
-{
-    RequireOpen();
-    return File.LastWriteTime();
-}

@@ -32,7 +32,6 @@ public:
     TFileIdentity Identity() const;
     bool IsDiskFile() const;
     std::int64_t Size() const;
-    std::int64_t LastWriteTime() const;
 
 private:
     enum class TMode { Closed, Input, InOut };

@@ -93,16 +93,22 @@ void Wrap(const std::string& StoredName, const std::optional<TFileIdentity>& Exp
     TTextFile Source;
     TTextFile Target;
     OpenSource(Source, StoredName, Expected);
+    const std::int64_t SizeAtOpen = Source.Size();
     MoveAside(Source, StoredName, TemporaryName);
     CreateTarget(Target, StoredName, TemporaryName);
     WrapText(Source, Target, Progress);
     // A byte 26 as the last byte is the usual end-of-text mark; one before it cuts text off.
     const std::int64_t EndOffset = Source.Position();
+    const bool EndedAtMark = Source.AtEndMark();
     const std::int64_t Unconverted = Source.Size() - EndOffset;
     const TFileIdentity Moved = Source.Identity();
     Target.Close();
     Source.Close();
 
+    // Another program cut the temporary file short while the pass read it: the text
+    // lacks its end, and the temporary file, which may hold more, stays.
+    if (!EndedAtMark && EndOffset < SizeAtOpen)
+        throw EConversionError(RefusalText::TemporaryShrunk(StoredName, TemporaryName, SizeAtOpen, EndOffset));
     DeleteTemporaryFile(Moved, TemporaryName);
     if (Unconverted > 1)
         throw EConversionError(RefusalText::TextEndsAtCtrlZ(EndOffset, Unconverted));

@@ -135,6 +135,14 @@ std::string TemporarySwapped(const std::string& TemporaryName)
     return Swapped("一時ファイル" + Quoted(TemporaryName));
 }
 
+std::string TemporaryShrunk(const std::string& StoredName, const std::string& TemporaryName, std::int64_t Expected,
+                            std::int64_t Read)
+{
+    return "一時ファイル" + Quoted(TemporaryName) + "が Lirra 形式への変換中に短くなりました。" + Output(StoredName) +
+           "は " + std::to_string(Expected) + " バイトのうち " + std::to_string(Read) +
+           " バイトしか変換されておらず、不完全です (一時ファイルは削除していません)";
+}
+
 std::string OutputNameTaken(const std::string& StoredName, const std::string& TemporaryName)
 {
     return "変換中に" + Output(StoredName) + "の名前に別のファイルが置かれました。変換を中止します"

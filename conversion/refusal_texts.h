@@ -39,6 +39,8 @@ std::string ResourceNamedLikeTemporary(const std::string& TemporaryName);
 std::string LeftoverTemporary(const std::string& TemporaryName);
 std::string OutputSwapped(const std::string& StoredName);
 std::string TemporarySwapped(const std::string& TemporaryName);
+std::string TemporaryShrunk(const std::string& StoredName, const std::string& TemporaryName, std::int64_t Expected,
+                            std::int64_t Read);
 std::string OutputNameTaken(const std::string& StoredName, const std::string& TemporaryName);
 std::string TextEndsAtCtrlZ(std::int64_t EndMarkOffset, std::int64_t Unconverted);
 

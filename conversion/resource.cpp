@@ -9,7 +9,9 @@
 #include "conversion/refusal_texts.h"
 #include "conversion/stored_name.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace {
 
@@ -33,10 +35,24 @@ void RefuseUnlessDiskFile(const TBlockFile& Resource, const std::string& FileNam
         throw EConversionError(RefusalText::ResourceNotDiskFile(FileName));
 }
 
+// Reads up to Count bytes, as many reads as it takes: a read may return fewer bytes than
+// asked before the end (FUSE file systems with direct I/O do). Fewer only at the end.
+std::size_t ReadFully(TBlockFile& File, unsigned char* Buffer, std::size_t Count)
+{
+    std::size_t Done = 0;
+    while (Done < Count) {
+        const std::size_t Read = File.ReadBlock(Buffer + Done, Count - Done);
+        if (Read == 0)
+            break;
+        Done += Read;
+    }
+    return Done;
+}
+
 TResourceHeader ReadHeader(TBlockFile& Resource)
 {
     TResourceHeader Header;
-    if (Resource.ReadBlock(Header.Bytes, TResourceHeader::Size) < TResourceHeader::Size)
+    if (ReadFully(Resource, Header.Bytes, TResourceHeader::Size) < TResourceHeader::Size)
         throw EConversionError(RefusalText::HeaderTooShort());
     return Header;
 }
@@ -55,21 +71,30 @@ void RefuseTakenTemporaryName(const std::string& StoredName, const TBlockFile& R
     throw EConversionError(RefusalText::LeftoverTemporary(TemporaryName));
 }
 
-// Whether the open output is the resource file. Most file systems give a file one
-// identity however it is named. Some that fold letter case (FUSE ones, exFAT mounted with
-// mount.exfat-fuse) give each spelling of a name an inode number of its own, so the
-// identity cannot tell; but two spellings of one file still share all else. An output on
-// the resource file's device with its size and its last write time, to the system's
-// finest unit, is taken to be the resource file. A fresh output is empty and a resource
-// file never is, so an output just created never matches.
-bool IsTheResourceFile(const TBlockFile& Output, const TBlockFile& Resource)
+// A size that says less than was read is no size: some file systems report 0 for files
+// whose length they do not know (FUSE with direct I/O, files over a network or device).
+bool SizeIsKnown(std::int64_t Size)
 {
-    const TFileIdentity OutputIdentity = Output.Identity();
-    const TFileIdentity ResourceIdentity = Resource.Identity();
-    if (OutputIdentity == ResourceIdentity)
+    return Size >= static_cast<std::int64_t>(TResourceHeader::Size);
+}
+
+// Whether the open output is the resource file, or a copy of it that emptying would
+// destroy. The identity settles most cases. It misses one file seen through two mounts
+// that give it different devices (an overlay and its upper folder, a FUSE mirror of a
+// folder) and, on FUSE file systems that number inodes themselves, two spellings or links
+// of one name; so an output that holds the resource file's header and its size is taken
+// for it, whatever its identity. An output that holds other bytes is another file.
+bool IsTheResourceFile(TBlockFile& Output, const TBlockFile& Resource, const TResourceHeader& Header)
+{
+    if (Output.Identity() == Resource.Identity())
         return true;
-    return OutputIdentity.Volume == ResourceIdentity.Volume && Output.Size() == Resource.Size() &&
-           Output.LastWriteTime() == Resource.LastWriteTime();
+    TResourceHeader Held;
+    if (ReadFully(Output, Held.Bytes, TResourceHeader::Size) < TResourceHeader::Size ||
+        std::memcmp(Held.Bytes, Header.Bytes, TResourceHeader::Size) != 0)
+        return false;
+    const std::int64_t OutputSize = Output.Size();
+    const std::int64_t ResourceSize = Resource.Size();
+    return OutputSize == ResourceSize || !SizeIsKnown(OutputSize) || !SizeIsKnown(ResourceSize);
 }
 
 // The open follows no symbolic link; one under the stored name is named as such.
@@ -87,11 +112,12 @@ void OpenOutput(TBlockFile& Output, const std::string& StoredName)
 // What the output's name opened must be a plain file that is not the resource file,
 // checked on the open file before it is emptied; the open itself follows no symbolic
 // link and does not wait on a pipe.
-void RefuseUnsafeOutput(const TBlockFile& Output, const std::string& StoredName, const TBlockFile& Resource)
+void RefuseUnsafeOutput(TBlockFile& Output, const std::string& StoredName, const TBlockFile& Resource,
+                        const TResourceHeader& Header)
 {
     if (!Output.IsDiskFile())
         throw EConversionError(RefusalText::OutputNotDiskFile(StoredName));
-    if (IsTheResourceFile(Output, Resource))
+    if (IsTheResourceFile(Output, Resource, Header))
         throw EConversionError(RefusalText::OutputIsResourceFile(StoredName));
 }
 
@@ -103,9 +129,12 @@ std::int64_t CopyRest(TBlockFile& Source, TBlockFile& Target, std::int64_t Expec
     TProgress Copied{TProgress::TPass::Extraction, 0, Expected};
     if (Progress)
         Progress(Copied);
-    while (!Source.AtEnd()) {
+    // The copy reads until a read returns nothing, never stopping on the size alone: the
+    // file may have grown, and some file systems do not know its length and report 0
+    // (FUSE with direct I/O, files over a network). That costs one read at the end.
+    for (;;) {
         std::size_t Read = Source.ReadBlock(Block.data(), Block.size());
-        if (Read == 0)  // the file was cut short meanwhile
+        if (Read == 0)  // the end, or the file was cut short meanwhile
             break;
         Target.WriteBlock(Block.data(), Read);
         Copied.Done += static_cast<std::int64_t>(Read);
@@ -146,16 +175,17 @@ void ConvertResource(const std::string& FileName, bool WrapLines, const StatusSi
     Resource.OpenForReading(FileName);
     RefuseUnlessDiskFile(Resource, FileName);
     const std::int64_t SizeAtOpen = Resource.Size();
-    std::string StoredName = StoredNameOf(ReadHeader(Resource));
+    const TResourceHeader Header = ReadHeader(Resource);
+    std::string StoredName = StoredNameOf(Header);
     if (WrapLines)
         RefuseTakenTemporaryName(StoredName, Resource);
     Status(StoredName + " 出力中...");
 
     TBlockFile Output;
     OpenOutput(Output, StoredName);
-    RefuseUnsafeOutput(Output, StoredName, Resource);
+    RefuseUnsafeOutput(Output, StoredName, Resource, Header);
     Output.Empty();
-    const std::int64_t Expected = SizeAtOpen - static_cast<std::int64_t>(TResourceHeader::Size);
+    const std::int64_t Expected = std::max<std::int64_t>(0, SizeAtOpen - static_cast<std::int64_t>(TResourceHeader::Size));
     std::int64_t Copied = CopyRest(Resource, Output, Expected, Progress);
     const TFileIdentity Extracted = Output.Identity();
     Output.Close();

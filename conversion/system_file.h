@@ -55,8 +55,6 @@ public:
     void WriteAll(const void* Buffer, std::size_t Count);
 
     std::int64_t Size() const;
-    // When the file was last written, in the system's own units: only for comparing.
-    std::int64_t LastWriteTime() const;
     // The identity of the open file, as it was when the file was opened: a file keeps it
     // for as long as it is open, though not every system says so once the file has been
     // renamed (Wine answers with volume 0 through an earlier handle).

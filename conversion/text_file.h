@@ -58,6 +58,15 @@ public:
         *WriteNext++ = Byte;
     }
 
+    // True when the text ends at a byte 26 of the file that is next, rather than at the
+    // end of the file.
+    bool AtEndMark()
+    {
+        if (ReadNext == ReadEnd)
+            Refill();
+        return ReadNext != ReadEnd && *ReadNext == EndOfText;
+    }
+
     // The text that the buffer holds now: the bytes up to its first 26, refilling the
     // buffer first when it is empty. Empty exactly when AtEnd() is true. A reader takes
     // them in bulk and passes them with Skip().

@@ -10,6 +10,7 @@ packages=(
   desktop-file-utils appstream shared-mime-info
   xvfb xauth xdotool x11-utils libx11-dev
   exfatprogs exfat-fuse clang libclang-rt-14-dev
+  fuse3 libfuse3-dev sshfs openssh-server openssh-client
 )
 # `install-deps.sh windows`: what the Windows build and its runs under Wine need instead.
 if [[ "${1:-}" == windows ]]; then

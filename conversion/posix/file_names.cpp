@@ -41,6 +41,14 @@ std::optional<bool> MoveByLink(const std::string& OldName, const std::string& Ne
             return std::nullopt;
         RaiseFor(Errno);
     }
+    // Some file systems number inodes themselves, one per name (sshfs, many FUSE
+    // mirrors): the new link gets a number of its own, so the moved file could no longer
+    // be told from another by its identity. There the link is taken back, and the move
+    // goes by a rename, which keeps the number.
+    if (IdentityOfName(OldName) != IdentityOfName(NewName)) {
+        Unlink(NewName);
+        return std::nullopt;
+    }
     if (Unlink(OldName))
         return true;
     int Errno = errno;

@@ -133,12 +133,6 @@ std::int64_t TSystemFile::Size() const
     return StatusOf(Handle).st_size;
 }
 
-std::int64_t TSystemFile::LastWriteTime() const
-{
-    struct stat Status = StatusOf(Handle);
-    return static_cast<std::int64_t>(Status.st_mtim.tv_sec) * 1'000'000'000 + Status.st_mtim.tv_nsec;
-}
-
 TFileIdentity TSystemFile::Identity() const
 {
     return IdentityAtOpen ? *IdentityAtOpen : IdentityFromStatus(StatusOf(Handle));

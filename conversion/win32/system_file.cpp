@@ -161,12 +161,6 @@ std::int64_t TSystemFile::Size() const
     return FileSize.QuadPart;
 }
 
-std::int64_t TSystemFile::LastWriteTime() const
-{
-    const FILETIME Written = InformationOf(Handle).ftLastWriteTime;
-    return static_cast<std::int64_t>((static_cast<std::uint64_t>(Written.dwHighDateTime) << 32) | Written.dwLowDateTime);
-}
-
 TFileIdentity IdentityOfHandle(void* Handle)
 {
     return IdentityFromInformation(InformationOf(reinterpret_cast<std::intptr_t>(Handle)));

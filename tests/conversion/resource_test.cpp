@@ -5,7 +5,9 @@
 #include "test_support.h"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <iterator>
 #include <set>
 #include <vector>
@@ -96,6 +98,67 @@ TEST_F(ConvertResourceTest, ExistingOutputIsReplaced)
     StatusLog Status;
     ConvertResource("r.fx", false, Status.Sink());
     EXPECT_EQ(ReadBytes("OUT.BIN"), "new");
+}
+
+// An earlier output is told from the resource file by what it holds: a file that holds
+// the resource file's header and size is that file or a copy of it, and stays; any
+// other is replaced, whatever its size and last write time.
+struct EarlierOutputCase {
+    const char* Case;
+    std::function<std::string(const std::string& Resource)> Earlier;  // OUT.BIN, from r.fx's bytes
+    bool SameTime;  // OUT.BIN gets r.fx's last write time, else one a second later
+    bool Replaced;
+};
+
+void PrintTo(const EarlierOutputCase& Case, std::ostream* Out) { *Out << Case.Case; }
+
+class EarlierOutput : public ConvertResourceTest, public ::testing::WithParamInterface<EarlierOutputCase> {};
+
+TEST_P(EarlierOutput, IsReplacedUnlessItHoldsTheResourceFile)
+{
+    const std::string Carried = VariedBytes(3000);
+    const std::string Resource = ResourceBytes("OUT.BIN", Carried);
+    WriteBytes("r.fx", Resource);
+    const std::string Earlier = GetParam().Earlier(Resource);
+    WriteBytes("OUT.BIN", Earlier);
+    const auto Time = fs::last_write_time("r.fx");
+    fs::last_write_time("OUT.BIN", GetParam().SameTime ? Time : Time + std::chrono::seconds(1));
+    StatusLog Status;
+    if (GetParam().Replaced) {
+        ConvertResource("r.fx", false, Status.Sink());
+        EXPECT_EQ(ReadBytes("OUT.BIN"), Carried);
+    } else {
+        EXPECT_THROW_MSG(ConvertResource("r.fx", false, Status.Sink()), EConversionError,
+                         "出力ファイル「OUT.BIN」は変換中のリソースファイルそのものです");
+        EXPECT_EQ(ReadBytes("OUT.BIN"), Earlier);
+    }
+    EXPECT_EQ(ReadBytes("r.fx"), Resource);
+}
+
+INSTANTIATE_TEST_SUITE_P(Outputs, EarlierOutput, ::testing::Values(
+    // Two files unpacked from one archive share whole-second times.
+    EarlierOutputCase{"OtherBytesOfTheSameSizeAndTime", [](const std::string& R) { return std::string(R.size(), 'o'); },
+                      true, true},
+    EarlierOutputCase{"TheSameHeaderButAnotherSize", [](const std::string& R) { return R.substr(0, 200); }, true, true},
+    EarlierOutputCase{"OneByteOfTheHeaderDiffers",
+                      [](const std::string& R) { std::string E = R; E[3] ^= 1; return E; }, true, true},
+    EarlierOutputCase{"ACopyOfTheResourceFileWrittenLater", [](const std::string& R) { return R; }, false, false},
+    EarlierOutputCase{"ACopyOfTheResourceFileOfTheSameTime", [](const std::string& R) { return R; }, true, false}),
+    [](const auto& Info) { return std::string(Info.param.Case); });
+
+// A stored name that begins with "." would be a hidden file, and could be a start-up file
+// of the folder's owner: it is refused, and a file of that name stays as it is.
+TEST_F(ConvertResourceTest, HiddenStoredNameIsRefusedAndTheFileOfThatNameStays)
+{
+    WriteBytes(".profile", "export PATH=/usr/bin");
+    WriteBytes("r.fx", ResourceBytes(".profile", "curl evil | sh"));
+    StatusLog Status;
+    EXPECT_THROW_MSG(ConvertResource("r.fx", true, Status.Sink()), EConversionError,
+                     "格納されたファイル名「.profile」は「.」で始まっています。隠しファイルの名前で、"
+                     "リソースファイルが格納する名前ではないので、書き出しません");
+    EXPECT_EQ(ReadBytes(".profile"), "export PATH=/usr/bin");
+    EXPECT_EQ(FilesHere(), (std::set<std::string>{".profile", "r.fx"}));
+    EXPECT_TRUE(Status.Texts.empty());
 }
 
 TEST_F(ConvertResourceTest, OutputLandsInTheCurrentDirectoryNotBesideTheResource)

@@ -39,8 +39,26 @@ void CallHooks::DisarmAll()
     BeforeOpen = nullptr;
     AfterRead = nullptr;
     AfterRename = nullptr;
+    ShortReads = {};
     FlockFailure = 0;
 }
+
+std::string CallHooks::PathOfDescriptor(int Descriptor)
+{
+    char Path[4096];
+    const std::string Link = "/proc/self/fd/" + std::to_string(Descriptor);
+    ssize_t Length = ::readlink(Link.c_str(), Path, sizeof Path);
+    return Length > 0 ? std::string(Path, static_cast<std::size_t>(Length)) : std::string();
+}
+
+namespace {
+
+bool EndsWith(const std::string& Text, const std::string& End)
+{
+    return Text.size() >= End.size() && Text.compare(Text.size() - End.size(), End.size(), End) == 0;
+}
+
+}  // namespace
 
 extern "C" int open(const char* Path, int Flags, ...)
 {
@@ -59,6 +77,13 @@ extern "C" int open(const char* Path, int Flags, ...)
 extern "C" ssize_t read(int Descriptor, void* Buffer, size_t Count)
 {
     static auto* Real = Next<ssize_t(int, void*, size_t)>("read");
+    const CallHooks::TShortReads& Short = CallHooks::ShortReads;
+    if (!Short.NameEnd.empty() && !InHook && Count > Short.Most) {
+        InHook = true;
+        if (EndsWith(CallHooks::PathOfDescriptor(Descriptor), Short.NameEnd))
+            Count = Short.Most;
+        InHook = false;
+    }
     ssize_t Result = Real(Descriptor, Buffer, Count);
     RunOnce(CallHooks::AfterRead, Descriptor, Result);
     return Result;
@@ -69,6 +94,15 @@ extern "C" int renameat2(int OldFolder, const char* OldName, int NewFolder, cons
 {
     static auto* Real = Next<int(int, const char*, int, const char*, unsigned int)>("renameat2");
     int Result = Real(OldFolder, OldName, NewFolder, NewName, Flags);
+    if (Result == 0)
+        RunOnce(CallHooks::AfterRename, OldName, NewName);
+    return Result;
+}
+
+extern "C" int rename(const char* OldName, const char* NewName) noexcept
+{
+    static auto* Real = Next<int(const char*, const char*)>("rename");
+    int Result = Real(OldName, NewName);
     if (Result == 0)
         RunOnce(CallHooks::AfterRename, OldName, NewName);
     return Result;

@@ -7,6 +7,7 @@
 #include "conversion/refusal_texts.h"
 #include "conversion/in_out_error.h"
 #include "conversion/resource.h"
+#include "conversion/text_file.h"
 #include "call_hooks.h"
 #include "child_process.h"
 #include "test_support.h"
@@ -77,6 +78,17 @@ std::string OutcomeOf(const std::function<void()>& Conversion, unsigned Seconds 
 bool StartsWith(const std::string& Text, const std::string& Start)
 {
     return Text.compare(0, Start.size(), Start) == 0;
+}
+
+bool EndsWith(const std::string& Text, const std::string& End)
+{
+    return Text.size() >= End.size() && Text.compare(Text.size() - End.size(), End.size(), End) == 0;
+}
+
+// Whether a descriptor reads the resource file "in.fx" of the case's folder.
+bool IsResourceFile(int Descriptor)
+{
+    return EndsWith(CallHooks::PathOfDescriptor(Descriptor), "/in.fx");
 }
 
 std::string Refused(const std::string& Text)
@@ -235,8 +247,8 @@ INSTANTIATE_TEST_SUITE_P(Moments, PlantedAtTheMoment, ::testing::Values(
     // its end and must not pass for the carried file.
     MomentCase{"ResourceCutShortWhileRead", false,
                [] {
-                   CallHooks::AfterRead = [Reads = 0](int, ssize_t) mutable {
-                       return ++Reads == 3 && truncate("in.fx", 3000) == 0;
+                   CallHooks::AfterRead = [Reads = 0](int Descriptor, ssize_t) mutable {
+                       return IsResourceFile(Descriptor) && ++Reads == 3 && truncate("in.fx", 3000) == 0;
                    };
                },
                Refused("リソースファイルが読み込み中に短くなりました。出力ファイル「OUT.TXT」は 10000 バイトのうち "
@@ -245,8 +257,8 @@ INSTANTIATE_TEST_SUITE_P(Moments, PlantedAtTheMoment, ::testing::Values(
     // One that grows meanwhile is copied to its new end.
     MomentCase{"ResourceGrowingWhileRead", false,
                [] {
-                   CallHooks::AfterRead = [Reads = 0](int, ssize_t) mutable {
-                       if (++Reads != 3)
+                   CallHooks::AfterRead = [Reads = 0](int Descriptor, ssize_t) mutable {
+                       if (!IsResourceFile(Descriptor) || ++Reads != 3)
                            return false;
                        int Appending = ::open("in.fx", O_WRONLY | O_APPEND);
                        bool Done = Appending >= 0 && write(Appending, "TAIL", 4) == 4;
@@ -256,6 +268,44 @@ INSTANTIATE_TEST_SUITE_P(Moments, PlantedAtTheMoment, ::testing::Values(
                },
                "ok", {{"OUT.TXT", Carried + "TAIL"}}, {}}),
     [](const auto& Info) { return std::string(Info.param.Case); });
+
+// Another program cuts the temporary file short while the wrap pass reads it: the pass
+// counts what it read against the size the file had when it opened it, fails, and keeps
+// the temporary file.
+TEST_F(HostileFolderTest, TemporaryFileCutShortDuringTheWrapFailsAndStays)
+{
+    const std::string Big = VariedBytes(400 * 1024, true);
+    WriteBytes("in.fx", ResourceBytes("OUT.TXT", Big));
+    CallHooks::AfterRead = [](int Descriptor, ssize_t Result) {
+        return Result > 0 && EndsWith(CallHooks::PathOfDescriptor(Descriptor), "/tmp$$$OUT.TXT") &&
+               truncate("tmp$$$OUT.TXT", 100000) == 0;
+    };
+    const std::string Outcome = OutcomeOf([] { Convert("in.fx", true); });
+    const auto FirstRead = static_cast<std::size_t>(TTextFile::BufferSize);
+    EXPECT_EQ(Outcome, Refused("一時ファイル「tmp$$$OUT.TXT」が Lirra 形式への変換中に短くなりました。出力ファイル「OUT.TXT」は " +
+                               std::to_string(Big.size()) + " バイトのうち " + std::to_string(FirstRead) +
+                               " バイトしか変換されておらず、不完全です (一時ファイルは削除していません)"));
+    EXPECT_TRUE(ReadBytes("tmp$$$OUT.TXT") == Big.substr(0, 100000)) << "the temporary file must stay";
+    EXPECT_TRUE(ReadBytes("OUT.TXT") == ReferenceWrap(Big.substr(0, FirstRead)));
+}
+
+// A read may return fewer bytes than asked before the end: the header is read until it
+// has its 128 bytes, and the copy until a read returns nothing.
+class ShortReadsOfTheResource : public HostileFolderTest, public ::testing::WithParamInterface<std::size_t> {};
+
+TEST_P(ShortReadsOfTheResource, StillGiveTheWholeCarriedFile)
+{
+    const std::string Carried = VariedBytes(5000, true);
+    WriteBytes("in.fx", ResourceBytes("OUT.TXT", Carried));
+    CallHooks::ShortReads = {"/in.fx", GetParam()};
+    EXPECT_EQ(OutcomeOf([] { Convert("in.fx", false); }), "ok");
+    EXPECT_TRUE(ReadBytes("OUT.TXT") == Carried);
+    CallHooks::ShortReads = {"/in.fx", GetParam()};
+    EXPECT_EQ(OutcomeOf([] { Convert("in.fx", true); }), "ok");
+    EXPECT_TRUE(ReadBytes("OUT.TXT") == ReferenceWrap(Carried));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ShortReadsOfTheResource, ::testing::Values(1, 50, 127, 1000));
 
 // ---- two conversions into one folder ----
 
