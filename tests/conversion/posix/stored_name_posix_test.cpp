@@ -56,6 +56,9 @@ TEST(CodePageWithoutDescriptors, DISABLED_InAFreshProcess)
 
 TEST(CodePageWithoutDescriptors, RaisesTooManyOpenFiles)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizers open files of their own to check each object, and cannot run without descriptors";
+#endif
     pid_t Child = fork();
     ASSERT_GE(Child, 0);
     if (Child == 0) {
