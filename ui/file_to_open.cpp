@@ -26,6 +26,16 @@ std::optional<std::string> FileToOpen(const std::vector<std::string>& Named)
     return Named.front();
 }
 
+std::optional<std::string> RefusalOfUnreadableName(std::string_view Utf8Name)
+{
+    constexpr std::string_view ReplacementCharacter = "\xEF\xBF\xBD";
+    if (Utf8Name.find(ReplacementCharacter) == std::string_view::npos)
+        return std::nullopt;
+    return "ファイル名「" + std::string(Utf8Name) +
+           "」には文字として読めないバイトがあり、ウィンドウでは元の名前のまま扱えません"
+           " (別のファイルと取り違えるおそれがあります)。ファイル名を変えてから変換してください";
+}
+
 // On a POSIX system "link/.." is the folder above the link's target, not the folder that
 // holds the link: a folder that exists is taken as the system resolves it. Windows
 // resolves ".." by name itself, and a folder that does not exist has nothing to resolve.

@@ -29,6 +29,17 @@ TEST(FileToOpenTest, OneNameIsTakenAsItIs)
     EXPECT_EQ(FileToOpen({"ゲーム データ.fx"}), "ゲーム データ.fx");
 }
 
+// A name that holds U+FFFD is refused with a text that names it; any other is taken.
+TEST(FileToOpenTest, NamesWithTheReplacementCharacterAreRefused)
+{
+    const std::string Refused = "」には文字として読めないバイトがあり、ウィンドウでは元の名前のまま扱えません"
+                                " (別のファイルと取り違えるおそれがあります)。ファイル名を変えてから変換してください";
+    for (const std::string Name : {"\xEF\xBF\xBD.fx", "/home/u/\xEF\xBF\xBD/game.fx", "ゲーム\xEF\xBF\xBD.fx"})
+        EXPECT_EQ(RefusalOfUnreadableName(Name), "ファイル名「" + Name + Refused) << Name;
+    for (const std::string Name : {"game.fx", "ゲーム データ.fx", "\xEF\xBF\xBC.fx", "", "/home/u/ｱ.fx"})
+        EXPECT_EQ(RefusalOfUnreadableName(Name), std::nullopt) << Name;
+}
+
 struct TChoiceCase {
     const char* Label;
     std::string Path;

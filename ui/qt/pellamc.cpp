@@ -7,6 +7,7 @@
 #include "ui/form_layout.h"
 #include "ui_pellamc.h"
 
+#include "conversion/conversion_error.h"
 #include "conversion/resource.h"
 
 #include <QAbstractButton>
@@ -286,7 +287,10 @@ void TPellam_Main::dropEvent(QDropEvent* Event)
 void TPellam_Main::Button1Click()
 {
     TBusyMoment Busy;
-    ConvertResource(QFile::encodeName(Form->filename->currentText()).toStdString(), Form->LirraText->isChecked(),
+    const std::string Name = QFile::encodeName(Form->filename->currentText()).toStdString();
+    if (std::optional<std::string> Refusal = RefusalOfUnreadableName(Name))
+        throw EConversionError(*Refusal);
+    ConvertResource(Name, Form->LirraText->isChecked(),
                     [this](const std::string& Text) { SetStatusText(Text); });
 }
 

@@ -9,6 +9,7 @@
 #include "ui/win32/resource_ids.h"
 #include "ui/win32/wide_text.h"
 
+#include "conversion/conversion_error.h"
 #include "conversion/resource.h"
 
 #include <commctrl.h>
@@ -396,7 +397,10 @@ void TPellam_Main::Button1Click()
 {
     TBusyMoment Busy;
     const bool WrapLines = IsDlgButtonChecked(Form, IDC_LIRRATEXT) == BST_CHECKED;
-    ConvertResource(Utf8Of(WindowText(filename)), WrapLines, [this](const std::string& Text) { SetStatusText(Text); });
+    const std::string Name = Utf8Of(WindowText(filename));
+    if (std::optional<std::string> Refusal = RefusalOfUnreadableName(Name))
+        throw EConversionError(*Refusal);
+    ConvertResource(Name, WrapLines, [this](const std::string& Text) { SetStatusText(Text); });
 }
 
 void TPellam_Main::SetStatusText(const std::string& Text)

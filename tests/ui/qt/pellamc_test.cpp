@@ -30,6 +30,7 @@
 #include <QUrl>
 #include <QtTest>
 
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -300,6 +301,30 @@ private slots:
 
         QVERIFY2(Watch.Seen().isEmpty(), qPrintable(Watch.Seen().value(0).Text));
         QCOMPARE(ReadFile(QDir(Work->path()).filePath(OutputName)), Output);
+        QCOMPARE(Form->StatusText(), Credit());
+    }
+
+    // A name that is not UTF-8 reaches the window with U+FFFD in place of its bad byte,
+    // which is also the name of another file here: neither file is converted.
+    void unreadableNameIsRefused()
+    {
+        const QByteArray Unreadable = "\xFF.fx";
+        const std::string Other = "\xEF\xBF\xBD.fx";
+        {
+            std::ofstream(Unreadable.toStdString(), std::ios::binary) << ResourceFile("A.BIN", Carried).toStdString();
+            std::ofstream(Other, std::ios::binary) << ResourceFile("B.BIN", Carried).toStdString();
+        }
+        const QString Shown = QFile::decodeName(Unreadable);
+        QCOMPARE(Shown, QString::fromStdString(Other));
+        TModalWatch Watch;
+        filename->setCurrentText(Shown);
+        QTest::mouseClick(Button1, Qt::LeftButton);
+        QCOMPARE(Watch.Seen().size(), 1);
+        QCOMPARE(Watch.Seen().constFirst().Text,
+                 u"ファイル名「\uFFFD.fx」には文字として読めないバイトがあり、ウィンドウでは元の名前のまま扱えません"
+                 u" (別のファイルと取り違えるおそれがあります)。ファイル名を変えてから変換してください."_s);
+        QVERIFY(!QFileInfo::exists("A.BIN"));
+        QVERIFY(!QFileInfo::exists("B.BIN"));
         QCOMPARE(Form->StatusText(), Credit());
     }
 
