@@ -27,7 +27,7 @@ define configure
 	cmake -S . -B $(1) -G Ninja -DPELLAM_WERROR=ON $(2)
 endef
 
-.PHONY: all deps build build-run run install test test-asan bench fuzz-build test-fuzz fuzz clean deps-windows windows-build windows test-windows bench-windows
+.PHONY: all deps build build-run run release-build install package test test-asan bench fuzz-build test-fuzz fuzz clean deps-windows windows-build windows test-windows bench-windows
 
 all: build
 
@@ -47,11 +47,23 @@ build-run: deps
 run: build-run
 	@cd $(BUILD)/run && $(CURDIR)/scripts/run-window.sh $(CURDIR)/$(BUILD)/ui/qt/pellam
 
-# A release build, stripped, into PREFIX.
-install: deps
-	$(call configure,$(RELEASE_BUILD),-DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF)
+# The release build that users get, from "make install" and "make package": optimised, with
+# Debian's hardening flags (all of them, binding at load time included).
+hardening = $(shell DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get $(1))
+release-build: deps
+	$(call configure,$(RELEASE_BUILD),-DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+	  "-DCMAKE_CXX_FLAGS=$(call hardening,CPPFLAGS) $(call hardening,CXXFLAGS)" \
+	  "-DCMAKE_EXE_LINKER_FLAGS=$(call hardening,LDFLAGS)")
 	cmake --build $(RELEASE_BUILD) -j $(JOBS)
+
+# Stripped, into PREFIX.
+install: release-build
 	cmake --install $(RELEASE_BUILD) --prefix $(PREFIX) --strip
+
+# The Debian package, $(RELEASE_BUILD)/pellam_VERSION_amd64.deb, checked by lintian.
+package: release-build
+	cd $(RELEASE_BUILD) && cpack -G DEB
+	packaging/debian/lint.sh $(RELEASE_BUILD)/pellam_*_amd64.deb
 
 # Every test: the plain build's first, then under the sanitizers, then the fuzz replay.
 # Each test prints one line; a failing one prints its output in full.

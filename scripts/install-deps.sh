@@ -11,12 +11,14 @@ packages=(
   xvfb xauth xdotool x11-utils libx11-dev
   exfatprogs exfat-fuse clang libclang-rt-14-dev
   fuse3 libfuse3-dev sshfs openssh-server openssh-client
+  dpkg-dev lintian debootstrap
 )
 # `install-deps.sh windows`: what the Windows build and its runs under Wine need instead.
 if [[ "${1:-}" == windows ]]; then
   packages=(
     cmake make ninja-build g++-mingw-w64-x86-64-posix libgtest-dev
     wine wine64 fonts-wine locales zip fonts-ipafont-gothic xvfb xauth xdotool x11-utils
+    msitools
   )
 fi
 

@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# Makes the Debian package of a build with CPack, as "make package" does, and checks it:
+# lintian passes it, its name, version and metainfo carry the project's version, its
+# dependencies were read from the programs, and it holds everything the desktop and
+# Debian need, no more.
+# Usage: package_contents_test.sh BUILD-DIR VERSION SOURCE-DIR WITH-CONVERTER(ON|OFF)
+set -euo pipefail
+
+build=$(realpath "$1")
+version=$2
+source_dir=$(realpath "$3")
+with_converter=$4
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1 ||
+  fail "cpack failed: $(cat "$work/cpack.log")"
+deb=$work/out/pellam_${version}_amd64.deb
+[[ -f $deb ]] || fail "no pellam_${version}_amd64.deb; cpack made: $(ls "$work/out")"
+
+"$source_dir/packaging/debian/lint.sh" "$deb" || fail "lintian found errors or warnings"
+
+field() { dpkg-deb -f "$deb" "$1"; }
+[[ $(field Package) == pellam && $(field Version) == "$version" && $(field Architecture) == amd64 ]] ||
+  fail "control fields: $(dpkg-deb -f "$deb" Package Version Architecture)"
+depends=$(field Depends)
+# Read from the programs by dpkg-shlibdeps (with versions), and the two loaded by name.
+for wanted in 'libc6 (>= ' 'libstdc++6 (>= ' 'libqt6widgets6 (>= ' 'libqt6gui6 (>= ' 'libqt6core6 (>= ' \
+  'qt6-translations-l10n' 'fonts-ipafont-gothic | fonts-japanese-gothic'; do
+  grep -qF "$wanted" <<<"$depends" || fail "Depends lacks $wanted: $depends"
+done
+
+dpkg-deb -x "$deb" "$work/root"
+listed=$(cd "$work/root" && find . -type f -o -type l | sed 's|^\./||' | sort)
+expected=(
+  usr/bin/pellam
+  usr/share/applications/pellam.desktop
+  usr/share/doc/pellam/changelog.gz
+  usr/share/doc/pellam/copyright
+  usr/share/icons/hicolor/128x128/apps/pellam.png
+  usr/share/icons/hicolor/32x32/apps/pellam.png
+  usr/share/icons/hicolor/64x64/apps/pellam.png
+  usr/share/icons/hicolor/scalable/apps/pellam.svg
+  usr/share/lintian/overrides/pellam
+  usr/share/man/ja/man1/pellam.1.gz
+  usr/share/man/man1/pellam.1.gz
+  usr/share/metainfo/org.pellam.pellam.metainfo.xml
+  usr/share/mime/packages/pellam.xml
+)
+if [[ $with_converter == ON ]]; then
+  expected+=(
+    usr/bin/pellam-convert
+    usr/libexec/pellam/extract-here
+    usr/share/kio/servicemenus/pellam-extract-here.desktop
+    usr/share/man/ja/man1/pellam-convert.1.gz
+    usr/share/man/man1/pellam-convert.1.gz
+  )
+fi
+[[ $listed == "$(printf '%s\n' "${expected[@]}" | sort)" ]] ||
+  fail "the package holds: $listed"
+
+# One version everywhere: the program, the changelog, the man pages and the metainfo.
+[[ $("$work/root/usr/bin/pellam" --version) == "pellam $version" ]] ||
+  fail "pellam --version printed: $("$work/root/usr/bin/pellam" --version)"
+[[ $(zcat "$work/root/usr/share/doc/pellam/changelog.gz" | head -n 1) == "pellam ($version) unstable; urgency=medium" ]] ||
+  fail "the changelog starts: $(zcat "$work/root/usr/share/doc/pellam/changelog.gz" | head -n 1)"
+for page in "$work"/root/usr/share/man/{,ja/}man1/*.1.gz; do
+  zcat "$page" | head -n 1 | grep -qF "\"pellam $version\"" || fail "$page names another version"
+done
+grep -qE "<release version=\"$version\" date=\"[0-9]{4}-[0-9]{2}-[0-9]{2}\"" \
+  "$work/root/usr/share/metainfo/org.pellam.pellam.metainfo.xml" || fail "the metainfo has no release $version"
+echo "package test passed: $(basename "$deb")"
