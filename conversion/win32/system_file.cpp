@@ -2,6 +2,7 @@
 
 #include "conversion/in_out_error.h"
 #include "conversion/win32/handle_identity.h"
+#include "conversion/win32/os_error.h"
 #include "conversion/win32/wide_names.h"
 
 #define WIN32_LEAN_AND_MEAN
@@ -13,6 +14,8 @@
 #include <algorithm>
 #include <mutex>
 #include <optional>
+#include <string>
+#include <system_error>
 #include <unordered_map>
 
 namespace {
@@ -60,6 +63,107 @@ std::optional<TFileIdentity> IdentityIfAny(std::intptr_t Handle)
     return IdentityFromInformation(Information);
 }
 
+// The path that a handle's file has on its volume, as the system resolves it; nothing
+// where the file system cannot say.
+std::optional<std::wstring> FinalPathOf(HANDLE Handle)
+{
+    std::wstring Path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD Length = ::GetFinalPathNameByHandleW(Handle, Path.data(), static_cast<DWORD>(Path.size()),
+                                                         FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+        if (Length == 0)
+            return std::nullopt;
+        if (Length < Path.size()) {
+            Path.resize(Length);
+            return Path;
+        }
+        Path.resize(Length + 1);
+    }
+}
+
+bool SameIgnoringCase(const std::wstring& First, const std::wstring& Second)
+{
+    return ::CompareStringOrdinal(First.data(), static_cast<int>(First.size()), Second.data(),
+                                  static_cast<int>(Second.size()), TRUE) == CSTR_EQUAL;
+}
+
+// Where a file of that name lies: the final path of its folder, then the name.
+std::optional<std::wstring> FinalPathOfName(const std::wstring& Name)
+{
+    std::wstring Full(MAX_PATH, L'\0');
+    wchar_t* Leaf = nullptr;
+    DWORD Length = ::GetFullPathNameW(Name.c_str(), static_cast<DWORD>(Full.size()), Full.data(), &Leaf);
+    if (Length >= Full.size()) {
+        Full.resize(Length);
+        Length = ::GetFullPathNameW(Name.c_str(), static_cast<DWORD>(Full.size()), Full.data(), &Leaf);
+    }
+    if (Length == 0 || Length >= Full.size() || !Leaf)
+        return std::nullopt;
+    const std::wstring LeafName(Leaf);
+    const std::wstring FolderName = Full.substr(0, static_cast<std::size_t>(Leaf - Full.data()));
+    HANDLE Folder = ::CreateFileW(FolderName.c_str(), 0, ShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (Folder == INVALID_HANDLE_VALUE)
+        return std::nullopt;
+    std::optional<std::wstring> FolderPath = FinalPathOf(Folder);
+    ::CloseHandle(Folder);
+    if (!FolderPath)
+        return std::nullopt;
+    if (FolderPath->empty() || FolderPath->back() != L'\\')
+        *FolderPath += L'\\';
+    return *FolderPath + LeafName;
+}
+
+// Wine opens the target of a Unix symbolic link under a name and shows no reparse point
+// for it, even with FILE_FLAG_OPEN_REPARSE_POINT; what it does show is the target's final
+// path. A file opened for writing must lie where its name says. Where either path cannot
+// be asked, the file system has nothing of the kind to show, and the open stands.
+bool LiesWhereItsNameSays(HANDLE Opened, const std::wstring& Name)
+{
+    const std::optional<std::wstring> Found = FinalPathOf(Opened);
+    const std::optional<std::wstring> Meant = FinalPathOfName(Name);
+    return !Found || !Meant || SameIgnoringCase(*Found, *Meant);
+}
+
+// The failure of an open that met a symbolic link, as the POSIX layer reports one.
+[[noreturn]] void RaiseSymbolicLink()
+{
+    throw EInOutError(ERROR_CANT_RESOLVE_FILENAME, std::make_error_code(std::errc::too_many_symbolic_link_levels));
+}
+
+// Opens an existing file of that name for writing, or creates one where no file is,
+// never through a symbolic link: an existing name is first opened without any rights and
+// its place checked, and the file opened for writing must be that one; a name that
+// exists but opens nothing is a link to nowhere, which a create would follow.
+std::intptr_t OpenForWritingInPlace(const std::wstring& Name, DWORD Rights)
+{
+    constexpr DWORD Flags = FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT;
+    HANDLE Probe = ::CreateFileW(Name.c_str(), FILE_READ_ATTRIBUTES, ShareAll, nullptr, OPEN_EXISTING, Flags, nullptr);
+    if (Probe == INVALID_HANDLE_VALUE) {
+        if (::GetLastError() != ERROR_FILE_NOT_FOUND)
+            RaiseLastOSError();
+        HANDLE Created = ::CreateFileW(Name.c_str(), Rights, ShareAll, nullptr, CREATE_NEW, Flags, nullptr);
+        if (Created != INVALID_HANDLE_VALUE)
+            return reinterpret_cast<std::intptr_t>(Created);
+        const DWORD Error = ::GetLastError();
+        if (Error == ERROR_FILE_EXISTS || Error == ERROR_ALREADY_EXISTS)
+            RaiseSymbolicLink();
+        RaiseWindowsError(Error);
+    }
+    const bool InPlace = LiesWhereItsNameSays(Probe, Name);
+    const std::optional<TFileIdentity> Probed = IdentityIfAny(reinterpret_cast<std::intptr_t>(Probe));
+    ::CloseHandle(Probe);
+    if (!InPlace)
+        RaiseSymbolicLink();
+    HANDLE Opened = ::CreateFileW(Name.c_str(), Rights, ShareAll, nullptr, OPEN_EXISTING, Flags, nullptr);
+    if (Opened == INVALID_HANDLE_VALUE)
+        RaiseLastOSError();
+    if (IdentityIfAny(reinterpret_cast<std::intptr_t>(Opened)) != Probed) {  // swapped meanwhile
+        ::CloseHandle(Opened);
+        RaiseSymbolicLink();
+    }
+    return reinterpret_cast<std::intptr_t>(Opened);
+}
+
 }  // namespace
 
 TSystemFile::~TSystemFile()
@@ -81,9 +185,9 @@ void TSystemFile::OpenForWriting(const std::string& Name, TAccess Access)
     if (IsOpen())
         Close();
     const DWORD Rights = Access == TAccess::ReadWrite ? GENERIC_READ | GENERIC_WRITE : GENERIC_WRITE;
-    // OPEN_ALWAYS creates a missing file and keeps an existing one's bytes; a symbolic
-    // link or junction under the name is opened itself, and IsDiskFile() refuses it.
-    Handle = Open(Name, Rights, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT);
+    // An existing file keeps its bytes; a symbolic link or junction under the name is
+    // opened itself, and IsDiskFile() refuses it.
+    Handle = OpenForWritingInPlace(WideName(Name), Rights);
     IdentityAtOpen = IdentityIfAny(Handle);
 }
 

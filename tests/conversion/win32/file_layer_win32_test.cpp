@@ -14,6 +14,7 @@
 #endif
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -263,6 +264,35 @@ TEST_F(FileLayerTest, SymbolicLinkUnderTheOutputNameIsNotWrittenThrough)
     EXPECT_FALSE(File.IsDiskFile());
     File.Close();
     EXPECT_EQ(ReadBytes("victim"), "precious");
+}
+
+// Under Wine a Unix symbolic link shows no reparse point, and the file opened under its
+// name is its target: it is refused all the same, as on a POSIX system, with or without
+// the wrap, and nothing outside the folder is written or created. The links are made on
+// the Unix side before the run (unix_links.sh), since Wine's CreateSymbolicLinkW makes
+// none.
+TEST_F(FileLayerTest, UnixSymbolicLinkUnderTheOutputNameIsRefused)
+{
+    const char* Links = std::getenv("PELLAM_UNIX_LINKS");
+    if (!Links || !*Links)
+        GTEST_SKIP() << "no Unix links made for this run (CTest makes them under Wine with unix_links.sh)";
+    std::string Folder = std::string("Z:") + Links;
+    std::replace(Folder.begin(), Folder.end(), '/', '\\');
+    ASSERT_TRUE(std::filesystem::is_directory(PathOf(Folder + "\\folder"))) << Folder;
+    std::filesystem::current_path(PathOf(Folder + "\\folder"));
+    WriteBytes("a.fx", ResourceBytes("OUT.BIN", "attack"));
+    WriteBytes("b.fx", ResourceBytes("GONE.BIN", "attack"));
+    for (bool Wrap : {false, true}) {
+        StatusLog Status;
+        EXPECT_THROW_MSG(ConvertResource("a.fx", Wrap, Status.Sink()), EConversionError,
+                         "出力ファイル「OUT.BIN」はシンボリックリンクです (リンク先は上書きしません)");
+        EXPECT_THROW_MSG(ConvertResource("b.fx", Wrap, Status.Sink()), EConversionError,
+                         "出力ファイル「GONE.BIN」はシンボリックリンクです (リンク先は上書きしません)");
+    }
+    std::filesystem::current_path(PathOf(Folder + "\\outside"));
+    EXPECT_EQ(ReadBytes("victim"), "precious");
+    EXPECT_EQ(FilesHere(), std::set<std::string>{"victim"});
+    std::filesystem::current_path(Dir);
 }
 
 // What a name opens need not be a file on a disk: a device or a pipe's other end is

@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Makes, afresh, a folder with Unix symbolic links under output names for the Windows
+# tests under Wine, which cannot make one itself (its CreateSymbolicLinkW makes nothing):
+#   BUILD/unix-links/folder/OUT.BIN  -> ../outside/victim (holding "precious")
+#   BUILD/unix-links/folder/GONE.BIN -> ../outside/none   (a link to nowhere)
+#   unix_links.sh BUILD
+set -euo pipefail
+
+build=$(realpath "${1:?usage: $0 BUILD}")
+links=$build/unix-links
+rm -rf "$links"
+mkdir -p "$links/folder" "$links/outside"
+printf precious >"$links/outside/victim"
+ln -s ../outside/victim "$links/folder/OUT.BIN"
+ln -s ../outside/none "$links/folder/GONE.BIN"
