@@ -87,7 +87,8 @@ std::string LirraTemporaryName(const std::string& StoredName)
 
 namespace {
 
-void Wrap(const std::string& StoredName, const std::optional<TFileIdentity>& Expected, const ProgressSink& Progress)
+TWrittenFile Wrap(const std::string& StoredName, const std::optional<TFileIdentity>& Expected,
+                  const ProgressSink& Progress)
 {
     const std::string TemporaryName = LirraTemporaryName(StoredName);
     TTextFile Source;
@@ -102,6 +103,7 @@ void Wrap(const std::string& StoredName, const std::optional<TFileIdentity>& Exp
     const bool EndedAtMark = Source.AtEndMark();
     const std::int64_t Unconverted = Source.Size() - EndOffset;
     const TFileIdentity Moved = Source.Identity();
+    const TWrittenFile Text{StoredName, Target.Identity(), Target.Position()};
     Target.Close();
     Source.Close();
 
@@ -112,16 +114,18 @@ void Wrap(const std::string& StoredName, const std::optional<TFileIdentity>& Exp
     DeleteTemporaryFile(Moved, TemporaryName);
     if (Unconverted > 1)
         throw EConversionError(RefusalText::TextEndsAtCtrlZ(EndOffset, Unconverted));
+    return Text;
 }
 
 }  // namespace
 
 void WrapToLirraText(const std::string& StoredName)
 {
-    Wrap(StoredName, std::nullopt, {});
+    static_cast<void>(Wrap(StoredName, std::nullopt, {}));
 }
 
-void WrapToLirraText(const std::string& StoredName, const TFileIdentity& Extracted, const ProgressSink& Progress)
+TWrittenFile WrapToLirraText(const std::string& StoredName, const TFileIdentity& Extracted,
+                             const ProgressSink& Progress)
 {
-    Wrap(StoredName, Extracted, Progress);
+    return Wrap(StoredName, Extracted, Progress);
 }

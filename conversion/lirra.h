@@ -2,6 +2,7 @@
 
 #include "conversion/progress.h"
 #include "conversion/system_file.h"
+#include "conversion/written_file.h"
 
 #include <cstddef>
 #include <string>
@@ -27,6 +28,6 @@ void WrapToLirraText(const std::string& StoredName);
 // The same for the file that the extraction has just written, whose identity it knows:
 // when the name no longer denotes that file (another program put its own there), the
 // pass refuses before it moves or writes anything. Progress, when given, hears how many
-// bytes of the extracted file the pass has read.
-void WrapToLirraText(const std::string& StoredName, const TFileIdentity& Extracted,
+// bytes of the extracted file the pass has read. Returns the text file it wrote.
+TWrittenFile WrapToLirraText(const std::string& StoredName, const TFileIdentity& Extracted,
                      const ProgressSink& Progress = {});

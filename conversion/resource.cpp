@@ -171,6 +171,13 @@ void ConvertResource(const std::string& FileName, bool WrapLines, const StatusSi
         return;
 
     TFolderLock OutputFolder;
+    static_cast<void>(ConvertResourceInLockedFolder(FileName, WrapLines, Status, Progress));
+    Status(CreditLine);
+}
+
+TWrittenFile ConvertResourceInLockedFolder(const std::string& FileName, bool WrapLines, const StatusSink& Status,
+                                           const ProgressSink& Progress, const OutputClaim& Claim)
+{
     TBlockFile Resource;
     Resource.OpenForReading(FileName);
     RefuseUnlessDiskFile(Resource, FileName);
@@ -184,6 +191,8 @@ void ConvertResource(const std::string& FileName, bool WrapLines, const StatusSi
     TBlockFile Output;
     OpenOutput(Output, StoredName);
     RefuseUnsafeOutput(Output, StoredName, Resource, Header);
+    if (Claim)
+        Claim(StoredName, Output.Identity());
     Output.Empty();
     const std::int64_t Expected = std::max<std::int64_t>(0, SizeAtOpen - static_cast<std::int64_t>(TResourceHeader::Size));
     std::int64_t Copied = CopyRest(Resource, Output, Expected, Progress);
@@ -193,6 +202,6 @@ void ConvertResource(const std::string& FileName, bool WrapLines, const StatusSi
     RefuseShrunkCopy(Copied, Expected, StoredName);
 
     if (WrapLines)
-        WrapToLirraText(StoredName, Extracted, Progress);
-    Status(CreditLine);
+        return WrapToLirraText(StoredName, Extracted, Progress);
+    return TWrittenFile{StoredName, Extracted, Copied};
 }

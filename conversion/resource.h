@@ -1,6 +1,8 @@
 #pragma once
 
 #include "conversion/progress.h"
+#include "conversion/system_file.h"
+#include "conversion/written_file.h"
 
 #include <functional>
 #include <string>
@@ -26,3 +28,14 @@ TFileKind FileKindOf(const std::string& FileName);
 // EConversionError before anything is written.
 void ConvertResource(const std::string& FileName, bool WrapLines, const StatusSink& Status,
                      const ProgressSink& Progress = {});
+
+// Asked with the stored name and the identity of the output opened under it, once the
+// output has passed its checks and before it is emptied; it may refuse the output by
+// raising EConversionError, and nothing is written then.
+using OutputClaim = std::function<void(const std::string& StoredName, const TFileIdentity& Output)>;
+
+// ConvertResource's steps for a file taken to be a resource file, for a caller that holds
+// the current directory's TFolderLock itself: the extension is not looked at and
+// CreditLine is not set. Returns the output as written, the Lirra text when WrapLines is set.
+TWrittenFile ConvertResourceInLockedFolder(const std::string& FileName, bool WrapLines, const StatusSink& Status,
+                                           const ProgressSink& Progress, const OutputClaim& Claim = {});
