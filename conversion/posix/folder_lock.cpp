@@ -1,8 +1,6 @@
 #include "conversion/folder_lock.h"
 
-#include "conversion/conversion_error.h"
 #include "conversion/in_out_error.h"
-#include "conversion/refusal_texts.h"
 #include "conversion/posix/retry_on_interrupt.h"
 
 #include <cerrno>
@@ -13,29 +11,29 @@
 // flock() on a descriptor of the folder: the lock belongs to that open folder, so a
 // second conversion in this process or any other one sees it, and it goes when the
 // descriptor is closed, at the latest when the process ends.
-TFolderLock::TFolderLock()
+bool TFolderLock::TryToLock()
 {
     int Folder = RetryOnInterrupt([] { return ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
     if (Folder < 0) {
         // A folder that may be written but not read (a drop box) cannot be opened to
         // lock: the conversion goes on unguarded there, as on a file system without locks.
         if (errno == EACCES)
-            return;
+            return true;
         RaiseLastOSError();
     }
     if (RetryOnInterrupt([&] { return ::flock(Folder, LOCK_EX | LOCK_NB); }) == 0) {
         Holder = Folder;
-        return;
+        return true;
     }
     int Errno = errno;
     ::close(Folder);
     if (Errno == EWOULDBLOCK)
-        throw EConversionError(RefusalText::FolderBusy());
+        return false;
     // A file system that keeps no locks (some network and FUSE file systems; NFS turns
     // flock() into a byte-range lock, which a folder opened for reading cannot take, and
     // says EBADF): the conversion goes on unguarded, as any program's would there.
     if (Errno == ENOLCK || Errno == EOPNOTSUPP || Errno == ENOSYS || Errno == EINVAL || Errno == EBADF)
-        return;
+        return true;
     errno = Errno;
     RaiseLastOSError();
 }

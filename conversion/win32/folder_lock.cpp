@@ -1,8 +1,6 @@
 #include "conversion/folder_lock.h"
 
-#include "conversion/conversion_error.h"
 #include "conversion/in_out_error.h"
-#include "conversion/refusal_texts.h"
 #include "conversion/win32/handle_identity.h"
 
 #define WIN32_LEAN_AND_MEAN
@@ -45,7 +43,7 @@ std::wstring LockNameOfCurrentFolder()
 // second conversion is refused from the same thread too, not only from other threads
 // and programs. The count needs no release when a holder dies: only holders keep a
 // handle open, and the object goes with its last handle, at the latest with the process.
-TFolderLock::TFolderLock()
+bool TFolderLock::TryToLock()
 {
     HANDLE Semaphore = ::CreateSemaphoreW(nullptr, 1, 1, LockNameOfCurrentFolder().c_str());
     if (!Semaphore)
@@ -53,12 +51,12 @@ TFolderLock::TFolderLock()
     const DWORD Outcome = ::WaitForSingleObject(Semaphore, 0);
     if (Outcome == WAIT_OBJECT_0) {
         Holder = reinterpret_cast<std::intptr_t>(Semaphore);
-        return;
+        return true;
     }
     const DWORD Error = ::GetLastError();
     ::CloseHandle(Semaphore);
     if (Outcome == WAIT_TIMEOUT)
-        throw EConversionError(RefusalText::FolderBusy());
+        return false;
     ::SetLastError(Error);
     RaiseLastOSError();
 }

@@ -1,0 +1,31 @@
+#include "conversion/folder_lock.h"
+
+#include "conversion/conversion_error.h"
+#include "conversion/refusal_texts.h"
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+// Short enough that a queue of conversions started one per file (as a file manager does)
+// moves on at once, long enough to cost nothing while it waits.
+constexpr std::chrono::milliseconds WaitRound{100};
+
+}  // namespace
+
+TFolderLock::TFolderLock()
+{
+    if (!TryToLock())
+        throw EConversionError(RefusalText::FolderBusy());
+}
+
+// The lock is tried again in rounds rather than waited on in the system: a blocking
+// flock() or wait on the semaphore would not let Waiting give up the wait.
+TFolderLock::TFolderLock(const std::function<void()>& Waiting)
+{
+    while (!TryToLock()) {
+        Waiting();
+        std::this_thread::sleep_for(WaitRound);
+    }
+}
