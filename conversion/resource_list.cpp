@@ -1,0 +1,201 @@
+#include "conversion/resource_list.h"
+
+#include "conversion/conversion_error.h"
+#include "conversion/file_names.h"
+#include "conversion/folder_lock.h"
+#include "conversion/in_out_error.h"
+#include "conversion/lirra.h"
+
+#include <map>
+#include <optional>
+#include <utility>
+
+namespace {
+
+std::string WrittenEarlierMessage(const std::string& OutputName, const std::string& EarlierFile,
+                                  const std::string& LaterFile)
+{
+    return "「" + LaterFile + "」の出力ファイル「" + OutputName + "」は、この変換で先に「" + EarlierFile +
+           "」から書き出したファイルです。上書きせずに残します (2 つのリソースファイルが同じ名前を格納しています)";
+}
+
+// The outputs that earlier files of the list wrote, each with the resource file it came
+// from: by name, and by identity for the other names of the same file (a file system
+// that folds letter case, a hard link).
+class TOutputsOfTheList {
+public:
+    // Raises EConversionError when an earlier file of the list wrote Output.
+    void RefuseWrittenEarlier(const std::string& ResourceFile, const std::string& OutputName,
+                              const TFileIdentity& Output) const
+    {
+        auto Named = ByName.find(OutputName);
+        if (Named != ByName.end())
+            throw EConversionError(WrittenEarlierMessage(OutputName, Named->second, ResourceFile));
+        auto Same = ByIdentity.find(KeyOf(Output));
+        if (Same != ByIdentity.end())
+            throw EConversionError(WrittenEarlierMessage(OutputName, Same->second, ResourceFile));
+    }
+
+    void Add(const std::string& ResourceFile, const std::string& OutputName, const std::optional<TFileIdentity>& Output)
+    {
+        ByName.emplace(OutputName, ResourceFile);
+        if (Output)
+            ByIdentity.emplace(KeyOf(*Output), ResourceFile);
+    }
+
+private:
+    static std::pair<std::uint64_t, std::uint64_t> KeyOf(const TFileIdentity& File)
+    {
+        return {File.Volume, File.Index};
+    }
+
+    std::map<std::string, std::string> ByName;
+    std::map<std::pair<std::uint64_t, std::uint64_t>, std::string> ByIdentity;
+};
+
+// How far the running file had come, for the text when the list is stopped.
+struct TRunningFile {
+    std::string OutputName;  // empty until its output is opened
+    std::optional<TProgress> Reached;
+};
+
+std::string StoppedMessage(const TRunningFile& Running, bool WrapLines)
+{
+    const std::string Stopped = "変換を中断しました。";
+    if (Running.OutputName.empty())
+        return Stopped + "このファイルからは何も書き出していません";
+    const std::string Output = "出力ファイル「" + Running.OutputName + "」は";
+    const TProgress Reached = Running.Reached.value_or(TProgress{});
+    if (Reached.Pass == TProgress::TPass::Wrap)
+        return Stopped + Output + " Lirra 形式への変換の途中で、不完全です。抽出したファイルは一時ファイル「" +
+               LirraTemporaryName(Running.OutputName) + "」に残っています";
+    if (Reached.Done < Reached.Total)
+        return Stopped + Output + " " + std::to_string(Reached.Total) + " バイトのうち " +
+               std::to_string(Reached.Done) + " バイトまでしか書き出しておらず、不完全です";
+    if (WrapLines)
+        return Stopped + Output + "抽出を終えたところで、Lirra 形式のテキストにはなっていません";
+    return Stopped + Output + "書き出しを終えています";
+}
+
+class TListRun {
+public:
+    TListRun(bool WrapLines, const TListSinks& Sinks) : WrapLines(WrapLines), Sinks(Sinks) {}
+
+    TFileOutcome Convert(const std::string& FileName)
+    {
+        TFileOutcome Outcome;
+        Outcome.FileName = FileName;
+        if (FileKindOf(FileName) != fkResource) {
+            Outcome.Outcome = TOutcome::NotResource;
+            Outcome.Text = NotResourceMessage;
+            return Outcome;
+        }
+        TRunningFile Running;
+        try {
+            LockFolder();
+            const TWrittenFile Written = ConvertResourceInLockedFolder(
+                FileName, WrapLines, [this](const std::string& Text) { Tell(Sinks.Status, Text); },
+                [&](const TProgress& Reached) {
+                    Running.Reached = Reached;
+                    Tell(Sinks.Progress, Reached);
+                },
+                [&](const std::string& OutputName, const TFileIdentity& Output) {
+                    Outputs.RefuseWrittenEarlier(FileName, OutputName, Output);
+                    Running.OutputName = OutputName;
+                });
+            Outputs.Add(FileName, Written.Name, Written.Identity);
+            Outcome.OutputName = Written.Name;
+            Outcome.OutputSize = Written.Size;
+        } catch (...) {
+            Outcome.OutputName = Running.OutputName;
+            if (!Running.OutputName.empty())
+                AddWhatIsLeft(FileName, Running.OutputName);
+            if (SinkRaised) {
+                Outcome.Outcome = TOutcome::Stopped;
+                Outcome.Text = StoppedMessage(Running, WrapLines);
+                Tell(Sinks.Finished, Outcome);
+                throw;
+            }
+            ClassifyFailure(Outcome);
+        }
+        return Outcome;
+    }
+
+    // Calls a sink of the caller, when there is one, noting whether it raised.
+    template <class TSink, class... TArguments>
+    void Tell(const TSink& Sink, const TArguments&... Arguments)
+    {
+        if (!Sink)
+            return;
+        SinkRaised = true;
+        Sink(Arguments...);
+        SinkRaised = false;
+    }
+
+private:
+    // Taken at the first resource file, and tried again at the next one when it failed.
+    void LockFolder()
+    {
+        if (Lock)
+            return;
+        if (Sinks.WaitingForFolder)
+            Lock.emplace([this] { Tell(Sinks.WaitingForFolder); });
+        else
+            Lock.emplace();
+    }
+
+    // A file that failed or was refused after opening its output has written under that
+    // name too. Only what the name holds now is taken: the wrap deletes the extracted
+    // file, whose identity the system may give the next new file.
+    void AddWhatIsLeft(const std::string& FileName, const std::string& OutputName)
+    {
+        std::optional<TFileIdentity> Left;
+        try {
+            Left = IdentityOfName(OutputName);
+        } catch (const EInOutError&) {
+        }
+        Outputs.Add(FileName, OutputName, Left);
+    }
+
+    // Called while the failure is being handled; what is neither a refusal nor a failed
+    // file operation goes on out of the list.
+    static void ClassifyFailure(TFileOutcome& Outcome)
+    {
+        try {
+            throw;
+        } catch (const EConversionError& Refusal) {
+            Outcome.Outcome = TOutcome::Refused;
+            Outcome.Text = Refusal.what();
+        } catch (const EInOutError& Failure) {
+            Outcome.Outcome = TOutcome::Failed;
+            Outcome.Text = Failure.what();
+        }
+    }
+
+    const bool WrapLines;
+    const TListSinks& Sinks;
+    TOutputsOfTheList Outputs;
+    std::optional<TFolderLock> Lock;
+    bool SinkRaised = false;
+};
+
+}  // namespace
+
+std::vector<TFileOutcome> ConvertResourceList(const std::vector<std::string>& FileNames, bool WrapLines,
+                                              const TListSinks& Sinks)
+{
+    TListRun Run(WrapLines, Sinks);
+    std::vector<TFileOutcome> Outcomes;
+    Outcomes.reserve(FileNames.size());
+    for (std::size_t Index = 0; Index < FileNames.size(); ++Index) {
+        Run.Tell(Sinks.Starting, TListPosition{Index + 1, FileNames.size(), FileNames[Index]});
+        Outcomes.push_back(Run.Convert(FileNames[Index]));
+        Run.Tell(Sinks.Finished, Outcomes.back());
+    }
+    bool AllConverted = !Outcomes.empty();
+    for (const TFileOutcome& Outcome : Outcomes)
+        AllConverted = AllConverted && Outcome.Outcome == TOutcome::Converted;
+    if (AllConverted)
+        Run.Tell(Sinks.Status, std::string(CreditLine));
+    return Outcomes;
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "conversion/progress.h"
+#include "conversion/resource.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+// How one file of a list came out.
+enum class TOutcome {
+    Converted,    // its output was written in whole
+    NotResource,  // its name is not "*.fx": nothing was read or written
+    Refused,      // the conversion refused it (EConversionError)
+    Failed,       // a file operation failed (EInOutError)
+    Stopped,      // a sink of the caller raised while it ran, which ended the list
+};
+
+struct TFileOutcome {
+    std::string FileName;  // as the list gave it
+    TOutcome Outcome = TOutcome::Converted;
+    // Why it was not converted, in the user's words: the refusal's or the failure's
+    // text, NotResourceMessage, or for a stopped file which output is incomplete.
+    // Empty when it was converted.
+    std::string Text;
+    // The output this file wrote into, in the current directory; empty when it wrote
+    // nothing. OutputSize is its length when it was converted.
+    std::string OutputName;
+    std::int64_t OutputSize = 0;
+};
+
+// Which file of the list is about to run: Number counts from 1 to Count.
+struct TListPosition {
+    std::size_t Number = 0;
+    std::size_t Count = 0;
+    std::string FileName;
+};
+
+// What the caller hears of a list's conversion; each sink may be left empty. Any sink may
+// raise to stop the list: the file then running is reported as stopped, what it has
+// written stays as it is, and the exception leaves ConvertResourceList.
+struct TListSinks {
+    // Each file's progress text; CreditLine after a list whose every file was converted.
+    StatusSink Status;
+    // How far each pass of the running file has come.
+    ProgressSink Progress;
+    // Before each file, the not converted ones included.
+    std::function<void(const TListPosition&)> Starting;
+    // After each file, with its outcome.
+    std::function<void(const TFileOutcome&)> Finished;
+    // When set, the list waits for a folder that another conversion holds instead of
+    // refusing its files, and this is called when the wait begins and about every tenth
+    // of a second while it lasts.
+    std::function<void()> WaitingForFolder;
+};
+
+// The text for a name that is not "*.fx".
+inline constexpr char NotResourceMessage[] = "変換の対象ではありません";
+
+// Converts each of FileNames in turn, as ConvertResource would with WrapLines, into the
+// current directory, whose folder lock it takes once for the whole list. A file that is
+// refused or fails does not stop the others. An output that an earlier file of the list
+// has written is never replaced: a later file that stores the same name (or another name
+// of the same file) is refused, and the text names both resource files. Returns every
+// file's outcome, in the order of the list.
+std::vector<TFileOutcome> ConvertResourceList(const std::vector<std::string>& FileNames, bool WrapLines,
+                                              const TListSinks& Sinks);

@@ -1,0 +1,291 @@
+#include "conversion/resource_list.h"
+
+#include "conversion/conversion_error.h"
+#include "conversion/folder_lock.h"
+#include "test_support.h"
+
+#include <filesystem>
+#include <optional>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+using ResourceListTest = ScratchDirTest;
+
+// One line per outcome, so that a whole list compares at once and a failure shows it.
+std::string Line(const TFileOutcome& Outcome)
+{
+    switch (Outcome.Outcome) {
+    case TOutcome::Converted:
+        return Outcome.FileName + " -> " + Outcome.OutputName + " " + std::to_string(Outcome.OutputSize);
+    case TOutcome::NotResource:
+        return Outcome.FileName + " not a resource file: " + Outcome.Text;
+    case TOutcome::Refused:
+        return Outcome.FileName + " refused: " + Outcome.Text;
+    case TOutcome::Failed:
+        return Outcome.FileName + " failed: " + Outcome.Text;
+    case TOutcome::Stopped:
+        return Outcome.FileName + " stopped: " + Outcome.Text;
+    }
+    return "?";
+}
+
+std::vector<std::string> Lines(const std::vector<TFileOutcome>& Outcomes)
+{
+    std::vector<std::string> Result;
+    for (const TFileOutcome& Outcome : Outcomes)
+        Result.push_back(Line(Outcome));
+    return Result;
+}
+
+// Everything the sinks heard, in order.
+struct Heard {
+    std::vector<std::string> Events;
+    TListSinks Sinks()
+    {
+        TListSinks Sinks;
+        Sinks.Status = [this](const std::string& Text) { Events.push_back("status " + Text); };
+        Sinks.Starting = [this](const TListPosition& At) {
+            Events.push_back("(" + std::to_string(At.Number) + "/" + std::to_string(At.Count) + ") " + At.FileName);
+        };
+        Sinks.Finished = [this](const TFileOutcome& Outcome) { Events.push_back("done " + Line(Outcome)); };
+        return Sinks;
+    }
+};
+
+const std::string WrittenEarlier =
+    "」は、この変換で先に「a.fx」から書き出したファイルです。上書きせずに残します (2 つのリソースファイルが同じ名前を格納しています)";
+
+TEST_F(ResourceListTest, ConvertsEachFileInTurnAndTellsWhichOfHowManyRuns)
+{
+    WriteBytes("a.fx", ResourceBytes("A.BIN", VariedBytes(5000)));
+    WriteBytes("b.fx", ResourceBytes("B.BIN", ""));
+    WriteBytes("c.fx", ResourceBytes("C.BIN", "xyz"));
+    Heard Log;
+    auto Outcomes = ConvertResourceList({"a.fx", "b.fx", "c.fx"}, false, Log.Sinks());
+    EXPECT_EQ(Lines(Outcomes), (std::vector<std::string>{"a.fx -> A.BIN 5000", "b.fx -> B.BIN 0", "c.fx -> C.BIN 3"}));
+    EXPECT_EQ(Log.Events, (std::vector<std::string>{
+                              "(1/3) a.fx", "status A.BIN" + Progress, "done a.fx -> A.BIN 5000",
+                              "(2/3) b.fx", "status B.BIN" + Progress, "done b.fx -> B.BIN 0",
+                              "(3/3) c.fx", "status C.BIN" + Progress, "done c.fx -> C.BIN 3",
+                              std::string("status ") + CreditLine}));
+    EXPECT_EQ(ReadBytes("A.BIN"), VariedBytes(5000));
+    EXPECT_EQ(ReadBytes("C.BIN"), "xyz");
+}
+
+TEST_F(ResourceListTest, WithTheWrapEachOutputIsLirraTextAndItsSizeIsTheText)
+{
+    WriteBytes("a.fx", ResourceBytes("A.TXT", std::string(57, 'a')));
+    WriteBytes("b.fx", ResourceBytes("B.TXT", std::string(112, 'b')));
+    auto Outcomes = ConvertResourceList({"a.fx", "b.fx"}, true, {});
+    EXPECT_EQ(Lines(Outcomes), (std::vector<std::string>{"a.fx -> A.TXT 59", "b.fx -> B.TXT 116"}));
+    EXPECT_EQ(ReadBytes("A.TXT"), ReferenceWrap(std::string(57, 'a')));
+    EXPECT_EQ(FilesHere(), (std::set<std::string>{"a.fx", "b.fx", "A.TXT", "B.TXT"}));
+}
+
+TEST_F(ResourceListTest, OneFileThatIsNotConvertedDoesNotStopTheOthers)
+{
+    WriteBytes("short.fx", "only a few bytes");
+    WriteBytes("empty-name.fx", ResourceBytes("", "data"));
+    WriteBytes("notes.txt", "text");
+    WriteBytes("good.fx", ResourceBytes("GOOD.BIN", "good"));
+    Heard Log;
+    auto Outcomes = ConvertResourceList({"missing.fx", "short.fx", "notes.txt", "DATA.FX", "good.fx"}, false, Log.Sinks());
+    EXPECT_EQ(Lines(Outcomes), (std::vector<std::string>{
+                                   "missing.fx failed: ファイルが見つかりません",
+                                   "short.fx refused: リソースファイルが短すぎます (128 バイトのヘッダーがありません)",
+                                   "notes.txt not a resource file: 変換の対象ではありません",
+                                   "DATA.FX not a resource file: 変換の対象ではありません",
+                                   "good.fx -> GOOD.BIN 4"}));
+    // Not every file was converted, so the status keeps the last progress text.
+    EXPECT_EQ(Log.Events.back(), "done good.fx -> GOOD.BIN 4");
+    EXPECT_EQ(FilesHere(), (std::set<std::string>{"short.fx", "empty-name.fx", "notes.txt", "good.fx", "GOOD.BIN"}));
+}
+
+// Two resource files that store one name: the first output stays, the second is refused
+// before it writes anything, and a third file goes on.
+class StoringOneName : public ResourceListTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(StoringOneName, TheLaterFileIsRefusedAndTheFirstOutputStays)
+{
+    const bool Wrap = GetParam();
+    WriteBytes("a.fx", ResourceBytes("SAME.TXT", "first"));
+    WriteBytes("b.fx", ResourceBytes("SAME.TXT", "second, longer"));
+    WriteBytes("c.fx", ResourceBytes("OTHER.TXT", "third"));
+    auto Outcomes = ConvertResourceList({"a.fx", "b.fx", "c.fx"}, Wrap, {});
+    EXPECT_EQ(Lines(Outcomes), (std::vector<std::string>{"a.fx -> SAME.TXT 5",
+                                                         "b.fx refused: 「b.fx」の出力ファイル「SAME.TXT" + WrittenEarlier,
+                                                         "c.fx -> OTHER.TXT 5"}));
+    EXPECT_TRUE(Outcomes[1].OutputName.empty());
+    EXPECT_EQ(ReadBytes("SAME.TXT"), "first");
+    EXPECT_EQ(FilesHere(), (std::set<std::string>{"a.fx", "b.fx", "c.fx", "SAME.TXT", "OTHER.TXT"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(WithAndWithoutTheWrap, StoringOneName, ::testing::Bool());
+
+TEST_F(ResourceListTest, AnOutputThatWasThereBeforeTheListIsReplaced)
+{
+    WriteBytes("OLD.BIN", "from before");
+    WriteBytes("a.fx", ResourceBytes("OLD.BIN", "new"));
+    EXPECT_EQ(Lines(ConvertResourceList({"a.fx"}, false, {})), std::vector<std::string>{"a.fx -> OLD.BIN 3"});
+    EXPECT_EQ(ReadBytes("OLD.BIN"), "new");
+}
+
+TEST_F(ResourceListTest, TheSameResourceFileTwiceIsConvertedOnce)
+{
+    WriteBytes("a.fx", ResourceBytes("A.BIN", "once"));
+    EXPECT_EQ(Lines(ConvertResourceList({"a.fx", "a.fx"}, false, {})),
+              (std::vector<std::string>{"a.fx -> A.BIN 4", "a.fx refused: 「a.fx」の出力ファイル「A.BIN" + WrittenEarlier}));
+}
+
+// Another name of an output written earlier (a hard link here; a file system that folds
+// letter case gives the same) is the same file, told by its identity.
+TEST_F(ResourceListTest, AnotherNameOfAnEarlierOutputIsRefusedToo)
+{
+    WriteBytes("a.fx", ResourceBytes("A.BIN", "first"));
+    WriteBytes("b.fx", ResourceBytes("ALIAS.BIN", "second"));
+    TListSinks Sinks;
+    Sinks.Starting = [](const TListPosition& At) {
+        if (At.Number == 2)
+            std::filesystem::create_hard_link("A.BIN", "ALIAS.BIN");
+    };
+    EXPECT_EQ(Lines(ConvertResourceList({"a.fx", "b.fx"}, false, Sinks)),
+              (std::vector<std::string>{"a.fx -> A.BIN 5", "b.fx refused: 「b.fx」の出力ファイル「ALIAS.BIN" + WrittenEarlier}));
+    EXPECT_EQ(ReadBytes("A.BIN"), "first");
+}
+
+// The output of a file that failed after writing part of it is an output of the list too.
+TEST_F(ResourceListTest, APartOutputOfAnEarlierFileIsNotReplacedEither)
+{
+    WriteBytes("a.fx", ResourceBytes("CUT.TXT", std::string("text") + '\x1A' + "behind"));
+    WriteBytes("b.fx", ResourceBytes("CUT.TXT", "another"));
+    auto Outcomes = ConvertResourceList({"a.fx", "b.fx"}, true, {});
+    ASSERT_EQ(Outcomes.size(), 2u);
+    EXPECT_EQ(Outcomes[0].Outcome, TOutcome::Refused);
+    EXPECT_EQ(Outcomes[0].OutputName, "CUT.TXT");
+    EXPECT_EQ(Line(Outcomes[1]), "b.fx refused: 「b.fx」の出力ファイル「CUT.TXT" + WrittenEarlier);
+    EXPECT_EQ(ReadBytes("CUT.TXT"), "text");
+}
+
+// ---- the folder lock ----
+
+TEST_F(ResourceListTest, TheFolderIsHeldFromTheFirstResourceFileToTheEndOfTheList)
+{
+    WriteBytes("a.fx", ResourceBytes("A.BIN", "a"));
+    WriteBytes("b.fx", ResourceBytes("B.BIN", "b"));
+    WriteBytes("other.fx", ResourceBytes("OTHER.BIN", "o"));
+    std::vector<std::string> SecondConversion;
+    TListSinks Sinks;
+    Sinks.Starting = [&](const TListPosition&) {
+        try {
+            TFolderLock Second;
+            SecondConversion.push_back("taken");
+        } catch (const EConversionError& Refusal) {
+            SecondConversion.push_back(Refusal.what());
+        }
+    };
+    ConvertResourceList({"notes.txt", "a.fx", "b.fx"}, false, Sinks);
+    // Before the first resource file nothing is held; from then on the list holds it.
+    EXPECT_EQ(SecondConversion, (std::vector<std::string>{"taken", "taken", FolderBusyMessage}));
+    ConvertResource("other.fx", false, [](const std::string&) {});
+    EXPECT_EQ(ReadBytes("OTHER.BIN"), "o");
+}
+
+TEST_F(ResourceListTest, InAFolderThatAnotherConversionHoldsEachResourceFileIsRefused)
+{
+    WriteBytes("a.fx", ResourceBytes("A.BIN", "a"));
+    WriteBytes("b.fx", ResourceBytes("B.BIN", "b"));
+    TFolderLock Held;
+    EXPECT_EQ(Lines(ConvertResourceList({"a.fx", "b.fx"}, false, {})),
+              (std::vector<std::string>{std::string("a.fx refused: ") + FolderBusyMessage,
+                                        std::string("b.fx refused: ") + FolderBusyMessage}));
+    EXPECT_EQ(FilesHere(), (std::set<std::string>{"a.fx", "b.fx"}));
+}
+
+TEST_F(ResourceListTest, WithAWaitingSinkTheListWaitsUntilTheFolderIsFree)
+{
+    WriteBytes("a.fx", ResourceBytes("A.BIN", "a"));
+    std::optional<TFolderLock> Held;
+    Held.emplace();
+    int Calls = 0;
+    TListSinks Sinks;
+    Sinks.WaitingForFolder = [&] {
+        // The other conversion ends while this one waits.
+        if (++Calls == 3)
+            Held.reset();
+    };
+    EXPECT_EQ(Lines(ConvertResourceList({"a.fx"}, false, Sinks)), std::vector<std::string>{"a.fx -> A.BIN 1"});
+    EXPECT_EQ(Calls, 3);
+}
+
+TEST_F(ResourceListTest, AWaitingSinkThatRaisesGivesUpTheWaitWithNothingWritten)
+{
+    WriteBytes("a.fx", ResourceBytes("A.BIN", "a"));
+    TFolderLock Held;
+    std::vector<std::string> Finished;
+    TListSinks Sinks;
+    Sinks.WaitingForFolder = [] { throw std::runtime_error("stop"); };
+    Sinks.Finished = [&](const TFileOutcome& Outcome) { Finished.push_back(Line(Outcome)); };
+    EXPECT_THROW(ConvertResourceList({"a.fx", "b.fx"}, false, Sinks), std::runtime_error);
+    EXPECT_EQ(Finished, std::vector<std::string>{"a.fx stopped: 変換を中断しました。このファイルからは何も書き出していません"});
+    EXPECT_EQ(FilesHere(), std::set<std::string>{"a.fx"});
+}
+
+// ---- stopping from the progress sink ----
+
+struct StopCase {
+    const char* Case;
+    bool Wrap;
+    TProgress::TPass Pass;
+    std::int64_t AfterBytes;  // the sink raises once the pass has read this many
+    std::string Text;
+};
+
+void PrintTo(const StopCase& Case, std::ostream* Out) { *Out << Case.Case; }
+
+class StopFromTheProgressSink : public ResourceListTest, public ::testing::WithParamInterface<StopCase> {};
+
+TEST_P(StopFromTheProgressSink, EndsTheListSaysWhatIsIncompleteAndRemovesNothing)
+{
+    const StopCase& Case = GetParam();
+    const std::string Carried = VariedBytes(10000, true);
+    WriteBytes("a.fx", ResourceBytes("A.TXT", "done"));
+    WriteBytes("b.fx", ResourceBytes("B.TXT", Carried));
+    WriteBytes("c.fx", ResourceBytes("C.TXT", "never"));
+    struct Stop {};
+    Heard Log;
+    TListSinks Sinks = Log.Sinks();
+    Sinks.Status = {};
+    Sinks.Progress = [&](const TProgress& Reached) {
+        if (Reached.Pass == Case.Pass && Reached.Done >= Case.AfterBytes && Log.Events.back() == "(2/3) b.fx")
+            throw Stop{};
+    };
+    EXPECT_THROW(ConvertResourceList({"a.fx", "b.fx", "c.fx"}, Case.Wrap, Sinks), Stop);
+    EXPECT_EQ(Log.Events, (std::vector<std::string>{"(1/3) a.fx", "done a.fx -> A.TXT 4", "(2/3) b.fx",
+                                                    "done b.fx stopped: 変換を中断しました。" + Case.Text}));
+    if (Case.Pass == TProgress::TPass::Extraction) {
+        EXPECT_EQ(ReadBytes("B.TXT"), Carried.substr(0, static_cast<std::size_t>(Case.AfterBytes)));
+        EXPECT_EQ(FilesHere(), (std::set<std::string>{"a.fx", "b.fx", "c.fx", "A.TXT", "B.TXT"}));
+    } else {
+        EXPECT_EQ(ReadBytes("tmp$$$B.TXT"), Carried);
+        EXPECT_EQ(FilesHere(), (std::set<std::string>{"a.fx", "b.fx", "c.fx", "A.TXT", "B.TXT", "tmp$$$B.TXT"}));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StopFromTheProgressSink, ::testing::Values(
+    StopCase{"DuringTheCopy", false, TProgress::TPass::Extraction, 4096,
+             "出力ファイル「B.TXT」は 10000 バイトのうち 4096 バイトまでしか書き出しておらず、不完全です"},
+    StopCase{"BeforeTheFirstBlock", false, TProgress::TPass::Extraction, 0,
+             "出力ファイル「B.TXT」は 10000 バイトのうち 0 バイトまでしか書き出しておらず、不完全です"},
+    StopCase{"AtTheEndOfTheCopy", false, TProgress::TPass::Extraction, 10000,
+             "出力ファイル「B.TXT」は書き出しを終えています"},
+    StopCase{"AtTheEndOfTheCopyBeforeTheWrap", true, TProgress::TPass::Extraction, 10000,
+             "出力ファイル「B.TXT」は抽出を終えたところで、Lirra 形式のテキストにはなっていません"},
+    StopCase{"DuringTheWrap", true, TProgress::TPass::Wrap, 1,
+             "出力ファイル「B.TXT」は Lirra 形式への変換の途中で、不完全です。抽出したファイルは一時ファイル「tmp$$$B.TXT」に残っています"}),
+    [](const auto& Info) { return std::string(Info.param.Case); });
+
+}  // namespace
