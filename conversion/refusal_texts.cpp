@@ -160,4 +160,11 @@ std::string FolderBusy()
     return "このフォルダーでは別の変換が実行中です。その変換が終わってから、もう一度変換してください";
 }
 
+std::string WrittenEarlierInTheList(const std::string& StoredName, const std::string& EarlierFile,
+                                    const std::string& LaterFile)
+{
+    return Quoted(LaterFile) + "の" + Output(StoredName) + "は、この変換で先に" + Quoted(EarlierFile) +
+           "から書き出したファイルです。上書きせずに残します (2 つのリソースファイルが同じ名前を格納しています)";
+}
+
 }  // namespace RefusalText

@@ -47,4 +47,9 @@ std::string TextEndsAtCtrlZ(std::int64_t EndMarkOffset, std::int64_t Unconverted
 // The folder.
 std::string FolderBusy();
 
+// A list of resource files: a later one that stores the name of an output an earlier one
+// wrote.
+std::string WrittenEarlierInTheList(const std::string& StoredName, const std::string& EarlierFile,
+                                    const std::string& LaterFile);
+
 }  // namespace RefusalText

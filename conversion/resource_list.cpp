@@ -5,19 +5,13 @@
 #include "conversion/folder_lock.h"
 #include "conversion/in_out_error.h"
 #include "conversion/lirra.h"
+#include "conversion/refusal_texts.h"
 
 #include <map>
 #include <optional>
 #include <utility>
 
 namespace {
-
-std::string WrittenEarlierMessage(const std::string& OutputName, const std::string& EarlierFile,
-                                  const std::string& LaterFile)
-{
-    return "「" + LaterFile + "」の出力ファイル「" + OutputName + "」は、この変換で先に「" + EarlierFile +
-           "」から書き出したファイルです。上書きせずに残します (2 つのリソースファイルが同じ名前を格納しています)";
-}
 
 // The outputs that earlier files of the list wrote, each with the resource file it came
 // from: by name, and by identity for the other names of the same file (a file system
@@ -30,10 +24,10 @@ public:
     {
         auto Named = ByName.find(OutputName);
         if (Named != ByName.end())
-            throw EConversionError(WrittenEarlierMessage(OutputName, Named->second, ResourceFile));
+            throw EConversionError(RefusalText::WrittenEarlierInTheList(OutputName, Named->second, ResourceFile));
         auto Same = ByIdentity.find(KeyOf(Output));
         if (Same != ByIdentity.end())
-            throw EConversionError(WrittenEarlierMessage(OutputName, Same->second, ResourceFile));
+            throw EConversionError(RefusalText::WrittenEarlierInTheList(OutputName, Same->second, ResourceFile));
     }
 
     void Add(const std::string& ResourceFile, const std::string& OutputName, const std::optional<TFileIdentity>& Output)

@@ -2,6 +2,7 @@
 
 #include "conversion/conversion_error.h"
 #include "conversion/folder_lock.h"
+#include "conversion/refusal_texts.h"
 #include "test_support.h"
 
 #include <filesystem>
@@ -189,7 +190,7 @@ TEST_F(ResourceListTest, TheFolderIsHeldFromTheFirstResourceFileToTheEndOfTheLis
     };
     ConvertResourceList({"notes.txt", "a.fx", "b.fx"}, false, Sinks);
     // Before the first resource file nothing is held; from then on the list holds it.
-    EXPECT_EQ(SecondConversion, (std::vector<std::string>{"taken", "taken", FolderBusyMessage}));
+    EXPECT_EQ(SecondConversion, (std::vector<std::string>{"taken", "taken", RefusalText::FolderBusy()}));
     ConvertResource("other.fx", false, [](const std::string&) {});
     EXPECT_EQ(ReadBytes("OTHER.BIN"), "o");
 }
@@ -200,8 +201,8 @@ TEST_F(ResourceListTest, InAFolderThatAnotherConversionHoldsEachResourceFileIsRe
     WriteBytes("b.fx", ResourceBytes("B.BIN", "b"));
     TFolderLock Held;
     EXPECT_EQ(Lines(ConvertResourceList({"a.fx", "b.fx"}, false, {})),
-              (std::vector<std::string>{std::string("a.fx refused: ") + FolderBusyMessage,
-                                        std::string("b.fx refused: ") + FolderBusyMessage}));
+              (std::vector<std::string>{std::string("a.fx refused: ") + RefusalText::FolderBusy(),
+                                        std::string("b.fx refused: ") + RefusalText::FolderBusy()}));
     EXPECT_EQ(FilesHere(), (std::set<std::string>{"a.fx", "b.fx"}));
 }
 
