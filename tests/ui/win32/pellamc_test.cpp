@@ -5,6 +5,7 @@
 
 #include "tests/ui/win32/window_test_support.h"
 #include "ui/error_box_text.h"
+#include "ui/file_to_open.h"
 #include "ui/form_layout.h"
 #include "ui/win32/application.h"
 #include "ui/win32/resource_ids.h"
@@ -440,6 +441,23 @@ TEST_F(PellamcTest, AFailureShowsTheStopBoxAndTheFormGoesOn)
     EXPECT_TRUE(Box->OnlyOk) << "not one OK button";
     EXPECT_TRUE(IsWindow(Form->Handle()));
     EXPECT_EQ(WindowText(Control(IDC_FILENAME)), L"missing.fx");
+}
+
+// A name with an unpaired surrogate has no UTF-8 spelling: turned into UTF-8 it would read
+// U+FFFD, the name of another file here. It is refused, and neither file is converted.
+TEST_F(PellamcTest, ANameWithoutAUtf8SpellingIsRefusedAndNothingIsConverted)
+{
+    TTemporaryFolder Folder;
+    WriteResource(Folder.Path() / L"\uFFFD.fx", "B.BIN", "carried");
+    ASSERT_TRUE(SetCurrentDirectoryW(Folder.Path().c_str()));
+    SetWindowTextW(Control(IDC_FILENAME), L"\xD800.fx");
+    const std::optional<TSeenBox> Box = WatchForBox(ApplicationTitle(), [this] {
+        SendMessageW(Form->Handle(), WM_COMMAND, MAKEWPARAM(IDC_BUTTON1, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(Control(IDC_BUTTON1)));
+    });
+    ASSERT_TRUE(Box) << "no error box";
+    EXPECT_EQ(Box->Text, WideOf(ErrorBoxText(*RefusalOfUnreadableName("\xEF\xBF\xBD.fx"))));
+    EXPECT_FALSE(std::filesystem::exists(Folder.Path() / "B.BIN"));
 }
 
 // The output's name is taken by a folder, so the conversion fails after its progress text.
