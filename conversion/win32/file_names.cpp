@@ -4,10 +4,6 @@
 #include "conversion/win32/handle_identity.h"
 #include "conversion/win32/wide_names.h"
 
-#define WIN32_LEAN_AND_MEAN
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
 #include <windows.h>
 
 #include <memory>

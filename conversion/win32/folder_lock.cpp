@@ -3,10 +3,6 @@
 #include "conversion/in_out_error.h"
 #include "conversion/win32/handle_identity.h"
 
-#define WIN32_LEAN_AND_MEAN
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
 #include <windows.h>
 
 #include <cstdio>

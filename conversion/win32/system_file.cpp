@@ -5,10 +5,6 @@
 #include "conversion/win32/os_error.h"
 #include "conversion/win32/wide_names.h"
 
-#define WIN32_LEAN_AND_MEAN
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
 #include <windows.h>
 
 #include <algorithm>

@@ -3,10 +3,6 @@
 #include "conversion/refusal_texts.h"
 #include "conversion/win32/wide_names.h"
 
-#define WIN32_LEAN_AND_MEAN
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
 #include <windows.h>
 
 #include <array>

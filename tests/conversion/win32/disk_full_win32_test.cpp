@@ -3,10 +3,6 @@
 #include "conversion/system_file.h"
 #include "test_support.h"
 
-#define WIN32_LEAN_AND_MEAN
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
 #include <windows.h>
 
 #include <filesystem>

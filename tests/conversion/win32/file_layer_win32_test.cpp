@@ -8,10 +8,6 @@
 #include "conversion/win32/os_error.h"
 #include "test_support.h"
 
-#define WIN32_LEAN_AND_MEAN
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
 #include <windows.h>
 
 #include <algorithm>

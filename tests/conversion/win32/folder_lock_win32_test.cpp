@@ -5,10 +5,6 @@
 #include "conversion/resource.h"
 #include "test_support.h"
 
-#define WIN32_LEAN_AND_MEAN
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
 #include <windows.h>
 
 #include <cstdlib>
