@@ -23,9 +23,7 @@ if [[ ! -d $locale_dir/ja_JP.UTF-8 ]]; then
   localedef -i ja_JP -f UTF-8 "$locale_dir/ja_JP.UTF-8" 2>/dev/null || [[ -d $locale_dir/ja_JP.UTF-8 ]]
 fi
 
-export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
-export LOCPATH=$locale_dir
-{ export LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8; } 2>/dev/null  # bash itself cannot load the locale from LOCPATH
+source "$(dirname "$0")/wine-env.sh" "$build" ja_JP.UTF-8
 unset DISPLAY WAYLAND_DISPLAY
 
 rm -rf "$prefix"

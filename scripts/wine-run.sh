@@ -9,12 +9,9 @@ build=$(realpath "${1:?usage: $0 BUILD PROGRAM [ARGUMENTS...]}")
 shift
 "$(dirname "$0")/wine-prefix.sh" "$build"
 
-export WINEPREFIX=$build/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
-export LOCPATH=$build/locale
 # PELLAM_WINE_LANG=LOCALE runs the program under another Unix locale, and so another ANSI
 # code page (C.UTF-8 gives 1252), to show what does not depend on it.
-lang=${PELLAM_WINE_LANG:-ja_JP.UTF-8}
-{ export LANG=$lang LC_ALL=$lang; } 2>/dev/null  # bash itself cannot load the locale from LOCPATH
+source "$(dirname "$0")/wine-env.sh" "$build"
 # Wine's background services (services.exe, winedevice.exe, ...) start with the first
 # program and outlive it; started from here with no standard streams, they cannot hold
 # the caller's pipes open, which would keep CTest waiting for an end of output.

@@ -10,10 +10,8 @@ shift
 scripts=$(dirname "$(realpath "$0")")
 "$scripts/wine-prefix.sh" "$build"
 
-export WINEPREFIX=$build/wineprefix WINEDEBUG=-all
-export LOCPATH=$build/locale
-{ export LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8; } 2>/dev/null  # bash itself cannot load the locale from LOCPATH
+source "$scripts/wine-env.sh" "$build" ja_JP.UTF-8
 wineserver -p 2>/dev/null || true  # one already running for this prefix will do
 wine wineboot </dev/null >/dev/null 2>&1 || true
 trap 'wineserver -k 2>/dev/null || true' EXIT
-ctest --test-dir "$build" --output-on-failure "$@"
+"$scripts/run-ctest.sh" "$build" "$@"

@@ -12,7 +12,6 @@ source "$(dirname "${BASH_SOURCE[0]}")/../xvfb_session.sh" "scripts/install-deps
 
 mkdir -p "$wine_work"
 "$wine_source_dir/scripts/wine-prefix.sh" "$wine_work"
-export WINEPREFIX=$wine_work/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
-export LOCPATH=$wine_work/locale LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8
+source "$wine_source_dir/scripts/wine-env.sh" "$wine_work" ja_JP.UTF-8
 # Only now is WINEPREFIX this test's own, so that the server stopped is nobody else's.
 session_ending() { wineserver -k 2>/dev/null || true; }
