@@ -9,4 +9,4 @@ set -euo pipefail
 build=${1:?usage: run-ctest.sh BUILD [CTEST ARGUMENTS...]}
 shift
 ctest --test-dir "$build" --output-on-failure "$@" |
-  sed -u -E '/^ +Start +[0-9]+: /d; s/  # GetParam\(\) = .*( \.{3,} )/\1/; s/ \.{3,} +/  /'
+  sed -u -E '/^ +Start +[0-9]+: /d; s/  # GetParam\(\) = .*( \.{3,})/\1/; s/ \.{3,} */  /'
