@@ -101,7 +101,11 @@ TWrittenFile Wrap(const std::string& StoredName, const std::optional<TFileIdenti
     // A byte 26 as the last byte is the usual end-of-text mark; one before it cuts text off.
     const std::int64_t EndOffset = Source.Position();
     const bool EndedAtMark = Source.AtEndMark();
-    const std::int64_t Unconverted = Source.Size() - EndOffset;
+    std::int64_t Unconverted = Source.Size() - EndOffset;
+    // A mark that lies at or past the reported size shows the size to be wrong (FUSE with
+    // direct I/O reports 0): what the mark cuts off is then counted by reading it.
+    if (EndedAtMark && Unconverted < 1)
+        Unconverted = Source.CountToEnd();
     const TFileIdentity Moved = Source.Identity();
     const TWrittenFile Text{StoredName, Target.Identity(), Target.Position()};
     Target.Close();

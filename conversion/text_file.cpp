@@ -84,6 +84,25 @@ void TTextFile::WriteBytesFlushing(const unsigned char* Bytes, std::size_t Count
     }
 }
 
+std::int64_t TTextFile::CountToEnd()
+{
+    if (Mode == TMode::Closed)
+        throw EInOutError(InOutCode::NotOpen);
+    if (Mode != TMode::Input)
+        throw EInOutError(InOutCode::NotOpenForInput);
+    const std::int64_t Start = Position();
+    std::int64_t End = BufferOffset + (ReadEnd - Buffer.get());
+    for (;;) {
+        BufferOffset = End;
+        ReadNext = ReadEnd = Buffer.get();
+        const std::size_t Read = File.ReadSome(Buffer.get(), BufferSize);
+        if (Read == 0)
+            break;
+        End += static_cast<std::int64_t>(Read);
+    }
+    return End - Start;
+}
+
 std::int64_t TTextFile::Size() const
 {
     RequireOpen();

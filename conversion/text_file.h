@@ -67,6 +67,10 @@ public:
         return ReadNext != ReadEnd && *ReadNext == EndOfText;
     }
 
+    // Reads on to the end of the file, past any byte 26, and returns how many bytes there
+    // were from the next one on: for a file whose reported size cannot tell.
+    std::int64_t CountToEnd();
+
     // The text that the buffer holds now: the bytes up to its first 26, refilling the
     // buffer first when it is empty. Empty exactly when AtEnd() is true. A reader takes
     // them in bulk and passes them with Skip().

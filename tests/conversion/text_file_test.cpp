@@ -107,6 +107,23 @@ TEST_F(TextFileTest, BulkWritesMatchByteWritesAcrossFlushes)
     EXPECT_TRUE(ReadBytes("out") == Bytes);
 }
 
+// Past the end of the text, the rest of the file is counted by reading it, byte 26 and
+// all, across the buffer's refills.
+TEST_F(TextFileTest, CountToEndCountsTheBytesFromTheMarkOn)
+{
+    const std::string Rest = "\x1A" + VariedBytes(TTextFile::BufferSize + 300);
+    WriteBytes("t.txt", "AB" + Rest);
+    TTextFile File;
+    File.OpenForReading("t.txt");
+    EXPECT_EQ(File.ReadByte(), 'A');
+    EXPECT_EQ(File.ReadByte(), 'B');
+    EXPECT_TRUE(File.AtEndMark());
+    EXPECT_EQ(File.CountToEnd(), static_cast<std::int64_t>(Rest.size()));
+    EXPECT_EQ(File.CountToEnd(), 0);
+    EXPECT_FALSE(File.AtEndMark()) << "the end of the file is no mark";
+    File.Close();
+}
+
 TEST_F(TextFileTest, CreateEmptiesAnExistingFile)
 {
     WriteBytes("out", "old contents");

@@ -242,6 +242,25 @@ INSTANTIATE_TEST_SUITE_P(Mirrors, BentMirror, ::testing::Values(
     BentCase{"AllAtOnce", {"--zero-size", "--short-reads=1000", "--no-noreplace"}, true}),
     [](const auto& Info) { return std::string(Info.param.Case); });
 
+// A file system that reports size 0 still has the bytes that a byte 26 cuts off the text
+// counted, and the text is what comes before the mark.
+TEST_F(MountTest, AnEndMarkOnAFileOfReportedSizeZeroStillReportsTheBytesItCutOff)
+{
+    const std::string Carried = VariedBytes(1000, true) + "\x1A" + VariedBytes(499, true);
+    WriteBytes("folder/r.fx", ResourceBytes("OUT.TXT", Carried));
+    MountMirror({"--zero-size"});
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    fs::current_path(View);
+    StatusLog Status;
+    EXPECT_THROW_MSG(ConvertResource("r.fx", true, Status.Sink()), EConversionError,
+                     "テキストが Ctrl+Z (0x1A) で終わっています。抽出したファイルのオフセット 1000 以降の 500 バイト "
+                     "(0x1A を含む) は変換されていません");
+    fs::current_path(Folder);
+    EXPECT_TRUE(ReadBytes("OUT.TXT") == ReferenceWrap(Carried.substr(0, 1000)));
+    EXPECT_EQ(FilesHere(), (std::set<std::string>{"r.fx", "OUT.TXT"}));
+}
+
 // Where the move aside cannot refuse to replace and goes another way, a temporary file
 // that another program really swaps is still refused, and the other file is not deleted.
 TEST_F(MountTest, ASwappedTemporaryFileIsRefusedWithoutARenameThatRefusesToReplace)
