@@ -104,11 +104,12 @@ windows-build: deps-windows
 	$(call configure,$(WINDOWS_BUILD),-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release -DPELLAM_BUILD_UI=$(WINDOWS_UI))
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
 
-# The Windows program for users: $(WINDOWS_BUILD)/dist/pellam.exe and
-# $(WINDOWS_BUILD)/dist/pellam-VERSION-win64.zip, the program with a short read-me.
+# The Windows program for users: $(WINDOWS_BUILD)/dist/pellam.exe,
+# $(WINDOWS_BUILD)/dist/pellam-VERSION-win64.zip, the program with a short read-me, and
+# $(WINDOWS_BUILD)/dist/pellam-VERSION-x64.msi, the installer.
 windows: windows-build
-	cmake --build $(WINDOWS_BUILD) --target windows_dist
-	@ls -1 $(WINDOWS_BUILD)/dist/pellam.exe $(WINDOWS_BUILD)/dist/pellam-*-win64.zip
+	cmake --build $(WINDOWS_BUILD) --target windows_dist windows_msi
+	@ls -1 $(WINDOWS_BUILD)/dist/pellam.exe $(WINDOWS_BUILD)/dist/pellam-*-win64.zip $(WINDOWS_BUILD)/dist/pellam-*-x64.msi
 
 test-windows: windows-build
 	@scripts/wine-tests.sh $(WINDOWS_BUILD) -j $(JOBS)
