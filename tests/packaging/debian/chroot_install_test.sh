@@ -101,8 +101,12 @@ cp "$deb" "$root/tmp/"
 in_root() { chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 "$@"; }
 
 in_root apt-get update -q >"$work/update.log" 2>&1 || fail "apt-get update: $(tail -n 3 "$work/update.log")"
+# The downloaded packages are shared by every run, so runs at once take turns to install.
+exec 8>"$cache/archives.lock"
+flock 8
 in_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "/tmp/$(basename "$deb")" \
   >"$work/install.log" 2>&1 || fail "apt-get install: $(tail -n 5 "$work/install.log")"
+flock -u 8
 echo "installed with $(grep -c '^Setting up ' "$work/install.log") packages set up"
 
 installed() { [[ $(in_root dpkg-query -W -f='${Status}' "$1" 2>/dev/null) == "install ok installed" ]]; }
