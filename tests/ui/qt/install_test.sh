@@ -32,8 +32,8 @@ for size in 32 64 128; do
 done
 svg=$share/icons/hicolor/scalable/apps/pellam.svg
 [[ -f $svg ]] || fail "no scalable icon"
-grep -q 'viewBox="0 0 32 32"' "$svg" || fail "the scalable icon is not the 32 x 32 picture"
-grep -q '<rect ' "$svg" || fail "the scalable icon draws nothing"
+grep -q 'viewBox="0 0 128 128"' "$svg" || fail "the scalable icon is not the drawing for large sizes"
+grep -q '<polygon ' "$svg" || fail "the scalable icon draws nothing"
 
 entry=$share/applications/pellam.desktop
 [[ -f $entry ]] || fail "no desktop entry"

@@ -1,8 +1,6 @@
 #include "ui/qt/pictures.h"
 
-#include <QPainter>
 #include <QSet>
-#include <QXmlStreamReader>
 #include <QtTest>
 
 namespace {
@@ -49,32 +47,6 @@ int Count(const QImage& Picture, QRgb Colour)
     return Found;
 }
 
-// Draws an SVG document of the kind PictureAsSvg writes: rectangles with a fill colour.
-// Anything else in it fails the test.
-QImage DrawRectangles(const QByteArray& Svg, QSize Size, QString* Trouble)
-{
-    QImage Drawn(Size, QImage::Format_ARGB32);
-    Drawn.fill(Qt::transparent);
-    QPainter Painter(&Drawn);
-    QXmlStreamReader Reader(Svg);
-    while (!Reader.atEnd()) {
-        if (Reader.readNext() != QXmlStreamReader::StartElement)
-            continue;
-        if (Reader.name() == u"svg")
-            continue;
-        if (Reader.name() != u"rect") {
-            *Trouble = "unexpected element " + Reader.name().toString();
-            break;
-        }
-        const QXmlStreamAttributes A = Reader.attributes();
-        Painter.fillRect(A.value("x").toInt(), A.value("y").toInt(), A.value("width").toInt(),
-                         A.value("height").toInt(), QColor(A.value("fill").toString()));
-    }
-    if (Reader.hasError())
-        *Trouble = Reader.errorString();
-    return Drawn;
-}
-
 }  // namespace
 
 class TPicturesTest : public QObject {
@@ -103,42 +75,6 @@ private slots:
         TColours Colours = ColoursOf(Icon);
         QVERIFY(Colours.AllInPalette);
         QVERIFY(Colours.Opaque.size() >= 2 && Colours.Opaque.size() <= 16);
-    }
-
-    void enlargedIconIsTheSamePicture_data()
-    {
-        QTest::addColumn<int>("Factor");
-        QTest::newRow("64 x 64") << 2;
-        QTest::newRow("128 x 128") << 4;
-    }
-
-    void enlargedIconIsTheSamePicture()
-    {
-        QFETCH(int, Factor);
-        const QImage Icon = ApplicationIcon();
-        const QImage Large = EnlargedBy(Icon, Factor);
-        QCOMPARE(Large.size(), Icon.size() * Factor);
-        for (int Y = 0; Y < Large.height(); ++Y)
-            for (int X = 0; X < Large.width(); ++X)
-                if (Large.pixel(X, Y) != Icon.pixel(X / Factor, Y / Factor))
-                    QFAIL(qPrintable(QStringLiteral("pixel %1, %2 is not its source's colour").arg(X).arg(Y)));
-    }
-
-    void svgIconIsTheSamePicture()
-    {
-        const QImage Icon = ApplicationIcon();
-        const QByteArray Svg = PictureAsSvg(Icon);
-        QVERIFY(Svg.contains(R"(viewBox="0 0 32 32")"));
-        QVERIFY(Svg.contains(R"(shape-rendering="crispEdges")"));
-        QString Trouble;
-        const QImage Drawn = DrawRectangles(Svg, Icon.size(), &Trouble);
-        QVERIFY2(Trouble.isEmpty(), qPrintable(Trouble));
-        for (int Y = 0; Y < Icon.height(); ++Y)
-            for (int X = 0; X < Icon.width(); ++X) {
-                const QRgb Want = qAlpha(Icon.pixel(X, Y)) == 0 ? qRgba(0, 0, 0, 0) : Icon.pixel(X, Y);
-                if (Drawn.pixel(X, Y) != Want)
-                    QFAIL(qPrintable(QStringLiteral("pixel %1, %2 differs").arg(X).arg(Y)));
-            }
     }
 };
 
