@@ -95,18 +95,21 @@ mount_on "$root" -t overlay overlay -o "lowerdir=$base,upperdir=$work/upper,work
 mount_on "$root/proc" -t proc proc
 mount_on "$root/dev" --bind /dev
 mount_on "$root/dev/pts" --bind /dev/pts
-mount_on "$root/var/cache/apt/archives" --bind "$archives"
+# The packages downloaded by earlier runs, in a folder of this run's own: apt locks the
+# folder it downloads into, and runs at once must not wait for each other.
+mkdir -p "$work/archives/partial"
+find "$archives" -maxdepth 1 -name '*.deb' -exec cp -l -t "$work/archives" {} + 2>/dev/null ||
+  find "$archives" -maxdepth 1 -name '*.deb' -exec cp -t "$work/archives" {} +
+mount_on "$root/var/cache/apt/archives" --bind "$work/archives"
 cp /etc/resolv.conf "$root/etc/resolv.conf"
 cp "$deb" "$root/tmp/"
 in_root() { chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 "$@"; }
 
 in_root apt-get update -q >"$work/update.log" 2>&1 || fail "apt-get update: $(tail -n 3 "$work/update.log")"
-# The downloaded packages are shared by every run, so runs at once take turns to install.
-exec 8>"$cache/archives.lock"
-flock 8
 in_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "/tmp/$(basename "$deb")" \
   >"$work/install.log" 2>&1 || fail "apt-get install: $(tail -n 5 "$work/install.log")"
-flock -u 8
+# What this run downloaded is kept for the next runs.
+(flock 8 && cp -n "$work/archives/"*.deb "$archives/" 2>/dev/null || true) 8>"$cache/archives.lock"
 echo "installed with $(grep -c '^Setting up ' "$work/install.log") packages set up"
 
 installed() { [[ $(in_root dpkg-query -W -f='${Status}' "$1" 2>/dev/null) == "install ok installed" ]]; }
