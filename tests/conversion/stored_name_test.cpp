@@ -3,19 +3,9 @@
 #include "conversion/conversion_error.h"
 #include "test_support.h"
 
-#include <cstring>
 #include <optional>
 
 namespace {
-
-TResourceHeader HeaderWithField(const std::string& Field)
-{
-    TResourceHeader Header;
-    std::memset(Header.Bytes, 0x41, sizeof Header.Bytes);  // non-zero around the field
-    std::memset(Header.Bytes + 64, 0, 16);
-    std::memcpy(Header.Bytes + 64, Field.data(), std::min<std::size_t>(Field.size(), 16));
-    return Header;
-}
 
 const char* const Empty = "リソースファイルに出力ファイル名が格納されていません";
 const char* const NotShiftJis = "格納されたファイル名が正しい Shift-JIS ではありません";
@@ -48,7 +38,7 @@ class StoredName : public ::testing::TestWithParam<NameCase> {};
 
 TEST_P(StoredName, IsDecodedAndCheckedOrRefused)
 {
-    TResourceHeader Header = HeaderWithField(GetParam().Field);
+    TResourceHeader Header = ResourceHeader(GetParam().Field);
     if (GetParam().Name) {
         EXPECT_EQ(StoredNameOf(Header), *GetParam().Name);
     } else {
@@ -83,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, StoredName, ::testing::Values(
 
 TEST(RawStoredName, TakesTheFieldOnlyUpToSixteenBytes)
 {
-    TResourceHeader Header = HeaderWithField("ABCDEFGHIJKLMNOP");
+    TResourceHeader Header = ResourceHeader("ABCDEFGHIJKLMNOP");
     EXPECT_EQ(RawStoredName(Header), "ABCDEFGHIJKLMNOP") << "byte 80 must not be taken";
 }
 

@@ -1,28 +1,30 @@
 #include "tests/support/resource_fixture.h"
 
-#include <algorithm>
+#include "conversion/resource_writer.h"
+
 #include <cstddef>
 #include <fstream>
 #include <stdexcept>
 
 namespace {
 
-constexpr std::size_t HeaderSize = 128;
-constexpr std::size_t StoredNameAt = 64;
-constexpr std::size_t StoredNameSize = 16;
+// Noise for the header bytes that are not read: zeros there would hide a misplaced read.
+unsigned char Noise(std::size_t Offset)
+{
+    const unsigned Mask = Offset < TResourceHeader::StoredNameOffset ? 0xA5 : 0x5A;
+    return static_cast<unsigned char>(Mask ^ Offset);
+}
 
 }  // namespace
 
+TResourceHeader ResourceHeader(const std::string& StoredNameField)
+{
+    return HeaderStoring(StoredNameField, Noise);
+}
+
 std::string ResourceBytes(const std::string& StoredNameField, const std::string& Carried)
 {
-    std::string Header(HeaderSize, '\0');
-    for (std::size_t I = 0; I < StoredNameAt; ++I)
-        Header[I] = static_cast<char>(0xA5 ^ I);
-    for (std::size_t I = StoredNameAt + StoredNameSize; I < HeaderSize; ++I)
-        Header[I] = static_cast<char>(0x5A ^ I);
-    const std::size_t NameSize = std::min(StoredNameField.size(), StoredNameSize);
-    Header.replace(StoredNameAt, NameSize, StoredNameField.substr(0, NameSize));
-    return Header + Carried;
+    return ResourceFileBytes(StoredNameField, Carried, Noise);
 }
 
 void WriteResourceFile(const std::string& Path, const std::string& StoredNameField, const std::string& Carried)

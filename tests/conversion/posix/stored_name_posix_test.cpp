@@ -16,20 +16,11 @@
 // their own are taken as they are here.
 namespace {
 
-TResourceHeader HeaderWithField(const std::string& Field)
-{
-    TResourceHeader Header;
-    std::memset(Header.Bytes, 0x41, sizeof Header.Bytes);
-    std::memset(Header.Bytes + 64, 0, 16);
-    std::memcpy(Header.Bytes + 64, Field.data(), std::min<std::size_t>(Field.size(), 16));
-    return Header;
-}
-
 class PosixStoredName : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(PosixStoredName, IsTakenAsItIs)
 {
-    EXPECT_EQ(StoredNameOf(HeaderWithField(GetParam())), GetParam());
+    EXPECT_EQ(StoredNameOf(ResourceHeader(GetParam())), GetParam());
     EXPECT_EQ(WhyNameCannotBeHeld(GetParam()), std::nullopt);
 }
 
@@ -48,7 +39,7 @@ TEST(CodePageWithoutDescriptors, DISABLED_InAFreshProcess)
     for (int Descriptor; (Descriptor = dup(0)) >= 0;)
         Taken.push_back(Descriptor);
     ASSERT_EQ(errno, EMFILE);
-    const std::int32_t Code = CodeOf([] { StoredNameOf(HeaderWithField("HELLO.TXT")); });
+    const std::int32_t Code = CodeOf([] { StoredNameOf(ResourceHeader("HELLO.TXT")); });
     for (int Descriptor : Taken)
         close(Descriptor);
     EXPECT_EQ(Code, 4);
