@@ -1,18 +1,13 @@
 // Writes a small resource file to try the window on: "make run" starts the window in the
 // folder that holds it. It carries a short text under the stored name SAMPLE.TXT.
 // Usage: sample_resource OUTPUT.fx
-//
-// A resource file is a 128-byte header followed by the carried file; header bytes 64 to 79
-// hold the stored name in Shift-JIS, padded with zero bytes.
-#include <cstddef>
+#include "conversion/resource_writer.h"
+
 #include <cstdio>
 #include <fstream>
 #include <string>
 
 namespace {
-
-constexpr std::size_t HeaderSize = 128;
-constexpr std::size_t StoredNameAt = 64;
 
 const char StoredName[] = "SAMPLE.TXT";
 const char Carried[] =
@@ -27,9 +22,7 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "usage: %s OUTPUT.fx\n", argv[0]);
         return 2;
     }
-    std::string Bytes(HeaderSize, '\0');
-    Bytes.replace(StoredNameAt, sizeof StoredName - 1, StoredName);
-    Bytes += Carried;
+    const std::string Bytes = ResourceFileBytes(StoredName, Carried);
     std::ofstream Out(argv[1], std::ios::binary | std::ios::trunc);
     Out.write(Bytes.data(), static_cast<std::streamsize>(Bytes.size()));
     if (!Out.flush()) {

@@ -1,5 +1,7 @@
 #include "tests/ui/win32/window_test_support.h"
 
+#include "conversion/resource_writer.h"
+
 #include <atomic>
 #include <chrono>
 #include <fstream>
@@ -38,9 +40,7 @@ std::string ReadBytes(const std::filesystem::path& File)
 
 void WriteResource(const std::filesystem::path& File, const std::string& StoredName, const std::string& Carried)
 {
-    std::string Header(128, '\0');
-    Header.replace(64, StoredName.size(), StoredName);
-    WriteBytes(File, Header + Carried);
+    WriteBytes(File, ResourceFileBytes(StoredName, Carried));
 }
 
 std::wstring WindowText(HWND Window)

@@ -5,30 +5,34 @@
 # are dropped; Tab reaches the Lirra option, Space ticks it and the next conversion writes
 # Lirra text; a file named on the command line opens with its folder as the current
 # directory; Alt+F4 ends the program. Then once more at 120 dpi, where the form is scaled.
-# Usage: window_wine_test.sh SOURCE-DIR PROGRAM WORK-DIR
+# Usage: window_wine_test.sh SOURCE-DIR PROGRAM WORK-DIR MAKE-RESOURCE
+# MAKE-RESOURCE is the build's make_resource.exe, which writes the resource files.
 # WORK-DIR holds the test's own Wine prefix, made once, so that the Wine server that the
 # test stops at the end is nobody else's.
 set -euo pipefail
 
 program=$(realpath "$2")
+make_resource=$(realpath "$4")
 title='Sorvath Resource<->Text Converter'
 
 source "$(dirname "$0")/wine_session.sh" "$1" "$3" xdotool xwininfo xprop
 
-# Resource files: a 128-byte header with the stored name at offset 64, then the carried
-# bytes. The second carries 130 bytes, two full Lirra lines and a part.
-resource() { # FILE STORED-NAME CARRIED
-  { head -c 64 /dev/zero; printf '%s' "$2"; head -c $((64 - ${#2})) /dev/zero; printf '%s' "$3"; } >"$1"
+# Resource files, written by make_resource.exe, run in the file's folder (the paths it is
+# given are Windows paths). The second carries 130 bytes, two full Lirra lines and a part.
+resource() { # FILE STORED-NAME CARRIED-FILE
+  (cd "$(dirname "$1")" && wine "$make_resource" "$(basename "$1")" "$2" "$(realpath --relative-to=. "$3")") ||
+    fail "make_resource could not write $1"
 }
 carried='The quick brown fox jumps over the lazy dog; 0123456789ABCDEF'
 long=$(printf 'line %03d of the wrapped text, long enough to fold. ' 1 2 3)
 long=${long:0:130}
 mkdir "$work/res" "$work/opened"
-resource "$work/res/game.fx" HELLO.TXT "$carried"
-resource "$work/res/wrap.fx" WRAP.TXT "$long"
-resource "$work/opened/game.fx" OPENED.TXT "$carried"
 printf '%s' "$carried" >"$work/expected"
+printf '%s' "$long" >"$work/long"
 printf '%s\r\n%s\r\n%s' "${long:0:56}" "${long:56:56}" "${long:112}" >"$work/expected-lirra"
+resource "$work/res/game.fx" HELLO.TXT "$work/expected"
+resource "$work/res/wrap.fx" WRAP.TXT "$work/long"
+resource "$work/opened/game.fx" OPENED.TXT "$work/expected"
 
 set_dpi() {
   wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1 ||
@@ -124,7 +128,7 @@ wait_for_file "$work/res/HELLO.TXT" "$work/expected" || fail "Alt+C wrote no HEL
 # 256 MiB file converts, would tick the Lirra option and leave the focus there; then the
 # next name typed would not reach the name box, or its conversion would be wrapped.
 big_size=$((256 << 20))
-{ head -c 64 /dev/zero; printf 'BIG.BIN'; head -c 57 /dev/zero; head -c "$big_size" /dev/zero; } >"$work/res/big.fx"
+(cd "$work/res" && wine "$make_resource" big.fx BIG.BIN --zeros 256) || fail "make_resource could not write big.fx"
 type_name big.fx
 xdotool key alt+c
 size_of() { stat -c %s "$1" 2>/dev/null || echo 0; }
