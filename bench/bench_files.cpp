@@ -1,5 +1,7 @@
 #include "bench_files.h"
 
+#include "conversion/resource_writer.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -26,8 +28,7 @@ TScratchFolder::~TScratchFolder()
 void WriteBenchResource(const std::string& Name, const std::string& StoredName, std::size_t CarriedSize)
 {
     std::ofstream Out(Name, std::ios::binary | std::ios::trunc);
-    std::string Header(128, '\0');
-    Header.replace(64, StoredName.size(), StoredName);
+    const std::string Header = ResourceFileBytes(StoredName, "");
     Out.write(Header.data(), static_cast<std::streamsize>(Header.size()));
 
     std::vector<char> Piece(1 << 20);

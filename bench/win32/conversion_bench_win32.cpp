@@ -11,6 +11,7 @@
 
 #include "conversion/lirra.h"
 #include "conversion/resource.h"
+#include "conversion/resource_writer.h"
 
 #include <algorithm>
 #include <chrono>
@@ -70,9 +71,7 @@ private:
 void WriteBenchResource(std::size_t CarriedSize)
 {
     std::ofstream Out(ResourceName, std::ios::binary | std::ios::trunc);
-    std::string Header(HeaderSize, '\x55');
-    std::fill(Header.begin() + 64, Header.begin() + 80, '\0');
-    std::memcpy(Header.data() + 64, StoredName, std::strlen(StoredName));
+    const std::string Header = ResourceFileBytes(StoredName, "");
     Out.write(Header.data(), static_cast<std::streamsize>(Header.size()));
     std::string Piece(MiB, '\0');
     std::uint32_t State = 2463534242u;
