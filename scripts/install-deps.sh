@@ -41,6 +41,22 @@ fi
 # Another install may hold the package database (a second build, the system's own
 # updates): wait for it instead of failing.
 wait_for_lock=(-o DPkg::Lock::Timeout=600)
+# The mount tests start an sshd of their own on 127.0.0.1; openssh-server must not leave
+# the system's own sshd running, or enabled at boot, on a machine that had none. While
+# this install runs, a policy-rc.d that says "no" keeps every package's service from
+# starting (the way Debian installs into chroots and containers).
+guard=
+if [[ ! -e /usr/sbin/policy-rc.d ]]; then
+  guard=/usr/sbin/policy-rc.d
+  printf '#!/bin/sh\n# pellam install-deps: no service starts during this install\nexit 101\n' |
+    "${as_root[@]}" tee "$guard" >/dev/null
+  "${as_root[@]}" chmod 755 "$guard"
+  trap '"${as_root[@]}" rm -f "$guard"' EXIT
+fi
 echo "Installing: ${missing[*]}"
 "${as_root[@]}" apt-get "${wait_for_lock[@]}" update -qq
 DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get "${wait_for_lock[@]}" install -y -qq --no-install-recommends "${missing[@]}"
+if [[ " ${missing[*]} " == *" openssh-server "* ]] && command -v systemctl >/dev/null &&
+   [[ -d /run/systemd/system ]]; then
+  "${as_root[@]}" systemctl disable --quiet ssh.service 2>/dev/null || true
+fi
