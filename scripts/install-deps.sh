@@ -11,7 +11,7 @@ packages=(
   xvfb xauth xdotool x11-utils libx11-dev
   exfatprogs exfat-fuse clang libclang-rt-14-dev
   fuse3 libfuse3-dev sshfs openssh-server openssh-client
-  qt6-svg-dev dpkg-dev lintian debootstrap
+  qt6-svg-dev dpkg-dev file lintian debootstrap
 )
 # `install-deps.sh windows`: what the Windows build and its runs under Wine need instead.
 if [[ "${1:-}" == windows ]]; then
