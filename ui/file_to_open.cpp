@@ -21,7 +21,10 @@ std::string Utf8Of(const std::filesystem::path& Path)
 
 std::optional<std::string> FileToOpen(const std::vector<std::string>& Named)
 {
-    if (Named.empty())
+    if (Named.empty() || Named.front().empty())
+        return std::nullopt;
+    std::error_code Unreadable;
+    if (std::filesystem::is_directory(PathOf(Named.front()), Unreadable))
         return std::nullopt;
     return Named.front();
 }

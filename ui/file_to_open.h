@@ -8,8 +8,8 @@
 // How a file given to the window from outside (the command line, a drop) is taken, the same
 // way as a file confirmed in the open dialog. Paths are UTF-8.
 
-// The file to open of those named: the first; none when there are none. The window opens
-// one file at a time, so the others are left alone.
+// The file to open of those named: the first, unless it is empty or names a folder; none
+// when there are none. The window opens one file at a time, so the others are left alone.
 std::optional<std::string> FileToOpen(const std::vector<std::string>& Named);
 
 // The refusal of a name that holds U+FFFD, the character that the toolkits put in place

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#if !defined(_WIN32)
+#include <fstream>
+#if defined(_WIN32)
+#include <windows.h>
+#else
 #include <unistd.h>
 #endif
 
@@ -13,6 +16,17 @@
 #include <vector>
 
 namespace {
+
+// A name of this test run's own, so that runs side by side do not meet.
+std::u8string TestSuffix()
+{
+#if defined(_WIN32)
+    const std::string Id = std::to_string(GetCurrentProcessId());
+#else
+    const std::string Id = std::to_string(::getpid());
+#endif
+    return std::u8string(Id.begin(), Id.end());
+}
 
 TEST(FileToOpenTest, NoneWhenNothingIsNamed)
 {
@@ -38,6 +52,28 @@ TEST(FileToOpenTest, NamesWithTheReplacementCharacterAreRefused)
         EXPECT_EQ(RefusalOfUnreadableName(Name), "ファイル名「" + Name + Refused) << Name;
     for (const std::string Name : {"game.fx", "ゲーム データ.fx", "\xEF\xBF\xBC.fx", "", "/home/u/ｱ.fx"})
         EXPECT_EQ(RefusalOfUnreadableName(Name), std::nullopt) << Name;
+}
+
+// An empty name (a drop of something that is no local file) opens nothing, and the names
+// behind it are not looked at.
+TEST(FileToOpenTest, NoneWhenTheFirstIsEmpty)
+{
+    EXPECT_EQ(FileToOpen({"", "second.fx"}), std::nullopt);
+}
+
+TEST(FileToOpenTest, NoneWhenTheFirstIsAFolder)
+{
+    namespace fs = std::filesystem;
+    const fs::path Folder = fs::temp_directory_path() / fs::path(u8"pellam-フォルダー-" + std::u8string(TestSuffix()));
+    fs::create_directories(Folder);
+    const std::u8string Name = Folder.u8string();
+    EXPECT_EQ(FileToOpen({std::string(Name.begin(), Name.end()), "second.fx"}), std::nullopt);
+    // A file of the same folder is taken.
+    const fs::path File = Folder / "game.fx";
+    { std::ofstream(File) << "x"; }
+    const std::u8string FileName = File.u8string();
+    EXPECT_EQ(FileToOpen({std::string(FileName.begin(), FileName.end())}), std::string(FileName.begin(), FileName.end()));
+    fs::remove_all(Folder);
 }
 
 struct TChoiceCase {

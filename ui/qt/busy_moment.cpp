@@ -1,4 +1,4 @@
-#include "ui/qt/busy_moment.h"
+#include "ui/busy_moment.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -48,7 +48,10 @@ protected:
 
 }  // namespace
 
-TBusyMoment::TBusyMoment()
+// The wait cursor is the application's override cursor, which needs nothing kept.
+struct TBusyMoment::TState {};
+
+TBusyMoment::TBusyMoment() : State(std::make_unique<TState>())
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
 }

@@ -1,7 +1,7 @@
 #include "ui/qt/pellamc.h"
 
 #include "ui/qt/application.h"
-#include "ui/qt/busy_moment.h"
+#include "ui/busy_moment.h"
 #include "ui/qt/pictures.h"
 #include "ui/file_to_open.h"
 #include "ui/form_layout.h"
@@ -166,10 +166,9 @@ std::optional<QString> DraggedFile(const QMimeData* Data)
     std::vector<std::string> Named;
     for (const QUrl& Url : Data->urls())
         Named.push_back(Url.isLocalFile() ? Url.toLocalFile().toStdString() : std::string());
-    std::optional<std::string> First = FileToOpen(Named);
-    if (!First || First->empty() || QFileInfo(QString::fromStdString(*First)).isDir())
-        return std::nullopt;
-    return QString::fromStdString(*First);
+    if (std::optional<std::string> File = FileToOpen(Named))
+        return QString::fromStdString(*File);
+    return std::nullopt;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-#include "ui/win32/busy_moment.h"
+#include "ui/busy_moment.h"
 
+#include <windows.h>
 #include <shellapi.h>
 
 namespace {
@@ -22,7 +23,11 @@ void DropQueuedDrops()
 
 }  // namespace
 
-TBusyMoment::TBusyMoment() : Previous(SetCursor(LoadCursorW(nullptr, IDC_WAIT)))
+struct TBusyMoment::TState {
+    HCURSOR Previous = nullptr;
+};
+
+TBusyMoment::TBusyMoment() : State(std::make_unique<TState>(TState{SetCursor(LoadCursorW(nullptr, IDC_WAIT))}))
 {
 }
 
@@ -33,5 +38,5 @@ TBusyMoment::~TBusyMoment()
     DropQueued(WM_NCMOUSEMOVE, WM_NCMBUTTONDBLCLK);
     DropQueued(WM_NCXBUTTONDOWN, WM_NCXBUTTONDBLCLK);
     DropQueuedDrops();
-    SetCursor(Previous);
+    SetCursor(State->Previous);
 }

@@ -4,7 +4,7 @@
 #include "ui/form_layout.h"
 #include "ui/win32/accessible_names.h"
 #include "ui/win32/application.h"
-#include "ui/win32/busy_moment.h"
+#include "ui/busy_moment.h"
 #include "ui/win32/pictures.h"
 #include "ui/win32/resource_ids.h"
 #include "ui/win32/wide_text.h"
@@ -91,12 +91,6 @@ std::wstring OpenFilterList()
         List += L'\0';
     }
     return List;
-}
-
-bool IsFolder(const std::wstring& Path)
-{
-    const DWORD Attributes = GetFileAttributesW(Path.c_str());
-    return Attributes != INVALID_FILE_ATTRIBUTES && (Attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
 std::wstring DroppedFile(HDROP Drop, UINT Index)
@@ -387,10 +381,10 @@ void TPellam_Main::DropFiles(HDROP Drop)
         Named.push_back(Utf8Of(DroppedFile(Drop, Index)));
     DragFinish(Drop);
 
-    const std::optional<std::string> First = FileToOpen(Named);
-    if (!First || First->empty() || IsFolder(WideOf(*First)))
+    const std::optional<std::string> File = FileToOpen(Named);
+    if (!File)
         return;
-    HandleEvent(Form, [this, &First] { OpenFile(WideOf(*First)); });
+    HandleEvent(Form, [this, &File] { OpenFile(WideOf(*File)); });
 }
 
 void TPellam_Main::Button1Click()

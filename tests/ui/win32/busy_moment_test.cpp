@@ -1,8 +1,9 @@
 // The busy moment of a conversion: the wait cursor while it lasts, and the keyboard and
 // mouse input and the dropped files queued meanwhile dropped at its end, while the rest of
 // the queue stays.
-#include "ui/win32/busy_moment.h"
+#include "ui/busy_moment.h"
 
+#include <windows.h>
 #include <shellapi.h>
 #include <shlobj.h>
 
