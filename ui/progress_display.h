@@ -1,0 +1,62 @@
+#pragma once
+
+#include "conversion/progress.h"
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+// Where a file stands in the list that one press converts: Index counts from 1. A single
+// file is 1 of 1.
+struct TListPlace {
+    int Index = 1;
+    int Count = 1;
+};
+
+// The share done of a pass, in whole per cent: 0 to 100, 100 only once the pass has read
+// all it expected (a source that grew is shown as 100, not more). An empty pass is done.
+int ShareDone(const TProgress& Progress);
+
+// Text, the progress text that the conversion set, with how far it has come behind it:
+// "GAME.BIN 出力中... 42%", in the wrap pass "GAME.BIN 出力中... Lirra 形式 42%", and for a
+// file of a list its place, "GAME.BIN 出力中... 42% (3/12)".
+std::string ProgressTextWithShare(const std::string& Text, const TProgress& Progress, TListPlace Place);
+
+// What a window shows and does while a conversion runs on its one thread, as the
+// conversion's status and progress sinks. Each status text is shown as it comes, so a
+// short conversion shows the progress text as the conversion gives it and nothing else.
+// Once the press has lasted ShareAfter, the share done is added to it. Every Interval, and
+// at the start of each pass, the window breathes: it paints and answers the window system.
+class TProgressDisplay {
+public:
+    using TClock = std::chrono::steady_clock;
+    static constexpr std::chrono::milliseconds Interval{100};
+    static constexpr std::chrono::milliseconds ShareAfter{1000};
+
+    // Show makes a text the status bar's; Breathe lets the window take its messages. Now
+    // tells the time; the press begins when the display is made.
+    TProgressDisplay(std::function<void(const std::string&)> Show, std::function<void()> Breathe,
+                     std::function<TClock::time_point()> Now = TClock::now);
+
+    // The file at Place of the list begins.
+    void BeginFile(TListPlace Place);
+
+    // The conversion's status sink.
+    void Status(const std::string& Text);
+
+    // The conversion's progress sink.
+    void Progress(const TProgress& Progress);
+
+private:
+    std::function<void(const std::string&)> Show;
+    std::function<void()> Breathe;
+    std::function<TClock::time_point()> Now;
+    TClock::time_point Began;
+    TClock::time_point LastBreath;
+    TListPlace Place;
+    std::string Text;
+    std::string Shown;
+    TProgress::TPass Pass = TProgress::TPass::Extraction;
+    bool PassBegun = false;
+};
