@@ -5,6 +5,8 @@
 #include <QCursor>
 #include <QEvent>
 #include <QObject>
+#include <QWidget>
+#include <QWindow>
 
 namespace {
 
@@ -37,29 +39,60 @@ bool IsUserInput(QEvent::Type Type)
     }
 }
 
-// Swallows user input, whoever it was meant for.
+// A close that the window system asks for (the window manager's close button, Alt+F4),
+// as the window or its widget receives it.
+bool IsCloseRequest(QObject* Watched, QEvent* Event)
+{
+    if (Event->type() != QEvent::Close || !Event->spontaneous())
+        return false;
+    auto* Widget = qobject_cast<QWidget*>(Watched);
+    return qobject_cast<QWindow*>(Watched) || (Widget && Widget->isWindow());
+}
+
+// Swallows user input, whoever it was meant for, and keeps a close request.
 class TInputDrop : public QObject {
+public:
+    explicit TInputDrop(bool& CloseRequested) : CloseRequested(CloseRequested) {}
+
 protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override
     {
+        if (IsCloseRequest(Watched, Event)) {
+            CloseRequested = true;
+            Event->ignore();
+            return true;
+        }
         return IsUserInput(Event->type()) || QObject::eventFilter(Watched, Event);
     }
+
+private:
+    bool& CloseRequested;
 };
 
 }  // namespace
 
-// The wait cursor is the application's override cursor, which needs nothing kept.
-struct TBusyMoment::TState {};
+struct TBusyMoment::TState {
+    explicit TState(bool& CloseRequested) : Drop(CloseRequested) {}
+    TInputDrop Drop;
+};
 
-TBusyMoment::TBusyMoment() : State(std::make_unique<TState>())
+TBusyMoment::TBusyMoment(bool& CloseRequested) : State(std::make_unique<TState>(CloseRequested))
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    // Input that reaches the window during the moment, through the window system or posted
+    // by a program, goes no further than the filter.
+    qApp->installEventFilter(&State->Drop);
+}
+
+// The window system's input stays queued while the moment breathes; Qt counts a close
+// request as input, so it waits too.
+void TBusyMoment::Breathe()
+{
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 TBusyMoment::~TBusyMoment()
 {
-    TInputDrop Drop;
-    qApp->installEventFilter(&Drop);
     // Everything queued during the busy moment is delivered now; the input among it goes
     // no further than the filter. Painting and the rest go through as usual. Delivering
     // one event can queue another, so go on while there is any, within a bound.
@@ -68,6 +101,6 @@ TBusyMoment::~TBusyMoment()
     for (int Round = 0; Dispatcher && Round < MostRounds; ++Round)
         if (!Dispatcher->processEvents(QEventLoop::AllEvents))
             break;
-    qApp->removeEventFilter(&Drop);
+    qApp->removeEventFilter(&State->Drop);
     QApplication::restoreOverrideCursor();
 }

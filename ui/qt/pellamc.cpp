@@ -5,6 +5,7 @@
 #include "ui/qt/pictures.h"
 #include "ui/file_to_open.h"
 #include "ui/form_layout.h"
+#include "ui/progress_display.h"
 #include "ui_pellamc.h"
 
 #include "conversion/conversion_error.h"
@@ -34,6 +35,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 TPellam_Main* Pellam_Main = nullptr;
@@ -213,7 +215,7 @@ TPellam_Main::TPellam_Main(QWidget* Parent) : QMainWindow(Parent), Form(std::mak
     Form->filename->lineEdit()->setAccessibleName(Form->filename->accessibleName());
 
     connect(Form->FileSelect, &QPushButton::clicked, this, [this] { HandleEvent([this] { FileSelectClick(); }); });
-    connect(Form->Button1, &QPushButton::clicked, this, [this] { HandleEvent([this] { Button1Click(); }); });
+    connect(Form->Button1, &QPushButton::clicked, this, [this] { ConvertAndCloseIfAsked(); });
 
     CentreOnDesktop();
 }
@@ -285,12 +287,22 @@ void TPellam_Main::dropEvent(QDropEvent* Event)
 
 void TPellam_Main::Button1Click()
 {
-    TBusyMoment Busy;
+    TBusyMoment Busy(CloseRequested);
     const std::string Name = QFile::encodeName(Form->filename->currentText()).toStdString();
     if (std::optional<std::string> Refusal = RefusalOfUnreadableName(Name))
         throw EConversionError(*Refusal);
-    ConvertResource(Name, Form->LirraText->isChecked(),
-                    [this](const std::string& Text) { SetStatusText(Text); });
+    TProgressDisplay Display([this](const std::string& Text) { SetStatusText(Text); }, [&Busy] { Busy.Breathe(); });
+    ConvertResource(Name, Form->LirraText->isChecked(), [&Display](const std::string& Text) { Display.Status(Text); },
+                    [&Display](const TProgress& Progress) { Display.Progress(Progress); });
+}
+
+void TPellam_Main::ConvertAndCloseIfAsked()
+{
+    HandleEvent([this] { Button1Click(); });
+    // A close asked for during the conversion is carried out now that it has ended, and
+    // after its error box, if it failed.
+    if (std::exchange(CloseRequested, false))
+        close();
 }
 
 void TPellam_Main::SetStatusText(const std::string& Text)
@@ -299,7 +311,7 @@ void TPellam_Main::SetStatusText(const std::string& Text)
     if (Shown == SimpleText->text())
         return;
     SimpleText->setText(Shown);
-    // The conversion holds the event loop, so paint the progress text now.
+    // The conversion holds the event loop between its breaths, so paint the text now.
     SimpleText->repaint();
 }
 

@@ -49,6 +49,7 @@ protected:
     void dropEvent(QDropEvent* Event) override;
 
 private:
+    void ConvertAndCloseIfAsked();
     void SetStatusText(const std::string& Text);
     void CentreOnDesktop();
     static QString WithDefaultExtension(const QString& Selected);
@@ -57,6 +58,7 @@ private:
     QLabel* SimpleText = nullptr;
     QFileDialog* FileOpen = nullptr;
     QString LastChosen;
+    bool CloseRequested = false;
 };
 
 // The program's one main form, while it runs.

@@ -5,6 +5,7 @@
 #include "ui/win32/accessible_names.h"
 #include "ui/win32/application.h"
 #include "ui/busy_moment.h"
+#include "ui/progress_display.h"
 #include "ui/win32/pictures.h"
 #include "ui/win32/resource_ids.h"
 #include "ui/win32/wide_text.h"
@@ -100,6 +101,18 @@ std::wstring DroppedFile(HDROP Drop, UINT Index)
     return Name;
 }
 
+// Marks the form busy for as long as it lives.
+class TConvertingMark {
+public:
+    explicit TConvertingMark(bool& Busy) : Busy(Busy) { Busy = true; }
+    ~TConvertingMark() { Busy = false; }
+    TConvertingMark(const TConvertingMark&) = delete;
+    TConvertingMark& operator=(const TConvertingMark&) = delete;
+
+private:
+    bool& Busy;
+};
+
 }  // namespace
 
 // The status bar is docked: its edges at 96 dpi are the client area's left, right and bottom.
@@ -162,6 +175,13 @@ INT_PTR TPellam_Main::Respond(UINT Message, WPARAM WParam, LPARAM LParam)
         return TRUE;
     case WM_DROPFILES:
         DropFiles(reinterpret_cast<HDROP>(WParam));
+        return TRUE;
+    case WM_SETCURSOR:
+        // Over any of its controls, the window shows the wait cursor while it converts.
+        if (!Converting)
+            return FALSE;
+        SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+        SetWindowLongPtrW(Form, DWLP_MSGRESULT, TRUE);
         return TRUE;
     case WM_CLOSE:
         DestroyWindow(Form);
@@ -330,9 +350,13 @@ void TPellam_Main::Command(WORD Control, WORD Notification)
     // default or cancel button, so they do nothing.
     if (Notification != BN_CLICKED)
         return;
-    if (Control == IDC_BUTTON1)
+    if (Control == IDC_BUTTON1) {
         HandleEvent(Form, [this] { Button1Click(); });
-    else if (Control == IDC_FILESELECT)
+        // A close asked for during the conversion is carried out now that it has ended,
+        // and after its error box, if it failed.
+        if (std::exchange(CloseRequested, false))
+            PostMessageW(Form, WM_CLOSE, 0, 0);
+    } else if (Control == IDC_FILESELECT)
         HandleEvent(Form, [this] { FileSelectClick(); });
 }
 
@@ -389,12 +413,15 @@ void TPellam_Main::DropFiles(HDROP Drop)
 
 void TPellam_Main::Button1Click()
 {
-    TBusyMoment Busy;
+    TBusyMoment Busy(CloseRequested);
+    const TConvertingMark Mark(Converting);
+    TProgressDisplay Display([this](const std::string& Text) { SetStatusText(Text); }, [&Busy] { Busy.Breathe(); });
     const bool WrapLines = IsDlgButtonChecked(Form, IDC_LIRRATEXT) == BST_CHECKED;
     const std::string Name = Utf8Of(WindowText(filename));
     if (std::optional<std::string> Refusal = RefusalOfUnreadableName(Name))
         throw EConversionError(*Refusal);
-    ConvertResource(Name, WrapLines, [this](const std::string& Text) { SetStatusText(Text); });
+    ConvertResource(Name, WrapLines, [&Display](const std::string& Text) { Display.Status(Text); },
+                    [&Display](const TProgress& Progress) { Display.Progress(Progress); });
 }
 
 void TPellam_Main::SetStatusText(const std::string& Text)

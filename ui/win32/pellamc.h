@@ -79,6 +79,9 @@ private:
     DWORD FilterIndex = 1;
     std::wstring StatusShown;
     std::wstring LastChosen;
+    // While a conversion runs; and whether the user asked meanwhile to close the window.
+    bool Converting = false;
+    bool CloseRequested = false;
 };
 
 // The program's one main form, while it runs.
