@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-translations-l10n libxkbcommon-dev fonts-ipafont-gothic
   desktop-file-utils appstream shared-mime-info
-  xvfb xauth xdotool x11-utils libx11-dev openbox
+  xvfb xauth xdotool x11-utils x11-apps netpbm libx11-dev openbox
   exfatprogs exfat-fuse clang libclang-rt-14-dev
   fuse3 libfuse3-dev sshfs openssh-server openssh-client
   qt6-svg-dev dpkg-dev file lintian debootstrap
@@ -17,8 +17,8 @@ packages=(
 if [[ "${1:-}" == windows ]]; then
   packages=(
     cmake make ninja-build g++-mingw-w64-x86-64-posix libgtest-dev
-    wine wine64 fonts-wine locales zip fonts-ipafont-gothic xvfb xauth xdotool x11-utils
-    msitools wixl
+    wine wine64 fonts-wine locales zip fonts-ipafont-gothic xvfb xauth xdotool x11-utils x11-apps netpbm
+    msitools wixl g++
   )
 fi
 

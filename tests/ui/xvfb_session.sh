@@ -4,7 +4,7 @@
 # them), starts Xvfb on a display it picks itself, exports DISPLAY, and on exit ends what
 # was started. Sets: work (a scratch folder, removed at the end), app_pid (the program
 # under test: set it when starting one, clear it once it has been waited for), and the
-# functions below. A script with more to stop before the display goes redefines
+# functions below (screenshots with PELLAM_SCREENSHOT_DIR set, a window manager). A script with more to stop before the display goes redefines
 # session_ending.
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -38,12 +38,38 @@ program_ends() { # HOW
 
 session_ending() { :; }
 
+# With PELLAM_SCREENSHOT_DIR set, shot NAME saves the screen there as NAME.png.
+shot() {
+  [[ -n ${PELLAM_SCREENSHOT_DIR:-} ]] || return 0
+  xwd -root -silent | xwdtopnm 2>/dev/null | pnmtopng >"$PELLAM_SCREENSHOT_DIR/$1.png" 2>/dev/null ||
+    fail "could not save the screenshot $1 (xwd and netpbm: scripts/install-deps.sh)"
+}
+
+# Writes the screen's rectangle X Y WIDTH HEIGHT to FILE as a picture in the PNM format, to
+# compare what the screen showed at two moments.
+screen_part() { # X Y WIDTH HEIGHT FILE
+  xwd -root -silent | xwdtopnm 2>/dev/null | pnmcut -left "$1" -top "$2" -width "$3" -height "$4" >"$5" ||
+    fail "could not read the screen (xwd and netpbm: scripts/install-deps.sh)"
+}
+
+# Starts Debian's openbox as the display's window manager and waits until it has taken the
+# display; it is ended with the session.
+start_window_manager() {
+  command -v openbox >/dev/null || fail "openbox is missing (scripts/install-deps.sh installs it)"
+  openbox --sm-disable >"$work/openbox.log" 2>&1 &
+  wm_pid=$!
+  wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+  wait_until 10 wm_running || fail "openbox did not start: $(cat "$work/openbox.log")"
+}
+
 work=$(mktemp -d)
 xvfb_pid=
 app_pid=
+wm_pid=
 cleanup() {
   [[ -z $app_pid ]] || kill "$app_pid" 2>/dev/null || true
   session_ending
+  [[ -z $wm_pid ]] || kill "$wm_pid" 2>/dev/null || true
   [[ -z $xvfb_pid ]] || kill "$xvfb_pid" 2>/dev/null || true
   wait 2>/dev/null || true
   rm -rf "$work"

@@ -2,7 +2,6 @@
 # Besides what ../xvfb_session.sh sets up (the display, work, app_pid, fail, wait_until,
 # same_bytes, program_ends), it sets Qt's platform and scaling, a UTF-8 locale, a private
 # XDG_RUNTIME_DIR, and the functions below.
-# With PELLAM_SCREENSHOT_DIR set, shot NAME saves the screen there as NAME.png.
 
 source "$(dirname "${BASH_SOURCE[0]}")/../xvfb_session.sh" scripts/install-deps.sh xdotool xwininfo xprop
 
@@ -12,11 +11,6 @@ export QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=1 QT_ENABLE_HIGHDPI_SCALING=0
 export LC_ALL=C.UTF-8
 export XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
-
-shot() {
-  [[ -n ${PELLAM_SCREENSHOT_DIR:-} ]] && command -v import >/dev/null || return 0
-  import -window root "$PELLAM_SCREENSHOT_DIR/$1.png"
-}
 
 # No window manager here: focus a window by clicking at X Y in it, then ask X who has it.
 focus_at() {
