@@ -1,0 +1,79 @@
+// A hook that the window tests preload into the program under test (LD_PRELOAD), so that a
+// small conversion lasts long enough to watch the window while it runs: every write to the
+// file named SLOW_WRITES_FILE (its last path component) first sleeps
+// SLOW_WRITES_MICROSECONDS. Wine's file calls end in the same system calls, so it slows a
+// Windows program under Wine too. Other files are written at full speed.
+#include <dlfcn.h>
+#include <sys/types.h>
+#include <sys/uio.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+namespace {
+
+bool IsSlowed(int Descriptor)
+{
+    const char* Name = std::getenv("SLOW_WRITES_FILE");
+    if (!Name || !*Name)
+        return false;
+    char Link[64];
+    std::snprintf(Link, sizeof Link, "/proc/self/fd/%d", Descriptor);
+    char Target[PATH_MAX];
+    const ssize_t Length = readlink(Link, Target, sizeof Target - 1);
+    if (Length <= 0)
+        return false;
+    Target[Length] = '\0';
+    const char* Last = std::strrchr(Target, '/');
+    return std::strcmp(Last ? Last + 1 : Target, Name) == 0;
+}
+
+void PauseBeforeWriting(int Descriptor)
+{
+    if (!IsSlowed(Descriptor))
+        return;
+    const char* Setting = std::getenv("SLOW_WRITES_MICROSECONDS");
+    const long Microseconds = Setting ? std::strtol(Setting, nullptr, 10) : 1000;
+    timespec Pause{Microseconds / 1000000, (Microseconds % 1000000) * 1000};
+    nanosleep(&Pause, nullptr);
+}
+
+template <class TFunction>
+TFunction Next(const char* Name)
+{
+    return reinterpret_cast<TFunction>(dlsym(RTLD_NEXT, Name));
+}
+
+}  // namespace
+
+extern "C" ssize_t write(int Descriptor, const void* Bytes, size_t Count)
+{
+    static const auto Real = Next<ssize_t (*)(int, const void*, size_t)>("write");
+    PauseBeforeWriting(Descriptor);
+    return Real(Descriptor, Bytes, Count);
+}
+
+extern "C" ssize_t pwrite(int Descriptor, const void* Bytes, size_t Count, off_t Offset)
+{
+    static const auto Real = Next<ssize_t (*)(int, const void*, size_t, off_t)>("pwrite");
+    PauseBeforeWriting(Descriptor);
+    return Real(Descriptor, Bytes, Count, Offset);
+}
+
+extern "C" ssize_t pwrite64(int Descriptor, const void* Bytes, size_t Count, off64_t Offset)
+{
+    static const auto Real = Next<ssize_t (*)(int, const void*, size_t, off64_t)>("pwrite64");
+    PauseBeforeWriting(Descriptor);
+    return Real(Descriptor, Bytes, Count, Offset);
+}
+
+extern "C" ssize_t writev(int Descriptor, const iovec* Parts, int Count)
+{
+    static const auto Real = Next<ssize_t (*)(int, const iovec*, int)>("writev");
+    PauseBeforeWriting(Descriptor);
+    return Real(Descriptor, Parts, Count);
+}
