@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# pellam.exe under Wine on a private Xvfb display, during a long conversion: a second
+# program finds the window never hung (IsHungAppWindow) and always answering
+# (SendMessageTimeout with SMTO_ABORTIFHUNG) for longer than Windows waits before it calls
+# a window hung, and reads from the status bar (SB_GETTEXTW) the progress text as the
+# conversion gives it first, then with its share done; the status bar on the screen changes
+# meanwhile; and Alt+F4 pressed during the conversion ends the program only once the output
+# is complete. The conversion is stretched by a hook that slows each write of the output
+# (tests/ui/slow_writes.cpp, built here with the host's compiler and preloaded into Wine).
+# Usage: long_conversion_wine_test.sh SOURCE-DIR PROGRAM HANG-PROBE WORK-DIR
+# With PELLAM_SCREENSHOT_DIR set, screenshots during the conversion go there.
+set -euo pipefail
+
+program=$(realpath "$2")
+probe=$(realpath "$3")
+title='Sorvath Resource<->Text Converter'
+# 24 MiB in blocks of 2048 bytes, each write a millisecond late: over ten seconds.
+big_mib=24
+probe_seconds=7
+
+source "$(dirname "$0")/wine_session.sh" "$1" "$4" xdotool xwininfo g++
+command -v xwd >/dev/null && command -v pnmcut >/dev/null || fail "xwd or netpbm is missing (scripts/install-deps.sh windows)"
+
+g++ -shared -fPIC -O2 -o "$work/slow_writes.so" "$wine_source_dir/tests/ui/slow_writes.cpp" -ldl ||
+  fail "could not build the hook that slows the writes"
+
+mkdir "$work/res"
+{ head -c 64 /dev/zero; printf 'BIG.BIN'; head -c 57 /dev/zero; head -c $((big_mib << 20)) /dev/zero; } >"$work/res/big.fx"
+big=$work/res/BIG.BIN
+big_size=$((big_mib << 20))
+size_of() { stat -c %s "$1" 2>/dev/null || echo 0; }
+
+(cd "$work/res" && SLOW_WRITES_FILE=BIG.BIN SLOW_WRITES_MICROSECONDS=1000 LD_PRELOAD=$work/slow_writes.so \
+  exec wine "$program") >"$work/program.log" 2>&1 &
+app_pid=$!
+window=$(timeout 30 xdotool search --sync --onlyvisible --name "^${title}\$" | head -n 1) ||
+  fail "no window titled '$title'; the program said: $(cat "$work/program.log")"
+xdotool windowfocus --sync "$window"
+
+geometry=$(xwininfo -id "$window")
+field() { sed -n "s/^ *$1: *//p" <<<"$geometry"; }
+x=$(field 'Absolute upper-left X') y=$(field 'Absolute upper-left Y')
+status_bar() { screen_part "$x" $((y + 43)) 333 19 "$1"; }
+
+xdotool type --delay 40 big.fx
+xdotool key alt+c
+wait_until 20 test -e "$big" || fail "the long conversion did not start"
+shot long-conversion-begun-wine
+
+# Watched from a second program for longer than Windows waits before it calls a window hung.
+wine "$probe" "$title" "$probe_seconds" >"$work/probe.out" 2>"$work/probe.err" ||
+  fail "the window looked hung during the conversion: $(cat "$work/probe.err")"
+(($(size_of "$big") < big_size)) || fail "the conversion ended while it was watched; make it longer"
+status_bar "$work/status-1.pnm"
+shot long-conversion-share-wine
+sleep 1
+status_bar "$work/status-2.pnm"
+! cmp -s "$work/status-1.pnm" "$work/status-2.pnm" || fail "the status bar on the screen did not change"
+
+tr -d '\r' <"$work/probe.out" >"$work/texts"
+[[ $(head -n 1 "$work/texts") == 'BIG.BIN 出力中...' ]] ||
+  fail "the first status text read was not the progress text: $(head -n 1 "$work/texts")"
+grep -Eq '^BIG\.BIN 出力中\.\.\. [0-9]{1,2}%$' "$work/texts" ||
+  fail "no share done was read from the status bar: $(tr '\n' '|' <"$work/texts")"
+
+# Alt+F4 now waits for the end of the conversion, and then the program ends.
+xdotool key alt+F4
+sleep 0.5
+kill -0 "$app_pid" 2>/dev/null || fail "the program ended in the middle of the conversion"
+(($(size_of "$big") < big_size)) || fail "the conversion ended before the close could be seen waiting"
+wait_until 60 eval '! kill -0 "$app_pid" 2>/dev/null' || fail "the program did not end after the conversion"
+program_ends "Alt+F4 during the conversion"
+(($(size_of "$big") == big_size)) || fail "the program ended with BIG.BIN at $(size_of "$big") of $big_size bytes"
+cmp -s "$big" <(head -c "$big_size" /dev/zero) || fail "BIG.BIN does not hold the carried bytes"
+echo "long conversion test under Wine passed on $DISPLAY; read: $(tr '\n' '|' <"$work/texts")"
