@@ -15,3 +15,16 @@ std::string ErrorBoxText(const std::string& Message)
     const bool Greater = std::string_view(Message).substr(Last).compare(".") > 0;
     return Greater ? Message + "." : Message;
 }
+
+std::string ListErrorBoxText(const std::vector<TFileOutcome>& Outcomes)
+{
+    std::string Text;
+    for (const TFileOutcome& Outcome : Outcomes) {
+        if (Outcome.Outcome == TOutcome::Converted)
+            continue;
+        if (!Text.empty())
+            Text += '\n';
+        Text += Outcome.FileName + ": " + ErrorBoxText(Outcome.Text);
+    }
+    return Text;
+}

@@ -3,6 +3,7 @@
 #include "conversion/progress.h"
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -10,8 +11,8 @@
 // Where a file stands in the list that one press converts: Index counts from 1. A single
 // file is 1 of 1.
 struct TListPlace {
-    int Index = 1;
-    int Count = 1;
+    std::size_t Index = 1;
+    std::size_t Count = 1;
 };
 
 // The share done of a pass, in whole per cent: 0 to 100, 100 only once the pass has read

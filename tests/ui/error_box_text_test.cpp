@@ -4,6 +4,7 @@
 
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -43,5 +44,25 @@ INSTANTIATE_TEST_SUITE_P(
                       TMessageCase{"LoneContinuationByteIsGreater", "a\x80", "a\x80."},
                       TMessageCase{"Empty", "", ""}),
     [](const ::testing::TestParamInfo<TMessageCase>& Info) { return std::string(Info.param.Label); });
+
+TEST(ListErrorBoxTextTest, OneLineForEachFileNotConvertedInTheListsOrder)
+{
+    const std::vector<TFileOutcome> Outcomes{
+        {"a.fx", TOutcome::Converted, "", "A.BIN", 5},
+        {"missing.fx", TOutcome::Failed, "ファイルが見つかりません", "", 0},
+        {"notes.txt", TOutcome::NotResource, NotResourceMessage, "", 0},
+        {"b.fx", TOutcome::Converted, "", "B.BIN", 7},
+        {"full.fx", TOutcome::Failed, "I/O エラー (28)", "FULL.BIN", 0},
+    };
+    EXPECT_EQ(ListErrorBoxText(Outcomes), "missing.fx: ファイルが見つかりません.\n"
+                                          "notes.txt: " + std::string(NotResourceMessage) + ".\n"
+                                          "full.fx: I/O エラー (28)");
+}
+
+TEST(ListErrorBoxTextTest, NoneWhenEveryFileWasConverted)
+{
+    EXPECT_EQ(ListErrorBoxText({{"a.fx", TOutcome::Converted, "", "A.BIN", 5}}), "");
+    EXPECT_EQ(ListErrorBoxText({}), "");
+}
 
 }  // namespace

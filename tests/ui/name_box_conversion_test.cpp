@@ -1,0 +1,114 @@
+#include "ui/name_box_conversion.h"
+
+#include "conversion/conversion_error.h"
+#include "conversion/in_out_error.h"
+#include "conversion/resource.h"
+#include "tests/support/resource_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadBytes(const fs::path& File)
+{
+    std::ifstream In(File, std::ios::binary);
+    return {std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>()};
+}
+
+// Each test in a fresh current directory holding a.fx (carrying "alpha" as A.BIN) and b.fx
+// (carrying "beta" as B.BIN), with a display that records what it shows.
+class NameBoxConversionTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        Folder = fs::temp_directory_path() / ("pellam-name-box-" + std::to_string(std::random_device()()));
+        fs::create_directories(Folder);
+        Before = fs::current_path();
+        fs::current_path(Folder);
+        WriteResourceFile("a.fx", "A.BIN", "alpha");
+        WriteResourceFile("b.fx", "B.BIN", "beta");
+    }
+    void TearDown() override
+    {
+        fs::current_path(Before);
+        fs::remove_all(Folder);
+    }
+
+    bool WasShown(const std::string& Text) const
+    {
+        return std::find(Shown.begin(), Shown.end(), Text) != Shown.end();
+    }
+
+    fs::path Folder;
+    fs::path Before;
+    std::vector<std::string> Shown;
+    TProgressDisplay Display{[this](const std::string& Text) { Shown.push_back(Text); }, [] {}};
+};
+
+TEST_F(NameBoxConversionTest, AListIsConvertedFileByFileAndItsFailuresMakeOneBoxText)
+{
+    const std::string Box = ConvertNameBox("\"a.fx\" \"missing.fx\" \"notes.txt\" \"b.fx\"", false, Display);
+    EXPECT_EQ(ReadBytes("A.BIN"), "alpha");
+    EXPECT_EQ(ReadBytes("B.BIN"), "beta");
+    EXPECT_EQ(Box, "missing.fx: ファイルが見つかりません.\nnotes.txt: 変換の対象ではありません.");
+    EXPECT_TRUE(WasShown("A.BIN 出力中...") && WasShown("B.BIN 出力中..."));
+    EXPECT_NE(Shown.back(), CreditLine) << "not every file was converted";
+}
+
+TEST_F(NameBoxConversionTest, AListThatIsAllConvertedEndsWithTheCreditLineAndNoBox)
+{
+    EXPECT_EQ(ConvertNameBox("\"b.fx\" \"a.fx\"", true, Display), "");
+    EXPECT_EQ(ReadBytes("A.BIN"), "alpha");
+    EXPECT_EQ(ReadBytes("B.BIN"), "beta");
+    EXPECT_EQ(Shown.back(), CreditLine);
+}
+
+// One name, quoted or not, is converted as the Convert button converts one file, and its
+// failure raises as that conversion raises.
+TEST_F(NameBoxConversionTest, OneNameQuotedOrNotIsOneConversion)
+{
+    EXPECT_EQ(ConvertNameBox("\"a.fx\"", false, Display), "");
+    EXPECT_EQ(ReadBytes("A.BIN"), "alpha");
+    EXPECT_EQ(Shown, (std::vector<std::string>{"A.BIN 出力中...", CreditLine}));
+    EXPECT_EQ(ConvertNameBox("b.fx", false, Display), "");
+    EXPECT_EQ(ReadBytes("B.BIN"), "beta");
+    EXPECT_THROW(ConvertNameBox("missing.fx", false, Display), EInOutError);
+    EXPECT_THROW(ConvertNameBox("\"missing.fx\"", false, Display), EInOutError);
+}
+
+TEST_F(NameBoxConversionTest, AnUnreadableNameRefusesTheWholeList)
+{
+    EXPECT_THROW(ConvertNameBox("\"a.fx\" \"\xEF\xBF\xBD.fx\"", false, Display), EConversionError);
+    EXPECT_FALSE(fs::exists("A.BIN"));
+    EXPECT_TRUE(Shown.empty());
+}
+
+// Once the press has lasted long enough for the share to be shown, each file shows its
+// place in the list.
+TEST_F(NameBoxConversionTest, EachFileOfALongListShowsItsPlace)
+{
+    const auto Start = TProgressDisplay::TClock::now();
+    bool Started = false;
+    TProgressDisplay Late([this](const std::string& Text) { Shown.push_back(Text); }, [] {},
+                          [&] {
+                              const auto Now = Started ? Start + std::chrono::seconds(2) : Start;
+                              Started = true;
+                              return Now;
+                          });
+    EXPECT_EQ(ConvertNameBox("\"a.fx\" \"b.fx\"", false, Late), "");
+    EXPECT_TRUE(WasShown("A.BIN 出力中... 0% (1/2)"));
+    EXPECT_TRUE(WasShown("B.BIN 出力中... 0% (2/2)"));
+}
+
+}  // namespace
