@@ -11,8 +11,9 @@ inline constexpr std::string_view Description =
     "FILE in its name box and FILE's folder as the current directory, as if FILE had been\n"
     "chosen in the open dialog; nothing is converted until Convert is pressed.";
 inline constexpr std::string_view FileArgument = "FILE";
-inline constexpr std::string_view FileDescription = "The resource file to open (the first one, when several are given).";
-inline constexpr std::string_view FileSyntax = "[FILE]";
+inline constexpr std::string_view FileDescription =
+    "The resource files to open; several fill the name box as a list of quoted names.";
+inline constexpr std::string_view FileSyntax = "[FILE...]";
 
 // The program's version, as "pellam --version" shows it.
 std::string_view ProgramVersion();

@@ -1,5 +1,7 @@
 #include "ui/file_to_open.h"
 
+#include "ui/name_list.h"
+
 #include <filesystem>
 
 namespace {
@@ -19,14 +21,15 @@ std::string Utf8Of(const std::filesystem::path& Path)
 
 }  // namespace
 
-std::optional<std::string> FileToOpen(const std::vector<std::string>& Named)
+std::vector<std::string> FilesToOpen(const std::vector<std::string>& Named)
 {
-    if (Named.empty() || Named.front().empty())
-        return std::nullopt;
-    std::error_code Unreadable;
-    if (std::filesystem::is_directory(PathOf(Named.front()), Unreadable))
-        return std::nullopt;
-    return Named.front();
+    std::vector<std::string> Files;
+    for (const std::string& Name : Named) {
+        std::error_code Unreadable;
+        if (!Name.empty() && !std::filesystem::is_directory(PathOf(Name), Unreadable))
+            Files.push_back(Name);
+    }
+    return Files;
 }
 
 std::optional<std::string> RefusalOfUnreadableName(std::string_view Utf8Name)
@@ -62,4 +65,17 @@ TChosenFile ChosenFileFor(std::string_view Path, std::string_view CurrentDirecto
         Full = PathOf(CurrentDirectory) / Full;
     Full = Resolved(Full);
     return {Utf8Of(Full), Utf8Of(Full.parent_path())};
+}
+
+TChosenFiles ChosenFilesFor(const std::vector<std::string>& Paths, std::string_view CurrentDirectory)
+{
+    const TChosenFile First = ChosenFileFor(Paths.front(), CurrentDirectory);
+    if (Paths.size() == 1)
+        return {First.FullPath, First.Folder, First.FullPath};
+    std::vector<std::string> Names;
+    for (const std::string& Path : Paths) {
+        const TChosenFile Chosen = ChosenFileFor(Path, CurrentDirectory);
+        Names.push_back(Chosen.Folder == First.Folder ? Utf8Of(PathOf(Chosen.FullPath).filename()) : Chosen.FullPath);
+    }
+    return {NameListText(Names), First.Folder, First.FullPath};
 }

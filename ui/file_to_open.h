@@ -5,12 +5,12 @@
 #include <string_view>
 #include <vector>
 
-// How a file given to the window from outside (the command line, a drop) is taken, the same
-// way as a file confirmed in the open dialog. Paths are UTF-8.
+// How files given to the window from outside (the command line, a drop) are taken, the same
+// way as files confirmed in the open dialog. Paths are UTF-8.
 
-// The file to open of those named: the first, unless it is empty or names a folder; none
-// when there are none. The window opens one file at a time, so the others are left alone.
-std::optional<std::string> FileToOpen(const std::vector<std::string>& Named);
+// The files to open of those named, in their order: all but the empty names (a drop of
+// something that is no local file) and the folders. None when none is left.
+std::vector<std::string> FilesToOpen(const std::vector<std::string>& Named);
 
 // The refusal of a name that holds U+FFFD, the character that the toolkits put in place
 // of what is no text: bytes of a POSIX file name that are not UTF-8 (Qt; Wine for the
@@ -30,3 +30,16 @@ struct TChosenFile {
 // resolved: on a POSIX system through the file system where the folder exists (so that
 // "link/.." is the folder above the link's target), by name otherwise and on Windows.
 TChosenFile ChosenFileFor(std::string_view Path, std::string_view CurrentDirectory);
+
+// Files chosen to open together: the name box's text (one file's full path, or the list of
+// several, each named from Folder, or by its full path when it lies elsewhere), the folder
+// that becomes the current directory (the first file's), and the first file's full path,
+// on which the open dialog opens next.
+struct TChosenFiles {
+    std::string BoxText;
+    std::string Folder;
+    std::string FirstFullPath;
+};
+
+// Paths, at least one, each taken as ChosenFileFor takes it.
+TChosenFiles ChosenFilesFor(const std::vector<std::string>& Paths, std::string_view CurrentDirectory);

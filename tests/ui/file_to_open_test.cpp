@@ -28,19 +28,16 @@ std::u8string TestSuffix()
     return std::u8string(Id.begin(), Id.end());
 }
 
-TEST(FileToOpenTest, NoneWhenNothingIsNamed)
+using TNames = std::vector<std::string>;
+
+TEST(FilesToOpenTest, NoneWhenNothingIsNamed)
 {
-    EXPECT_EQ(FileToOpen({}), std::nullopt);
+    EXPECT_EQ(FilesToOpen({}), TNames{});
 }
 
-TEST(FileToOpenTest, FirstOfSeveralIsTaken)
+TEST(FilesToOpenTest, AllNamedAreTakenInTheirOrder)
 {
-    EXPECT_EQ(FileToOpen({"first.fx", "second.fx", "third.txt"}), "first.fx");
-}
-
-TEST(FileToOpenTest, OneNameIsTakenAsItIs)
-{
-    EXPECT_EQ(FileToOpen({"ゲーム データ.fx"}), "ゲーム データ.fx");
+    EXPECT_EQ(FilesToOpen({"second.fx", "first.fx", "ゲーム データ.txt"}), (TNames{"second.fx", "first.fx", "ゲーム データ.txt"}));
 }
 
 // A name that holds U+FFFD is refused with a text that names it; any other is taken.
@@ -54,25 +51,17 @@ TEST(FileToOpenTest, NamesWithTheReplacementCharacterAreRefused)
         EXPECT_EQ(RefusalOfUnreadableName(Name), std::nullopt) << Name;
 }
 
-// An empty name (a drop of something that is no local file) opens nothing, and the names
-// behind it are not looked at.
-TEST(FileToOpenTest, NoneWhenTheFirstIsEmpty)
-{
-    EXPECT_EQ(FileToOpen({"", "second.fx"}), std::nullopt);
-}
-
-TEST(FileToOpenTest, NoneWhenTheFirstIsAFolder)
+// An empty name (a drop of something that is no local file) and a folder are left out.
+TEST(FilesToOpenTest, EmptyNamesAndFoldersAreLeftOut)
 {
     namespace fs = std::filesystem;
     const fs::path Folder = fs::temp_directory_path() / fs::path(u8"pellam-フォルダー-" + std::u8string(TestSuffix()));
     fs::create_directories(Folder);
     const std::u8string Name = Folder.u8string();
-    EXPECT_EQ(FileToOpen({std::string(Name.begin(), Name.end()), "second.fx"}), std::nullopt);
-    // A file of the same folder is taken.
-    const fs::path File = Folder / "game.fx";
-    { std::ofstream(File) << "x"; }
-    const std::u8string FileName = File.u8string();
-    EXPECT_EQ(FileToOpen({std::string(FileName.begin(), FileName.end())}), std::string(FileName.begin(), FileName.end()));
+    const std::string FolderName(Name.begin(), Name.end());
+    EXPECT_EQ(FilesToOpen({"", FolderName}), TNames{});
+    EXPECT_EQ(FilesToOpen({FolderName, "", "second.fx", FolderName + "/game.fx"}),
+              (TNames{"second.fx", FolderName + "/game.fx"}));
     fs::remove_all(Folder);
 }
 
@@ -152,5 +141,52 @@ TEST(ChosenFileOnDisk, ParentOfALinkedFolderIsTheTargetsParent)
     fs::remove_all(Scratch);
 }
 #endif
+
+struct TChoicesCase {
+    const char* Label;
+    std::vector<std::string> Paths;
+    std::string CurrentDirectory;
+    std::string BoxText;
+    std::string Folder;
+};
+
+void PrintTo(const TChoicesCase& Case, std::ostream* Out)
+{
+    *Out << Case.Label;
+}
+
+class ChosenFilesTest : public ::testing::TestWithParam<TChoicesCase> {};
+
+TEST_P(ChosenFilesTest, BoxTextAndTheFirstFilesFolder)
+{
+    const TChosenFiles Chosen = ChosenFilesFor(GetParam().Paths, GetParam().CurrentDirectory);
+    EXPECT_EQ(Chosen.BoxText, GetParam().BoxText);
+    EXPECT_EQ(Chosen.Folder, GetParam().Folder);
+    EXPECT_EQ(Chosen.FirstFullPath, ChosenFileFor(GetParam().Paths.front(), GetParam().CurrentDirectory).FullPath);
+}
+
+#if defined(_WIN32)
+const TChoicesCase ChoicesCases[] = {
+    TChoicesCase{"OneFileIsItsFullPath", {"res\\game.fx"}, "C:\\u", "C:\\u\\res\\game.fx", "C:\\u\\res"},
+    TChoicesCase{"SeveralInOneFolderByTheirNames", {"D:\\res\\b.fx", "D:\\res\\a b.fx"}, "C:\\u",
+                 "\"b.fx\" \"a b.fx\"", "D:\\res"},
+    TChoicesCase{"RelativeOnesFromTheCurrentDirectory", {"a.fx", "res\\..\\b.fx"}, "C:\\u", "\"a.fx\" \"b.fx\"", "C:\\u"},
+    TChoicesCase{"ElsewhereByItsFullPath", {"D:\\res\\a.fx", "D:\\other\\b.fx", "D:\\res\\c.fx"}, "C:\\u",
+                 "\"a.fx\" \"D:\\other\\b.fx\" \"c.fx\"", "D:\\res"},
+};
+#else
+const TChoicesCase ChoicesCases[] = {
+    TChoicesCase{"OneFileIsItsFullPath", {"res/game.fx"}, "/u", "/u/res/game.fx", "/u/res"},
+    TChoicesCase{"SeveralInOneFolderByTheirNames", {"/res/b.fx", "/res/a b.fx"}, "/u", "\"b.fx\" \"a b.fx\"", "/res"},
+    TChoicesCase{"RelativeOnesFromTheCurrentDirectory", {"a.fx", "res/../b.fx"}, "/u", "\"a.fx\" \"b.fx\"", "/u"},
+    TChoicesCase{"ElsewhereByItsFullPath", {"/res/a.fx", "/other/b.fx", "/res/c.fx"}, "/u",
+                 "\"a.fx\" \"/other/b.fx\" \"c.fx\"", "/res"},
+    TChoicesCase{"JapaneseNames", {"/データ/ゲーム.fx", "/データ/音.fx"}, "/u", "\"ゲーム.fx\" \"音.fx\"", "/データ"},
+};
+#endif
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, ChosenFilesTest, ::testing::ValuesIn(ChoicesCases),
+    [](const ::testing::TestParamInfo<TChoicesCase>& Info) { return std::string(Info.param.Label); });
 
 }  // namespace

@@ -40,12 +40,17 @@ QString ApplicationTitle()
     return QCoreApplication::applicationName();
 }
 
-void ShowException(const std::exception& Failure)
+void ShowErrorBox(const std::string& Text)
 {
-    QMessageBox Box(QMessageBox::Critical, ApplicationTitle(), QString::fromUtf8(ErrorBoxText(Failure.what())),
-                    QMessageBox::Ok, QApplication::activeWindow());
+    QMessageBox Box(QMessageBox::Critical, ApplicationTitle(), QString::fromUtf8(Text), QMessageBox::Ok,
+                    QApplication::activeWindow());
     Box.setTextFormat(Qt::PlainText);
     Box.exec();
+}
+
+void ShowException(const std::exception& Failure)
+{
+    ShowErrorBox(ErrorBoxText(Failure.what()));
 }
 
 void HandleEvent(const std::function<void()>& Handler)

@@ -4,6 +4,7 @@
 
 #include <exception>
 #include <functional>
+#include <string>
 
 // The application object's part in this program: its title, and the one place where an
 // exception that leaves an event handler is caught and shown. Qt's event loop must not
@@ -21,8 +22,10 @@ bool LoadToolkitTranslation();
 // The application's title.
 QString ApplicationTitle();
 
-// Shows a failure in a modal error box: its ErrorBoxText, the stop icon, one OK button, and
-// the title as caption.
+// Shows Text in a modal error box: the stop icon, one OK button, and the title as caption.
+void ShowErrorBox(const std::string& Text);
+
+// Shows a failure in the error box, as its ErrorBoxText.
 void ShowException(const std::exception& Failure);
 
 // Runs an event handler and shows any exception that leaves it; the window goes on.

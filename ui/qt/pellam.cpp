@@ -44,8 +44,8 @@ int main(int argc, char* argv[])
 
     TPellam_Main MainForm;
     Pellam_Main = &MainForm;
-    if (Start.File)
-        MainForm.OpenFile(*Start.File);
+    if (!Start.Files.isEmpty())
+        HandleEvent([&MainForm, &Start] { MainForm.OpenFiles(Start.Files); });
     MainForm.show();
     int Result = Application.exec();
     Pellam_Main = nullptr;

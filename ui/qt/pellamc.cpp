@@ -5,6 +5,7 @@
 #include "ui/qt/pictures.h"
 #include "ui/file_to_open.h"
 #include "ui/form_layout.h"
+#include "ui/name_box_conversion.h"
 #include "ui/progress_display.h"
 #include "ui_pellamc.h"
 
@@ -12,6 +13,7 @@
 #include "conversion/resource.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -159,18 +161,28 @@ void ListByTheFormsPatterns(QFileDialog* Dialog)
     Apply();
 }
 
-// The local file that a drag carries; none for anything else (text, a remote address, a
-// folder). Of several files the first is taken, as on the command line.
-std::optional<QString> DraggedFile(const QMimeData* Data)
+// The local files that a drag carries, as files named on the command line are taken; none
+// for anything else (text, a remote address, a folder).
+QStringList DraggedFiles(const QMimeData* Data)
 {
     if (!Data || !Data->hasUrls())
-        return std::nullopt;
+        return {};
     std::vector<std::string> Named;
     for (const QUrl& Url : Data->urls())
         Named.push_back(Url.isLocalFile() ? Url.toLocalFile().toStdString() : std::string());
-    if (std::optional<std::string> File = FileToOpen(Named))
-        return QString::fromStdString(*File);
-    return std::nullopt;
+    QStringList Files;
+    for (const std::string& File : FilesToOpen(Named))
+        Files.append(QString::fromStdString(File));
+    return Files;
+}
+
+// The open dialog's list lets several files be chosen at once; QFileDialog allows that
+// only where every name must exist, which would refuse a name typed without its extension.
+void LetChooseSeveral(QFileDialog* Dialog)
+{
+    for (auto* View : Dialog->findChildren<QAbstractItemView*>())
+        if (View->objectName() == u"listView" || View->objectName() == u"treeView")
+            View->setSelectionMode(QAbstractItemView::ExtendedSelection);
 }
 
 }  // namespace
@@ -208,6 +220,7 @@ TPellam_Main::TPellam_Main(QWidget* Parent) : QMainWindow(Parent), Form(std::mak
     FileOpen->selectNameFilter(FileOpen->nameFilters().constFirst());
     FileOpen->setSizeGripEnabled(true);
     ListByTheFormsPatterns(FileOpen);
+    LetChooseSeveral(FileOpen);
 
     // A drop anywhere on the window opens the file; the name box would paste its address.
     setAcceptDrops(true);
@@ -236,7 +249,10 @@ void TPellam_Main::FileSelectClick()
     if (FileOpen->exec() != QDialog::Accepted || FileOpen->selectedFiles().isEmpty())
         return;
 
-    OpenFile(WithDefaultExtension(FileOpen->selectedFiles().constFirst()));
+    QStringList Chosen = FileOpen->selectedFiles();
+    if (Chosen.size() == 1)
+        Chosen.front() = WithDefaultExtension(Chosen.front());
+    OpenFiles(Chosen);
 }
 
 // A name chosen without an extension that names no file is taken with the default
@@ -252,15 +268,25 @@ QString TPellam_Main::WithDefaultExtension(const QString& Selected)
 
 void TPellam_Main::OpenFile(const QString& Path)
 {
-    const TChosenFile Chosen = ChosenFileFor(Path.toStdString(), QDir::currentPath().toStdString());
-    LastChosen = QString::fromStdString(Chosen.FullPath);
-    Form->filename->setCurrentText(LastChosen);
+    OpenFiles({Path});
+}
+
+void TPellam_Main::OpenFiles(const QStringList& Paths)
+{
+    if (Paths.isEmpty())
+        return;
+    std::vector<std::string> Named;
+    for (const QString& Path : Paths)
+        Named.push_back(Path.toStdString());
+    const TChosenFiles Chosen = ChosenFilesFor(Named, QDir::currentPath().toStdString());
+    LastChosen = QString::fromStdString(Chosen.FirstFullPath);
+    Form->filename->setCurrentText(QString::fromStdString(Chosen.BoxText));
     QDir::setCurrent(QString::fromStdString(Chosen.Folder));
 }
 
 void TPellam_Main::dragEnterEvent(QDragEnterEvent* Event)
 {
-    if (DraggedFile(Event->mimeData()))
+    if (!DraggedFiles(Event->mimeData()).isEmpty())
         Event->acceptProposedAction();
     else
         Event->ignore();
@@ -268,7 +294,7 @@ void TPellam_Main::dragEnterEvent(QDragEnterEvent* Event)
 
 void TPellam_Main::dragMoveEvent(QDragMoveEvent* Event)
 {
-    if (DraggedFile(Event->mimeData()))
+    if (!DraggedFiles(Event->mimeData()).isEmpty())
         Event->acceptProposedAction();
     else
         Event->ignore();
@@ -276,24 +302,26 @@ void TPellam_Main::dragMoveEvent(QDragMoveEvent* Event)
 
 void TPellam_Main::dropEvent(QDropEvent* Event)
 {
-    const std::optional<QString> File = DraggedFile(Event->mimeData());
-    if (!File) {
+    const QStringList Files = DraggedFiles(Event->mimeData());
+    if (Files.isEmpty()) {
         Event->ignore();
         return;
     }
     Event->acceptProposedAction();
-    HandleEvent([this, &File] { OpenFile(*File); });
+    HandleEvent([this, &Files] { OpenFiles(Files); });
 }
 
 void TPellam_Main::Button1Click()
 {
-    TBusyMoment Busy(CloseRequested);
-    const std::string Name = QFile::encodeName(Form->filename->currentText()).toStdString();
-    if (std::optional<std::string> Refusal = RefusalOfUnreadableName(Name))
-        throw EConversionError(*Refusal);
-    TProgressDisplay Display([this](const std::string& Text) { SetStatusText(Text); }, [&Busy] { Busy.Breathe(); });
-    ConvertResource(Name, Form->LirraText->isChecked(), [&Display](const std::string& Text) { Display.Status(Text); },
-                    [&Display](const TProgress& Progress) { Display.Progress(Progress); });
+    std::string NotConverted;
+    {
+        TBusyMoment Busy(CloseRequested);
+        TProgressDisplay Display([this](const std::string& Text) { SetStatusText(Text); }, [&Busy] { Busy.Breathe(); });
+        NotConverted = ConvertNameBox(QFile::encodeName(Form->filename->currentText()).toStdString(),
+                                      Form->LirraText->isChecked(), Display);
+    }
+    if (!NotConverted.empty())
+        ShowErrorBox(NotConverted);
 }
 
 void TPellam_Main::ConvertAndCloseIfAsked()

@@ -2,6 +2,7 @@
 
 #include <QMainWindow>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <string>
@@ -33,6 +34,11 @@ public:
     // box, its folder becomes the current directory, and the dialog opens on it next.
     void OpenFile(const QString& Path);
 
+    // Takes Paths as if they had been chosen together: one goes in as OpenFile puts it, and
+    // several as the list of their names, with the first one's folder as the current
+    // directory.
+    void OpenFiles(const QStringList& Paths);
+
 public slots:
     // Runs FileOpen; a confirmed file's full path goes into the name box, and its folder
     // becomes the current directory.
@@ -42,7 +48,7 @@ public slots:
     void Button1Click();
 
 protected:
-    // A local file dropped on the window is opened as if chosen in FileOpen; anything
+    // Local files dropped on the window are opened as if chosen in FileOpen; anything
     // else is refused while it is dragged.
     void dragEnterEvent(QDragEnterEvent* Event) override;
     void dragMoveEvent(QDragMoveEvent* Event) override;

@@ -22,14 +22,15 @@ QString ProgramName(const QStringList& Arguments)
     return Arguments.isEmpty() ? QStringLiteral("pellam") : QFileInfo(Arguments.constFirst()).fileName();
 }
 
-std::optional<QString> FileOf(const QStringList& Positional)
+QStringList FilesOf(const QStringList& Positional)
 {
     std::vector<std::string> Named;
     for (const QString& Argument : Positional)
         Named.push_back(Argument.toStdString());
-    if (std::optional<std::string> File = FileToOpen(Named))
-        return QString::fromStdString(*File);
-    return std::nullopt;
+    QStringList Files;
+    for (const std::string& File : FilesToOpen(Named))
+        Files.append(QString::fromStdString(File));
+    return Files;
 }
 
 // QCommandLineParser's help begins with "Usage: " and the running program's file name,
@@ -75,6 +76,6 @@ TStartArguments ParseStartArguments(const QStringList& Arguments)
         Start.Output = QStringLiteral("%1 %2\n").arg(Program, Text(CommandLine::ProgramVersion()));
         return Start;
     }
-    Start.File = FileOf(Parser.positionalArguments());
+    Start.Files = FilesOf(Parser.positionalArguments());
     return Start;
 }

@@ -3,13 +3,12 @@
 #include <QString>
 #include <QStringList>
 
-#include <optional>
 
-// The program's command line: "pellam [FILE]", "--help" and "--version". It is read before
+// The program's command line: "pellam [FILE...]", "--help" and "--version". It is read before
 // the window's application object exists, so that help and version need no display.
 struct TStartArguments {
-    // The file to open in the window; none to start with an empty name box.
-    std::optional<QString> File;
+    // The files to open in the window; none to start with an empty name box.
+    QStringList Files;
     // Set when the program is to print Output and end with ExitStatus instead of opening
     // the window: to standard output for help and version, to standard error for a bad
     // command line.

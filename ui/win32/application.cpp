@@ -33,10 +33,14 @@ const std::wstring& ApplicationTitle()
     return Title;
 }
 
+void ShowErrorBox(HWND Owner, const std::string& Text)
+{
+    MessageBoxW(Owner, WideOf(Text).c_str(), Title.c_str(), MB_ICONSTOP | MB_OK);
+}
+
 void ShowException(HWND Owner, const std::exception& Failure)
 {
-    const std::wstring Text = WideOf(ErrorBoxText(Failure.what()));
-    MessageBoxW(Owner, Text.c_str(), Title.c_str(), MB_ICONSTOP | MB_OK);
+    ShowErrorBox(Owner, ErrorBoxText(Failure.what()));
 }
 
 void HandleEvent(HWND Owner, const std::function<void()>& Handler)

@@ -16,8 +16,11 @@ void InitializeApplication();
 // The application's title.
 const std::wstring& ApplicationTitle();
 
-// Shows a failure in a modal message box owned by Owner: its ErrorBoxText, the stop icon,
-// one OK button, and the title as caption.
+// Shows Text in a modal message box owned by Owner: the stop icon, one OK button, and the
+// title as caption.
+void ShowErrorBox(HWND Owner, const std::string& Text);
+
+// Shows a failure in the error box, as its ErrorBoxText.
 void ShowException(HWND Owner, const std::exception& Failure);
 
 // Runs an event handler and shows any exception that leaves it; the window goes on.

@@ -10,7 +10,6 @@
 #include <objbase.h>
 #include <shellapi.h>
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,8 +59,10 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int Show)
         TPellam_Main MainForm;
         Pellam_Main = &MainForm;
         if (MainForm.Handle()) {
-            if (const std::optional<std::string> File = FileToOpen(NamedFiles()))
-                HandleEvent(MainForm.Handle(), [&MainForm, &File] { MainForm.OpenFile(WideOf(*File)); });
+            std::vector<std::wstring> Files;
+            for (const std::string& File : FilesToOpen(NamedFiles()))
+                Files.push_back(WideOf(File));
+            HandleEvent(MainForm.Handle(), [&MainForm, &Files] { MainForm.OpenFiles(Files); });
             ShowWindow(MainForm.Handle(), Show);
             Result = RunMessageLoop(MainForm);
         }

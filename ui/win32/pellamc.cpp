@@ -5,6 +5,7 @@
 #include "ui/win32/accessible_names.h"
 #include "ui/win32/application.h"
 #include "ui/busy_moment.h"
+#include "ui/name_box_conversion.h"
 #include "ui/progress_display.h"
 #include "ui/win32/pictures.h"
 #include "ui/win32/resource_ids.h"
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cwchar>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -92,6 +94,24 @@ std::wstring OpenFilterList()
         List += L'\0';
     }
     return List;
+}
+
+// What the open dialog gives back in Chosen: one file's full path, or for several the
+// folder and then each file's name, each ended by a zero, with one more zero at the end.
+std::vector<std::wstring> ChosenPaths(const std::vector<wchar_t>& Chosen)
+{
+    std::vector<std::wstring> Parts;
+    for (const wchar_t* Part = Chosen.data(); *Part; Part += std::wcslen(Part) + 1)
+        Parts.emplace_back(Part);
+    if (Parts.size() <= 1)
+        return Parts;
+    std::wstring Folder = Parts.front();
+    if (Folder.back() != L'\\')
+        Folder += L'\\';
+    std::vector<std::wstring> Paths;
+    for (std::size_t Index = 1; Index < Parts.size(); ++Index)
+        Paths.push_back(Folder + Parts[Index]);
+    return Paths;
 }
 
 std::wstring DroppedFile(HDROP Drop, UINT Index)
@@ -378,7 +398,7 @@ void TPellam_Main::FileSelectClick()
     FileOpen.lpstrInitialDir = LastChosen.empty() ? Folder.c_str() : nullptr;
     FileOpen.lpstrDefExt = DefaultExtension.c_str();
     // No OFN_NOCHANGEDIR: the chosen file's folder becomes the current directory.
-    FileOpen.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING;
+    FileOpen.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_ALLOWMULTISELECT;
     if (!GetOpenFileNameW(&FileOpen)) {
         // The dialog makes each folder it shows current; a cancelled choice changes nothing.
         SetCurrentDirectoryW(Folder.c_str());
@@ -386,15 +406,25 @@ void TPellam_Main::FileSelectClick()
     }
 
     FilterIndex = FileOpen.nFilterIndex;
-    OpenFile(Chosen.data());
+    OpenFiles(ChosenPaths(Chosen));
+}
+
+void TPellam_Main::OpenFiles(const std::vector<std::wstring>& Paths)
+{
+    if (Paths.empty())
+        return;
+    std::vector<std::string> Named;
+    for (const std::wstring& Path : Paths)
+        Named.push_back(Utf8Of(Path));
+    const TChosenFiles Chosen = ChosenFilesFor(Named, Utf8Of(CurrentDirectory()));
+    LastChosen = WideOf(Chosen.FirstFullPath);
+    SetWindowTextW(filename, WideOf(Chosen.BoxText).c_str());
+    SetCurrentDirectoryW(WideOf(Chosen.Folder).c_str());
 }
 
 void TPellam_Main::OpenFile(const std::wstring& Path)
 {
-    const TChosenFile Chosen = ChosenFileFor(Utf8Of(Path), Utf8Of(CurrentDirectory()));
-    LastChosen = WideOf(Chosen.FullPath);
-    SetWindowTextW(filename, LastChosen.c_str());
-    SetCurrentDirectoryW(WideOf(Chosen.Folder).c_str());
+    OpenFiles({Path});
 }
 
 void TPellam_Main::DropFiles(HDROP Drop)
@@ -405,23 +435,24 @@ void TPellam_Main::DropFiles(HDROP Drop)
         Named.push_back(Utf8Of(DroppedFile(Drop, Index)));
     DragFinish(Drop);
 
-    const std::optional<std::string> File = FileToOpen(Named);
-    if (!File)
-        return;
-    HandleEvent(Form, [this, &File] { OpenFile(WideOf(*File)); });
+    std::vector<std::wstring> Files;
+    for (const std::string& File : FilesToOpen(Named))
+        Files.push_back(WideOf(File));
+    HandleEvent(Form, [this, &Files] { OpenFiles(Files); });
 }
 
 void TPellam_Main::Button1Click()
 {
-    TBusyMoment Busy(CloseRequested);
-    const TConvertingMark Mark(Converting);
-    TProgressDisplay Display([this](const std::string& Text) { SetStatusText(Text); }, [&Busy] { Busy.Breathe(); });
-    const bool WrapLines = IsDlgButtonChecked(Form, IDC_LIRRATEXT) == BST_CHECKED;
-    const std::string Name = Utf8Of(WindowText(filename));
-    if (std::optional<std::string> Refusal = RefusalOfUnreadableName(Name))
-        throw EConversionError(*Refusal);
-    ConvertResource(Name, WrapLines, [&Display](const std::string& Text) { Display.Status(Text); },
-                    [&Display](const TProgress& Progress) { Display.Progress(Progress); });
+    std::string NotConverted;
+    {
+        TBusyMoment Busy(CloseRequested);
+        const TConvertingMark Mark(Converting);
+        TProgressDisplay Display([this](const std::string& Text) { SetStatusText(Text); }, [&Busy] { Busy.Breathe(); });
+        const bool WrapLines = IsDlgButtonChecked(Form, IDC_LIRRATEXT) == BST_CHECKED;
+        NotConverted = ConvertNameBox(Utf8Of(WindowText(filename)), WrapLines, Display);
+    }
+    if (!NotConverted.empty())
+        ShowErrorBox(Form, NotConverted);
 }
 
 void TPellam_Main::SetStatusText(const std::string& Text)

@@ -6,6 +6,7 @@
 #include "ui/form_layout.h"
 
 #include <string>
+#include <vector>
 
 // Where Control sits in the client area at Dpi, in pixels: each of its edges is scaled on
 // its own and its size is what lies between them, so that controls that meet at 96 dpi
@@ -15,7 +16,7 @@ RECT ScaledPlace(const FormLayout::TControl& Control, int Dpi);
 
 // The main form, a modeless dialog made from its resource: the name box `filename`, the
 // folder button `FileSelect` that picks the file through `FileOpen`, the Convert button
-// `Button1`, the Lirra option `LirraText` and the status bar `St`. A file can also be
+// `Button1`, the Lirra option `LirraText` and the status bar `St`. Files can also be
 // dropped on it. Fixed at a client area of 333 x 62 pixels at 96 dpi, scaled to the
 // screen's DPI, and centred on the desktop.
 class TPellam_Main {
@@ -39,6 +40,11 @@ public:
     // Takes Path as if it had been confirmed in FileOpen: its full path goes into the name
     // box, its folder becomes the current directory, and the dialog opens on it next.
     void OpenFile(const std::wstring& Path);
+
+    // Takes Paths as if they had been chosen together: one goes in as OpenFile puts it, and
+    // several as the list of their names, with the first one's folder as the current
+    // directory.
+    void OpenFiles(const std::vector<std::wstring>& Paths);
 
     // Runs FileOpen; a confirmed file's full path goes into the name box, and its folder
     // becomes the current directory.

@@ -20,7 +20,7 @@ trap 'rm -f "$err_file"' EXIT
 
 run --help
 ((status == 0)) || fail "--help ended with $status: $err"
-grep -q '^Usage: pellam \[options\] \[FILE\]$' <<<"$out" || fail "--help printed: $out"
+grep -q '^Usage: pellam \[options\] \[FILE...\]$' <<<"$out" || fail "--help printed: $out"
 grep -q -- '--version' <<<"$out" || fail "--help does not list --version: $out"
 [[ -z $err ]] || fail "--help wrote to standard error: $err"
 

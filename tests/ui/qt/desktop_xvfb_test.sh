@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The real program on a private Xvfb display, as a file manager starts it: "pellam FILE"
-# with a relative FILE opens the window with nothing converted, and Alt+C writes beside
-# FILE. Then a conversion of 256 MiB takes a second Alt+C and a click on the check box
+# The real program on a private Xvfb display, as a file manager starts it: "pellam FILE..."
+# with relative FILEs opens the window with nothing converted, and Alt+C converts each
+# beside it. Then a conversion of 256 MiB takes a second Alt+C and a click on the check box
 # while it runs: neither is replayed afterwards, so the output is written once and the
 # next conversion is not wrapped. Last, the open dialog comes up with a Japanese caption.
 # Usage: desktop_xvfb_test.sh PROGRAM CLOSE-WINDOW-TOOL MAKE-RESOURCE
@@ -23,8 +23,8 @@ printf '%s' "$carried" >"$work/expected"
 "$make_resource" "$work/res/mark.fx" MARK.TXT "$work/expected"
 "$make_resource" "$work/res/big.fx" BIG.BIN --zeros "$big_mib"
 
-# Started from another folder, with the file named relative to it.
-(cd "$work/start" && exec "$program" ../res/game.fx) >"$work/program.log" 2>&1 &
+# Started from another folder, with two files named relative to it.
+(cd "$work/start" && exec "$program" ../res/game.fx ../res/mark.fx) >"$work/program.log" 2>&1 &
 app_pid=$!
 window=$(timeout 20 xdotool search --sync --onlyvisible --name "^${title}\$" | head -n 1) ||
   fail "no window titled '$title'; program said: $(cat "$work/program.log")"
@@ -34,11 +34,14 @@ shot opened-with-file
 [[ $(ls -A "$work/res" | sort | tr '\n' ' ') == 'big.fx game.fx mark.fx ' ]] ||
   fail "something was converted before the press: $(ls -A "$work/res")"
 
-# The name box holds the full path and FILE's folder is current: Alt+C writes beside FILE.
+# The name box holds the list of both, and their folder is current: Alt+C converts each
+# beside it.
 focus_at "$window" 100 14
 xdotool key alt+c
 wait_until 10 same_bytes "$work/res/HELLO.TXT" "$work/expected" || fail "Alt+C wrote no HELLO.TXT beside FILE"
+wait_until 10 same_bytes "$work/res/MARK.TXT" "$work/expected" || fail "Alt+C wrote no MARK.TXT for the second file"
 [[ $(ls -A "$work/start") == "" ]] || fail "output written into the start folder"
+rm "$work/res/MARK.TXT"
 
 # A long conversion, and input given while it runs.
 big=$work/res/BIG.BIN

@@ -388,6 +388,33 @@ private slots:
         QCOMPARE(Form->StatusText(), Credit());
     }
 
+    // A list in the name box is converted file by file; the files that were not converted
+    // come in one error box, each with its text, and the status bar keeps the last
+    // progress text. A list that is all converted ends with the credit line and no box.
+    void convertList()
+    {
+        QVERIFY(WriteFile("a.fx", ResourceFile("A.TXT", "alpha")) && WriteFile("b.fx", ResourceFile("B.TXT", Carried)));
+        {
+            TModalWatch Watch;
+            filename->setCurrentText(u"\"a.fx\" \"missing.fx\" \"b.fx\""_s);
+            QTest::mouseClick(Button1, Qt::LeftButton);
+            QCOMPARE(Watch.Seen().size(), 1);
+            const TModalSeen& Box = Watch.Seen().constFirst();
+            QCOMPARE(Box.Text, u"missing.fx: ファイルが見つかりません."_s);
+            QCOMPARE(Box.Icon, QMessageBox::Critical);
+            QCOMPARE(Box.Title, QStringLiteral("pellamc_test"));
+        }
+        QCOMPARE(ReadFile("A.TXT"), QByteArray("alpha"));
+        QCOMPARE(ReadFile("B.TXT"), Carried);
+        QCOMPARE(Form->StatusText(), u"B.TXT 出力中..."_s);
+
+        TModalWatch Watch;
+        filename->setCurrentText(u"\"b.fx\" \"a.fx\""_s);
+        QTest::mouseClick(Button1, Qt::LeftButton);
+        QVERIFY(Watch.Seen().isEmpty());
+        QCOMPARE(Form->StatusText(), Credit());
+    }
+
     void altCPressesConvert()
     {
         QVERIFY(WriteFile("game.fx", ResourceFile("HELLO.TXT", Carried)));
@@ -448,6 +475,48 @@ private slots:
         // The output goes to the chosen file's folder, now the current one.
         QTest::mouseClick(Button1, Qt::LeftButton);
         QCOMPARE(ReadFile(QDir(Work->path()).filePath("res/HELLO.TXT")), Carried);
+    }
+
+    // Several files clicked in the dialog's list, the second with Ctrl, fill the name box
+    // as a list of their names, and their folder becomes the current directory.
+    void dialogChoosesSeveral()
+    {
+        QVERIFY(QDir().mkdir("res"));
+        const QDir Res(QDir(Work->path()).filePath("res"));
+        QVERIFY(WriteFile(Res.filePath("a one.fx"), "x") && WriteFile(Res.filePath("b.fx"), "x"));
+        Form->OpenFile(Res.filePath("a one.fx"));
+
+        bool Clicked = false;
+        TModalWatch Watch([&](QWidget* Modal) {
+            auto* Dialog = qobject_cast<QFileDialog*>(Modal);
+            auto* List = Dialog ? Dialog->findChild<QListView*>("listView") : nullptr;
+            if (!List)
+                return;
+            const auto RowOf = [List](const QString& Name) {
+                const QModelIndex Root = List->rootIndex();
+                for (int Row = 0; Row < List->model()->rowCount(Root); ++Row)
+                    if (List->model()->index(Row, 0, Root).data().toString() == Name)
+                        return List->model()->index(Row, 0, Root);
+                return QModelIndex();
+            };
+            if (!QTest::qWaitFor([&] { return RowOf("a one.fx").isValid() && RowOf("b.fx").isValid(); }, 5000)) {
+                Dialog->reject();
+                return;
+            }
+            List->scrollTo(RowOf("b.fx"));
+            QTest::mouseClick(List->viewport(), Qt::LeftButton, Qt::NoModifier, List->visualRect(RowOf("b.fx")).center());
+            QTest::mouseClick(List->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                              List->visualRect(RowOf("a one.fx")).center());
+            Clicked = true;
+            static_cast<QDialog*>(Dialog)->accept();
+        });
+        QDir::setCurrent(Work->path());
+        QTest::mouseClick(FileSelect, Qt::LeftButton);
+
+        QVERIFY(Clicked);
+        const QStringList Names{u"\"b.fx\" \"a one.fx\""_s, u"\"a one.fx\" \"b.fx\""_s};
+        QVERIFY2(Names.contains(filename->currentText()), qPrintable(filename->currentText()));
+        QCOMPARE(QFileInfo(QDir::currentPath()).canonicalFilePath(), QFileInfo(Res.path()).canonicalFilePath());
     }
 
     // A name typed into the dialog without an extension gets the default one, unless a
@@ -596,7 +665,9 @@ private slots:
         QTest::newRow("local file on the name box") << "file" << "filename" << true;
         QTest::newRow("local file on the status bar") << "file" << "St" << true;
         QTest::newRow("local file on the check box") << "file" << "LirraText" << true;
-        QTest::newRow("two files: the first is taken") << "two files" << "Button1" << true;
+        QTest::newRow("two files: a list, from the first one's folder") << "two files" << "Button1" << true;
+        QTest::newRow("two files in one folder: a list of their names") << "two files in one folder" << "St" << true;
+        QTest::newRow("a folder and a file: the file") << "folder and file" << "St" << true;
         QTest::newRow("plain text on the name box") << "text" << "filename" << false;
         QTest::newRow("file address as plain text") << "address as text" << "filename" << false;
         QTest::newRow("remote address") << "remote" << "St" << false;
@@ -611,7 +682,8 @@ private slots:
         QVERIFY(QDir().mkdir("res"));
         const QString Resource = QDir(Work->path()).filePath("res/game.fx");
         const QString Other = QDir(Work->path()).filePath("other.fx");
-        QVERIFY(WriteFile(Resource, ResourceFile("HELLO.TXT", Carried)) && WriteFile(Other, "x"));
+        const QString Beside = QDir(Work->path()).filePath("res/a b.fx");
+        QVERIFY(WriteFile(Resource, ResourceFile("HELLO.TXT", Carried)) && WriteFile(Other, "x") && WriteFile(Beside, "x"));
         filename->setCurrentText(QStringLiteral("typed.fx"));
         const QString Before = QDir::currentPath();
 
@@ -620,6 +692,10 @@ private slots:
             Data.setUrls({QUrl::fromLocalFile(Resource)});
         else if (Kind == "two files")
             Data.setUrls({QUrl::fromLocalFile(Resource), QUrl::fromLocalFile(Other)});
+        else if (Kind == "two files in one folder")
+            Data.setUrls({QUrl::fromLocalFile(Resource), QUrl::fromLocalFile(Beside)});
+        else if (Kind == "folder and file")
+            Data.setUrls({QUrl::fromLocalFile(QDir(Work->path()).filePath("res")), QUrl::fromLocalFile(Resource)});
         else if (Kind == "text")
             Data.setText(QStringLiteral("some text"));
         else if (Kind == "address as text")
@@ -651,7 +727,10 @@ private slots:
         QCoreApplication::sendEvent(Window, &Drop);
         QVERIFY(Drop.isAccepted());
 
-        QCOMPARE(filename->currentText(), Resource);
+        const QString Box = Kind == "two files"                 ? u"\"game.fx\" \""_s + Other + u'"'
+                            : Kind == "two files in one folder" ? u"\"game.fx\" \"a b.fx\""_s
+                                                                : Resource;
+        QCOMPARE(filename->currentText(), Box);
         QCOMPARE(QFileInfo(QDir::currentPath()).canonicalFilePath(), QFileInfo(Resource).canonicalPath());
         QVERIFY(!QFile::exists(QDir(Work->path()).filePath("res/HELLO.TXT")));
         QCOMPARE(Form->StatusText(), Credit());

@@ -9,24 +9,26 @@ private slots:
     void opensTheWindow_data()
     {
         QTest::addColumn<QStringList>("Arguments");
-        QTest::addColumn<QString>("File");  // empty: no file
-        QTest::newRow("no arguments") << QStringList{"pellam"} << QString();
-        QTest::newRow("one file") << QStringList{"pellam", "/res/game.fx"} << "/res/game.fx";
-        QTest::newRow("relative file kept as given") << QStringList{"pellam", "res/game.fx"} << "res/game.fx";
-        QTest::newRow("first of several files") << QStringList{"pellam", "a.fx", "b.fx", "c.txt"} << "a.fx";
-        QTest::newRow("Japanese name") << QStringList{"pellam", QStringLiteral("ゲーム.fx")} << QStringLiteral("ゲーム.fx");
-        QTest::newRow("name that looks like an option, after --") << QStringList{"pellam", "--", "-odd.fx"} << "-odd.fx";
+        QTest::addColumn<QStringList>("Files");
+        QTest::newRow("no arguments") << QStringList{"pellam"} << QStringList();
+        QTest::newRow("one file") << QStringList{"pellam", "/res/game.fx"} << QStringList{"/res/game.fx"};
+        QTest::newRow("relative file kept as given") << QStringList{"pellam", "res/game.fx"} << QStringList{"res/game.fx"};
+        QTest::newRow("several files, in their order") << QStringList{"pellam", "b.fx", "a.fx", "c.txt"}
+                                                       << QStringList{"b.fx", "a.fx", "c.txt"};
+        QTest::newRow("a folder is left out") << QStringList{"pellam", "/", "a.fx"} << QStringList{"a.fx"};
+        QTest::newRow("Japanese name") << QStringList{"pellam", QStringLiteral("ゲーム.fx")}
+                                       << QStringList{QStringLiteral("ゲーム.fx")};
+        QTest::newRow("name that looks like an option, after --") << QStringList{"pellam", "--", "-odd.fx"}
+                                                                  << QStringList{"-odd.fx"};
     }
 
     void opensTheWindow()
     {
         QFETCH(QStringList, Arguments);
-        QFETCH(QString, File);
+        QFETCH(QStringList, Files);
         const TStartArguments Start = ParseStartArguments(Arguments);
         QVERIFY(!Start.EndAtOnce);
-        QCOMPARE(Start.File.has_value(), !File.isEmpty());
-        if (Start.File)
-            QCOMPARE(*Start.File, File);
+        QCOMPARE(Start.Files, Files);
     }
 
     void endsAtOnce_data()
@@ -35,7 +37,7 @@ private slots:
         QTest::addColumn<int>("ExitStatus");
         QTest::addColumn<bool>("ToError");
         QTest::addColumn<QString>("OutputHas");
-        QTest::newRow("--help") << QStringList{"pellam", "--help"} << 0 << false << "Usage: pellam [options] [FILE]";
+        QTest::newRow("--help") << QStringList{"pellam", "--help"} << 0 << false << "Usage: pellam [options] [FILE...]";
         QTest::newRow("-h") << QStringList{"pellam", "-h"} << 0 << false << "FILE";
         QTest::newRow("help wins over a file") << QStringList{"pellam", "game.fx", "--help"} << 0 << false
                                                << "--version";

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# pellam.exe under Wine on a private Xvfb display, during a long conversion: a second
+# pellam.exe under Wine on a private Xvfb display, during a long conversion (of a list of
+# two files, the long one first): a second
 # program finds the window never hung (IsHungAppWindow) and always answering
 # (SendMessageTimeout with SMTO_ABORTIFHUNG) for longer than Windows waits before it calls
 # a window hung, and reads from the status bar (SB_GETTEXTW) the progress text as the
-# conversion gives it first, then with its share done; the status bar on the screen changes
-# meanwhile; and Alt+F4 pressed during the conversion ends the program only once the output
-# is complete. The conversion is stretched by a hook that slows each write of the output
+# conversion gives it first, then with its share done and its place in the list; the
+# status bar on the screen changes meanwhile; and Alt+F4 pressed during the conversion ends
+# the program only once the list is done and its outputs complete. The conversion is stretched by a hook that slows each write of the output
 # (tests/ui/slow_writes.cpp, built here with the host's compiler and preloaded into Wine).
 # Usage: long_conversion_wine_test.sh SOURCE-DIR PROGRAM HANG-PROBE WORK-DIR
 # With PELLAM_SCREENSHOT_DIR set, screenshots during the conversion go there.
@@ -42,7 +43,9 @@ field() { sed -n "s/^ *$1: *//p" <<<"$geometry"; }
 x=$(field 'Absolute upper-left X') y=$(field 'Absolute upper-left Y')
 status_bar() { screen_part "$x" $((y + 43)) 333 19 "$1"; }
 
-xdotool type --delay 40 big.fx
+# A list of two: the long file first, then a short one.
+{ head -c 64 /dev/zero; printf 'SMALL.TXT'; head -c 55 /dev/zero; printf 'small'; } >"$work/res/small.fx"
+xdotool type --delay 40 '"big.fx" "small.fx"'
 xdotool key alt+c
 wait_until 20 test -e "$big" || fail "the long conversion did not start"
 shot long-conversion-begun-wine
@@ -60,7 +63,7 @@ status_bar "$work/status-2.pnm"
 tr -d '\r' <"$work/probe.out" >"$work/texts"
 [[ $(head -n 1 "$work/texts") == 'BIG.BIN 出力中...' ]] ||
   fail "the first status text read was not the progress text: $(head -n 1 "$work/texts")"
-grep -Eq '^BIG\.BIN 出力中\.\.\. [0-9]{1,2}%$' "$work/texts" ||
+grep -Eq '^BIG\.BIN 出力中\.\.\. [0-9]{1,2}% \(1/2\)$' "$work/texts" ||
   fail "no share done was read from the status bar: $(tr '\n' '|' <"$work/texts")"
 
 # Alt+F4 now waits for the end of the conversion, and then the program ends.
@@ -72,4 +75,5 @@ wait_until 60 eval '! kill -0 "$app_pid" 2>/dev/null' || fail "the program did n
 program_ends "Alt+F4 during the conversion"
 (($(size_of "$big") == big_size)) || fail "the program ended with BIG.BIN at $(size_of "$big") of $big_size bytes"
 cmp -s "$big" <(head -c "$big_size" /dev/zero) || fail "BIG.BIN does not hold the carried bytes"
+[[ $(cat "$work/res/SMALL.TXT" 2>/dev/null) == small ]] || fail "the list ended before its second file"
 echo "long conversion test under Wine passed on $DISPLAY; read: $(tr '\n' '|' <"$work/texts")"

@@ -425,6 +425,26 @@ INSTANTIATE_TEST_SUITE_P(Cases, PellamcConversionTest,
                                          TConversionCase{"Wrapped", true, Line + Line + "xyz", Line + "\r\n" + Line + "\r\nxyz"}),
                          [](const testing::TestParamInfo<TConversionCase>& Info) { return std::string(Info.param.Name); });
 
+// A list in the name box is converted file by file; the files that were not converted come
+// in one error box, each with its text.
+TEST_F(PellamcTest, AListIsConvertedFileByFileWithOneBoxForTheFailures)
+{
+    TTemporaryFolder Folder;
+    ASSERT_TRUE(SetCurrentDirectoryW(Folder.Path().c_str()));
+    WriteResource(Folder.Path() / "a.fx", "A.TXT", "alpha");
+    WriteResource(Folder.Path() / "b.fx", "B.TXT", "beta");
+    SetWindowTextW(Control(IDC_FILENAME), L"\"a.fx\" \"missing.fx\" \"b.fx\"");
+    const std::optional<TSeenBox> Box = WatchForBox(ApplicationTitle(), [this] {
+        SendMessageW(Form->Handle(), WM_COMMAND, MAKEWPARAM(IDC_BUTTON1, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(Control(IDC_BUTTON1)));
+    });
+    ASSERT_TRUE(Box) << "no error box captioned with the application's title";
+    EXPECT_EQ(Box->Text, WideOf("missing.fx: " + ErrorBoxText("ファイルが見つかりません")));
+    EXPECT_TRUE(Box->StopIcon);
+    EXPECT_EQ(ReadBytes(Folder.Path() / "A.TXT"), "alpha");
+    EXPECT_EQ(ReadBytes(Folder.Path() / "B.TXT"), "beta");
+}
+
 TEST_F(PellamcTest, AFailureShowsTheStopBoxAndTheFormGoesOn)
 {
     TTemporaryFolder Folder;
@@ -582,40 +602,65 @@ TEST_F(PellamcTest, FileSelectOpensTheDialogWithTheLayoutsFiltersAndTakesTheChoi
     EXPECT_TRUE(SameFolder(CurrentDirectory(), Folder.Path()));
 }
 
+// Several names typed in the dialog as its list of quoted names, as selecting several files
+// writes them there, come back as the name box's list, from their folder.
+TEST_F(PellamcTest, FileSelectTakesSeveralFilesAtOnce)
+{
+    TTemporaryFolder Folder;
+    std::filesystem::create_directories(Folder.Path() / "res");
+    WriteBytes(Folder.Path() / "res" / "a one.fx", "x");
+    WriteBytes(Folder.Path() / "res" / "b.fx", "y");
+    ASSERT_TRUE(SetCurrentDirectoryW((Folder.Path() / "res").c_str()));
+
+    ASSERT_TRUE(WatchForDialog(
+        Form->Handle(), [](HWND Dialog) { Choose(Dialog, L"\"b.fx\" \"a one.fx\""); },
+        [this] { Form->FileSelectClick(); }))
+        << "no open dialog";
+    EXPECT_EQ(WindowText(Control(IDC_FILENAME)), L"\"b.fx\" \"a one.fx\"");
+    EXPECT_TRUE(SameFolder(CurrentDirectory(), Folder.Path() / "res"));
+}
+
 struct TDropCase {
     const char* Name;
     std::vector<std::wstring> Dropped;  // relative to the test's folder
-    std::wstring Taken;                 // empty: the drop is refused
+    std::wstring Box;                   // "{}" stands for the test's folder; empty: refused
+    std::wstring Current;               // the current directory then, relative to it
 };
 
 class PellamcDropTest : public PellamcTest, public testing::WithParamInterface<TDropCase> {};
 
-TEST_P(PellamcDropTest, ADroppedFileIsOpenedAsIfChosen)
+TEST_P(PellamcDropTest, DroppedFilesAreOpenedAsIfChosen)
 {
     TTemporaryFolder Folder;
     std::filesystem::create_directories(Folder.Path() / "a");
     std::filesystem::create_directories(Folder.Path() / "b");
     WriteBytes(Folder.Path() / "a" / "one.fx", "x");
     WriteBytes(Folder.Path() / "b" / "two.fx", "y");
+    WriteBytes(Folder.Path() / "b" / "three.fx", "z");
     std::vector<std::wstring> Dropped;
     for (const std::wstring& Name : GetParam().Dropped)
         Dropped.push_back((Folder.Path() / Name).wstring());
 
     SendMessageW(Form->Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(DropOf(Dropped)), 0);
-    if (GetParam().Taken.empty()) {
+    if (GetParam().Box.empty()) {
         EXPECT_EQ(WindowText(Control(IDC_FILENAME)), L"");
         EXPECT_EQ(CurrentDirectory(), StartFolder);
         return;
     }
-    const std::filesystem::path Taken = Folder.Path() / GetParam().Taken;
-    EXPECT_EQ(WindowText(Control(IDC_FILENAME)), Taken.lexically_normal().wstring());
-    EXPECT_TRUE(SameFolder(CurrentDirectory(), Taken.parent_path()));
+    std::wstring Box = GetParam().Box;
+    if (const std::size_t At = Box.find(L"{}"); At != std::wstring::npos)
+        Box.replace(At, 2, Folder.Path().lexically_normal().wstring());
+    EXPECT_EQ(WindowText(Control(IDC_FILENAME)), Box);
+    EXPECT_TRUE(SameFolder(CurrentDirectory(), Folder.Path() / GetParam().Current));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PellamcDropTest,
-                         testing::Values(TDropCase{"OneFile", {L"a\\one.fx"}, L"a\\one.fx"},
-                                         TDropCase{"TheFirstOfSeveral", {L"b\\two.fx", L"a\\one.fx"}, L"b\\two.fx"},
-                                         TDropCase{"AFolderIsRefused", {L"a"}, L""}),
-                         [](const testing::TestParamInfo<TDropCase>& Info) { return std::string(Info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PellamcDropTest,
+    testing::Values(TDropCase{"OneFile", {L"a\\one.fx"}, L"{}\\a\\one.fx", L"a"},
+                    TDropCase{"SeveralAsAListFromTheFirstOnesFolder", {L"b\\two.fx", L"a\\one.fx", L"b\\three.fx"},
+                              L"\"two.fx\" \"{}\\a\\one.fx\" \"three.fx\"", L"b"},
+                    TDropCase{"AFolderAmongFilesIsLeftOut", {L"a", L"b\\two.fx"}, L"{}\\b\\two.fx", L"b"},
+                    TDropCase{"AFolderIsRefused", {L"a"}, L"", L""}),
+    [](const testing::TestParamInfo<TDropCase>& Info) { return std::string(Info.param.Name); });
 
 }  // namespace

@@ -3,8 +3,9 @@
 # into the name box and Alt+C convert it; Enter does nothing; a missing file brings up an
 # error box titled "pellam" and the window goes on; keys pressed during a long conversion
 # are dropped; Tab reaches the Lirra option, Space ticks it and the next conversion writes
-# Lirra text; a file named on the command line opens with its folder as the current
-# directory; Alt+F4 ends the program. Then once more at 120 dpi, where the form is scaled.
+# Lirra text; two files named on the command line open as a list, with their folder as the
+# current directory; Alt+F4 ends the program. Then once more at 120 dpi, where the form is
+# scaled.
 # Usage: window_wine_test.sh SOURCE-DIR PROGRAM WORK-DIR MAKE-RESOURCE
 # MAKE-RESOURCE is the build's make_resource.exe, which writes the resource files.
 # WORK-DIR holds the test's own Wine prefix, made once, so that the Wine server that the
@@ -163,11 +164,15 @@ xdotool key alt+c
 wait_for_file "$work/res/WRAP.TXT" "$work/expected-lirra" || fail "the Lirra option wrote no Lirra text"
 end_program
 
-# A file on the command line: its folder becomes the current directory, where Alt+C writes.
-start_program "$work/res" "$(winepath -w "$work/opened/game.fx" 2>/dev/null)"
+# Files on the command line: the first one's folder becomes the current directory, where
+# Alt+C writes each of them.
+resource "$work/opened/second.fx" SECOND.TXT "$work/expected"
+start_program "$work/res" "$(winepath -w "$work/opened/game.fx" 2>/dev/null)" \
+  "$(winepath -w "$work/opened/second.fx" 2>/dev/null)"
 xdotool key alt+c
 wait_for_file "$work/opened/OPENED.TXT" "$work/expected" ||
-  fail "the file named on the command line was not converted into its own folder"
+  fail "the first file named on the command line was not converted into its own folder"
+wait_for_file "$work/opened/SECOND.TXT" "$work/expected" || fail "the second file named on the command line was not converted"
 end_program
 
 # At 120 dpi the form is scaled by 1.25.
