@@ -8,12 +8,14 @@
 # status bar on the screen changes meanwhile; and Alt+F4 pressed during the conversion ends
 # the program only once the list is done and its outputs complete. The conversion is stretched by a hook that slows each write of the output
 # (tests/ui/slow_writes.cpp, built here with the host's compiler and preloaded into Wine).
-# Usage: long_conversion_wine_test.sh SOURCE-DIR PROGRAM HANG-PROBE WORK-DIR
+# Usage: long_conversion_wine_test.sh SOURCE-DIR PROGRAM HANG-PROBE WORK-DIR MAKE-RESOURCE
+# MAKE-RESOURCE is the build's make_resource.exe, which writes the resource files.
 # With PELLAM_SCREENSHOT_DIR set, screenshots during the conversion go there.
 set -euo pipefail
 
 program=$(realpath "$2")
 probe=$(realpath "$3")
+make_resource=$(realpath "$5")
 title='Sorvath Resource<->Text Converter'
 # 24 MiB in blocks of 2048 bytes, each write a millisecond late: over ten seconds.
 big_mib=24
@@ -26,7 +28,7 @@ g++ -shared -fPIC -O2 -o "$work/slow_writes.so" "$wine_source_dir/tests/ui/slow_
   fail "could not build the hook that slows the writes"
 
 mkdir "$work/res"
-{ head -c 64 /dev/zero; printf 'BIG.BIN'; head -c 57 /dev/zero; head -c $((big_mib << 20)) /dev/zero; } >"$work/res/big.fx"
+(cd "$work/res" && wine "$make_resource" big.fx BIG.BIN --zeros "$big_mib") || fail "make_resource could not write big.fx"
 big=$work/res/BIG.BIN
 big_size=$((big_mib << 20))
 size_of() { stat -c %s "$1" 2>/dev/null || echo 0; }
@@ -44,7 +46,8 @@ x=$(field 'Absolute upper-left X') y=$(field 'Absolute upper-left Y')
 status_bar() { screen_part "$x" $((y + 43)) 333 19 "$1"; }
 
 # A list of two: the long file first, then a short one.
-{ head -c 64 /dev/zero; printf 'SMALL.TXT'; head -c 55 /dev/zero; printf 'small'; } >"$work/res/small.fx"
+printf small >"$work/res/small"
+(cd "$work/res" && wine "$make_resource" small.fx SMALL.TXT small) || fail "make_resource could not write small.fx"
 xdotool type --delay 40 '"big.fx" "small.fx"'
 xdotool key alt+c
 wait_until 20 test -e "$big" || fail "the long conversion did not start"
