@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+// What pellam-convert needs of its console, one file per system. Texts are UTF-8.
+
+void WriteToOutput(const std::string& Text);
+void WriteToError(const std::string& Text);
+// Whether standard error is a terminal (a console window on Windows), and how many
+// columns it has (80 when it does not say).
+bool ErrorIsTerminal();
+std::size_t TerminalColumns();
+
+// Makes Folder the current directory; raises EInOutError when it cannot.
+void EnterFolder(const std::string& Folder);
+
+// Notes Ctrl+C, SIGINT and SIGTERM (on Windows Ctrl+C, Ctrl+Break and closing the
+// console) from its construction on, so that the conversion can stop between two blocks
+// instead of the process ending in the middle of a write. On Windows a closed console
+// ends the process once the handler returns, so the handler waits for this object's
+// destruction (as long as Windows lets it).
+class TStopRequests {
+public:
+    TStopRequests();
+    TStopRequests(const TStopRequests&) = delete;
+    TStopRequests& operator=(const TStopRequests&) = delete;
+    ~TStopRequests();
+
+    bool Requested() const;
+};

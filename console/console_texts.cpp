@@ -1,0 +1,91 @@
+#include "console/console_texts.h"
+
+namespace ConsoleText {
+
+namespace {
+
+const std::string Usage = std::string("使い方: ") + ProgramName + " [--lirra] [-C DIR] [-v] FILE...\n";
+
+}  // namespace
+
+std::string Help()
+{
+    return Usage +
+           "\n"
+           "Sorvath リソースファイル (.fx) の中身を、ヘッダーに格納された名前で書き出します。\n"
+           "出力先は現在のフォルダーです。\n"
+           "\n"
+           "  --lirra     出力を Lirra 形式のテキスト (56 バイトごとに CR LF) に変換する\n"
+           "  -C DIR      出力を現在のフォルダーではなく DIR に書き出す\n"
+           "              (FILE はこれまでどおり現在のフォルダーから見た名前)\n"
+           "  -v          書き出した出力ごとに、その名前と大きさを標準出力に 1 行ずつ表示する\n"
+           "  --help      この説明を表示して終了する\n"
+           "  --version   版を表示して終了する\n"
+           "\n"
+           "名前が .fx で終わらないファイルは変換しません。1 回の実行で先に書き出した出力を、\n"
+           "同じ名前を格納した後のファイルで上書きすることはありません。変換できなかったファイルは\n"
+           "「FILE: 理由」の形で標準エラー出力に表示します。出力先のフォルダーで別の変換が\n"
+           "実行中のときは、それが終わるまで待ちます。Ctrl+C で中断すると、書きかけの出力ファイルと\n"
+           "その場所を表示して終了します (ファイルは消しません)。\n"
+           "\n"
+           "終了ステータス: 0 すべて変換した、1 変換しなかったファイルがある、2 使い方の誤り、\n"
+           "130 中断した\n";
+}
+
+std::string Version()
+{
+    return std::string(ProgramName) + " " + PELLAM_VERSION + "\n";
+}
+
+std::string UnknownOption(const std::string& Option)
+{
+    return "不明なオプションです: " + Option;
+}
+
+std::string FolderMissing()
+{
+    return "-C には出力先のフォルダーを指定してください";
+}
+
+std::string NoFiles()
+{
+    return "変換するファイルを指定してください";
+}
+
+std::string UsageErrorReport(const std::string& Error)
+{
+    return std::string(ProgramName) + ": " + Error + "\n" + Usage + "詳しくは「" + ProgramName +
+           " --help」を見てください\n";
+}
+
+std::string CannotEnterFolder(const std::string& Folder, const std::string& Reason)
+{
+    return std::string(ProgramName) + ": 出力先のフォルダー「" + Folder + "」に移れません: " + Reason + "\n";
+}
+
+std::string WaitingForFolder()
+{
+    return std::string(ProgramName) + ": 出力先のフォルダーでは別の変換が実行中です。その変換が終わるまで待ちます\n";
+}
+
+std::string NotConverted(const std::string& File, const std::string& Text)
+{
+    return File + ": " + Text + "\n";
+}
+
+std::string Stopped(const std::string& File, const std::string& Text, const std::string& Folder)
+{
+    return File + ": " + Text + " (出力先のフォルダー: " + Folder + ")\n";
+}
+
+std::string StoppedBetweenFiles()
+{
+    return std::string(ProgramName) + ": 変換を中断しました\n";
+}
+
+std::string Written(const std::string& Output, std::int64_t Size)
+{
+    return Output + ": " + std::to_string(Size) + " バイト\n";
+}
+
+}  // namespace ConsoleText

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// What pellam-convert says, each text written once here. Names in them are UTF-8.
+namespace ConsoleText {
+
+inline constexpr char ProgramName[] = "pellam-convert";
+
+std::string Help();
+std::string Version();
+
+// Usage errors: the line that says what is wrong, then how to ask for help.
+std::string UnknownOption(const std::string& Option);
+std::string FolderMissing();
+std::string NoFiles();
+std::string UsageErrorReport(const std::string& Error);
+
+// The output folder of -C cannot be entered: Reason is the failed operation's text.
+std::string CannotEnterFolder(const std::string& Folder, const std::string& Reason);
+
+// Said once, when another conversion holds the output folder.
+std::string WaitingForFolder();
+
+// A file that was not converted, as "FILE: text".
+std::string NotConverted(const std::string& File, const std::string& Text);
+// A file stopped by Ctrl+C: its text, and the folder that holds what it wrote.
+std::string Stopped(const std::string& File, const std::string& Text, const std::string& Folder);
+// Stopped before any file had begun to write.
+std::string StoppedBetweenFiles();
+
+// With -v, one line per output: its name as the user reaches it, and its size.
+std::string Written(const std::string& Output, std::int64_t Size);
+
+}  // namespace ConsoleText

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The exit statuses of pellam-convert.
+namespace ExitStatus {
+inline constexpr int AllConverted = 0;
+inline constexpr int NotAllConverted = 1;
+inline constexpr int UsageError = 2;
+inline constexpr int Stopped = 130;  // as a shell reports a program ended by SIGINT
+}  // namespace ExitStatus
+
+// Runs pellam-convert with the arguments that follow its name, on the process's own
+// console, and returns its exit status.
+int RunPellamConvert(const std::vector<std::string>& Arguments);

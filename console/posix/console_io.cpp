@@ -1,0 +1,81 @@
+#include "console/console_io.h"
+
+#include "conversion/in_out_error.h"
+
+#include <cerrno>
+#include <csignal>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+namespace {
+
+volatile std::sig_atomic_t StopSignalled = 0;
+
+extern "C" void NoteStop(int)
+{
+    StopSignalled = 1;
+}
+
+void WriteAll(int Descriptor, const std::string& Text)
+{
+    const char* Next = Text.data();
+    std::size_t Left = Text.size();
+    while (Left > 0) {
+        ssize_t Written = ::write(Descriptor, Next, Left);
+        if (Written < 0 && errno == EINTR)
+            continue;
+        if (Written <= 0)
+            return;  // a closed pipe or a full disk: nothing more can be said there
+        Next += Written;
+        Left -= static_cast<std::size_t>(Written);
+    }
+}
+
+}  // namespace
+
+void WriteToOutput(const std::string& Text)
+{
+    WriteAll(STDOUT_FILENO, Text);
+}
+
+void WriteToError(const std::string& Text)
+{
+    WriteAll(STDERR_FILENO, Text);
+}
+
+bool ErrorIsTerminal()
+{
+    return ::isatty(STDERR_FILENO) == 1;
+}
+
+std::size_t TerminalColumns()
+{
+    winsize Size{};
+    if (::ioctl(STDERR_FILENO, TIOCGWINSZ, &Size) == 0 && Size.ws_col > 0)
+        return Size.ws_col;
+    return 80;
+}
+
+void EnterFolder(const std::string& Folder)
+{
+    if (::chdir(Folder.c_str()) != 0)
+        RaiseLastOSError();
+}
+
+// Without SA_RESTART, so that a signal is not lost in a restarted call; the conversion
+// looks at the flag after every block.
+TStopRequests::TStopRequests()
+{
+    struct sigaction Action {};
+    Action.sa_handler = NoteStop;
+    sigemptyset(&Action.sa_mask);
+    ::sigaction(SIGINT, &Action, nullptr);
+    ::sigaction(SIGTERM, &Action, nullptr);
+}
+
+TStopRequests::~TStopRequests() = default;
+
+bool TStopRequests::Requested() const
+{
+    return StopSignalled != 0;
+}

@@ -1,0 +1,72 @@
+#include "console/arguments.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// The parse in one line, so that a table row says all of it.
+std::string Summary(const TConvertArguments& Parsed)
+{
+    using TAction = TConvertArguments::TAction;
+    switch (Parsed.Action) {
+    case TAction::ShowHelp:
+        return "help";
+    case TAction::ShowVersion:
+        return "version";
+    case TAction::UsageError:
+        return "error: " + Parsed.Error;
+    case TAction::Convert:
+        break;
+    }
+    std::string Line = "convert";
+    if (Parsed.WrapLines)
+        Line += " lirra";
+    if (Parsed.Verbose)
+        Line += " verbose";
+    if (Parsed.OutputFolder)
+        Line += " into[" + *Parsed.OutputFolder + "]";
+    for (const std::string& File : Parsed.Files)
+        Line += " <" + File + ">";
+    return Line;
+}
+
+struct ParseCase {
+    std::vector<std::string> Arguments;
+    std::string Summary;
+};
+
+class Arguments : public ::testing::TestWithParam<ParseCase> {};
+
+TEST_P(Arguments, ParseAsTheHelpSays)
+{
+    EXPECT_EQ(Summary(ParseConvertArguments(GetParam().Arguments)), GetParam().Summary);
+}
+
+INSTANTIATE_TEST_SUITE_P(CommandLines, Arguments, ::testing::Values(
+    ParseCase{{"a.fx"}, "convert <a.fx>"},
+    ParseCase{{"a.fx", "b.fx", "c.txt"}, "convert <a.fx> <b.fx> <c.txt>"},
+    ParseCase{{"--lirra", "-v", "a.fx"}, "convert lirra verbose <a.fx>"},
+    ParseCase{{"a.fx", "--lirra"}, "convert lirra <a.fx>"},  // options anywhere, as GNU tools take them
+    ParseCase{{"-C", "out", "a.fx"}, "convert into[out] <a.fx>"},
+    ParseCase{{"-Cout", "a.fx"}, "convert into[out] <a.fx>"},
+    ParseCase{{"-vC", "out dir", "a.fx"}, "convert verbose into[out dir] <a.fx>"},
+    ParseCase{{"-C", "one", "-C", "two", "a.fx"}, "convert into[two] <a.fx>"},
+    ParseCase{{"--", "-v", "--lirra"}, "convert <-v> <--lirra>"},
+    ParseCase{{"-", "a.fx"}, "convert <-> <a.fx>"},
+    ParseCase{{"", "a.fx"}, "convert <> <a.fx>"},
+    ParseCase{{"--help"}, "help"},
+    ParseCase{{"a.fx", "--help", "--bogus"}, "help"},
+    ParseCase{{"--version"}, "version"},
+    ParseCase{{}, "error: 変換するファイルを指定してください"},
+    ParseCase{{"-v", "--lirra"}, "error: 変換するファイルを指定してください"},
+    ParseCase{{"--bogus", "a.fx"}, "error: 不明なオプションです: --bogus"},
+    ParseCase{{"--lirra=yes", "a.fx"}, "error: 不明なオプションです: --lirra=yes"},
+    ParseCase{{"-vx", "a.fx"}, "error: 不明なオプションです: -x"},
+    ParseCase{{"-h"}, "error: 不明なオプションです: -h"},
+    ParseCase{{"a.fx", "-C"}, "error: -C には出力先のフォルダーを指定してください"},
+    ParseCase{{"-C", "", "a.fx"}, "error: -C には出力先のフォルダーを指定してください"}));
+
+}  // namespace

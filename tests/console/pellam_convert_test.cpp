@@ -1,0 +1,201 @@
+// Runs of the real pellam-convert program, as a script or a file manager starts it.
+#include "running_program.h"
+#include "test_support.h"
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <regex>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path Program()
+{
+#ifdef _WIN32
+    return FolderOfThisProgram() / "pellam-convert.exe";
+#else
+    return FolderOfThisProgram() / "pellam-convert";
+#endif
+}
+
+#ifdef _WIN32
+const std::string Separator = "\\";
+#else
+const std::string Separator = "/";
+#endif
+
+const std::string Usage = "使い方: pellam-convert [--lirra] [-C DIR] [-v] FILE...\n";
+const std::string AskForHelp = "詳しくは「pellam-convert --help」を見てください\n";
+
+struct RunCase {
+    const char* Case;
+    std::map<std::string, std::string> Files;  // name -> bytes, made in the scratch folder
+    std::vector<std::string> Folders;           // made there too
+    std::vector<std::string> Arguments;
+    int ExitStatus;
+    std::string Output;
+    std::string Error;
+    std::map<std::string, std::string> Afterwards;  // what the folder holds after the run
+};
+
+void PrintTo(const RunCase& Case, std::ostream* Out) { *Out << Case.Case; }
+
+class ProgramRun : public ScratchDirTest, public ::testing::WithParamInterface<RunCase> {};
+
+// Everything below the scratch folder, files only, by their path from it.
+std::map<std::string, std::string> FilesBelow(const fs::path& Folder)
+{
+    std::map<std::string, std::string> Found;
+    for (const auto& Entry : fs::recursive_directory_iterator(Folder))
+        if (Entry.is_regular_file()) {
+            const std::u8string Name = fs::relative(Entry.path(), Folder).generic_u8string();
+            Found[std::string(Name.begin(), Name.end())] = ReadBytes(Utf8Of(Entry.path()));
+        }
+    return Found;
+}
+
+TEST_P(ProgramRun, ExitStatusOutputAndFiles)
+{
+    const RunCase& Case = GetParam();
+    for (const std::string& Folder : Case.Folders)
+        fs::create_directory(PathOf(Folder));
+    for (const auto& [Name, Bytes] : Case.Files)
+        WriteBytes(Name, Bytes);
+    const TProgramResult Result = RunProgram(Program(), Case.Arguments, Dir);
+    EXPECT_EQ(Result.ExitStatus, Case.ExitStatus);
+    EXPECT_EQ(Result.Output, Case.Output);
+    EXPECT_EQ(Result.Error, Case.Error);
+    std::map<std::string, std::string> Expected = Case.Files;
+    for (const auto& [Name, Bytes] : Case.Afterwards)
+        Expected[Name] = Bytes;
+    EXPECT_EQ(FilesBelow(Dir), Expected);
+}
+
+const std::string A = ResourceBytes("A.BIN", "alpha");
+const std::string B = ResourceBytes("B.BIN", "bee");
+const std::string SameAsA = ResourceBytes("A.BIN", "another alpha");
+const std::string Long = ResourceBytes("LONG.TXT", std::string(120, 'x'));
+
+INSTANTIATE_TEST_SUITE_P(Runs, ProgramRun, ::testing::Values(
+    RunCase{"SeveralFilesQuietly", {{"a.fx", A}, {"b.fx", B}}, {}, {"a.fx", "b.fx"}, 0, "", "",
+            {{"A.BIN", "alpha"}, {"B.BIN", "bee"}}},
+    RunCase{"SeveralFilesVerbose", {{"a.fx", A}, {"b.fx", B}}, {}, {"-v", "a.fx", "b.fx"}, 0,
+            "A.BIN: 5 バイト\nB.BIN: 3 バイト\n", "", {{"A.BIN", "alpha"}, {"B.BIN", "bee"}}},
+    RunCase{"AMissingFileAndTheRestConverted", {{"b.fx", B}}, {}, {"missing.fx", "b.fx"}, 1, "",
+            "missing.fx: ファイルが見つかりません\n", {{"B.BIN", "bee"}}},
+    RunCase{"NamesThatAreNotResourceFiles", {{"notes.txt", "text"}, {"b.fx", B}}, {}, {"notes.txt", "B.FX", "b.fx"}, 1, "",
+            "notes.txt: 変換の対象ではありません\nB.FX: 変換の対象ではありません\n", {{"B.BIN", "bee"}}},
+    RunCase{"TwoFilesStoringOneName", {{"a.fx", A}, {"again.fx", SameAsA}}, {}, {"-v", "a.fx", "again.fx"}, 1,
+            "A.BIN: 5 バイト\n",
+            "again.fx: 「again.fx」の出力ファイル「A.BIN」は、この変換で先に「a.fx」から書き出したファイルです。"
+            "上書きせずに残します (2 つのリソースファイルが同じ名前を格納しています)\n",
+            {{"A.BIN", "alpha"}}},
+    RunCase{"OutputsIntoAnotherFolder", {{"a.fx", A}, {"b.fx", B}}, {"out"}, {"-v", "-C", "out", "a.fx", "b.fx"}, 0,
+            "out" + Separator + "A.BIN: 5 バイト\nout" + Separator + "B.BIN: 3 バイト\n", "",
+            {{"out/A.BIN", "alpha"}, {"out/B.BIN", "bee"}}},
+    RunCase{"OutputFolderJoinedToTheOption", {{"a.fx", A}}, {"out"}, {"-vCout", "a.fx"}, 0,
+            "out" + Separator + "A.BIN: 5 バイト\n", "", {{"out/A.BIN", "alpha"}}},
+    RunCase{"AnOutputFolderThatIsNotThere", {{"a.fx", A}}, {}, {"-C", "nowhere", "a.fx"}, 1, "",
+            "pellam-convert: 出力先のフォルダー「nowhere」に移れません: ファイルが見つかりません\n", {}},
+    RunCase{"LirraText", {{"long.fx", Long}}, {}, {"--lirra", "-v", "long.fx"}, 0, "LONG.TXT: 124 バイト\n", "",
+            {{"LONG.TXT", ReferenceWrap(std::string(120, 'x'))}}},
+    RunCase{"NameOutsideCodePage932", {{"한국어.fx", B}}, {}, {"한국어.fx"}, 0, "", "", {{"B.BIN", "bee"}}},
+    RunCase{"DoubleDashEndsTheOptions", {{"-v.fx", B}}, {}, {"--", "-v.fx"}, 0, "", "", {{"B.BIN", "bee"}}},
+    RunCase{"ABadOption", {{"a.fx", A}}, {}, {"--lira", "a.fx"}, 2, "",
+            "pellam-convert: 不明なオプションです: --lira\n" + Usage + AskForHelp, {}},
+    RunCase{"ABadShortOption", {{"a.fx", A}}, {}, {"-x", "a.fx"}, 2, "",
+            "pellam-convert: 不明なオプションです: -x\n" + Usage + AskForHelp, {}},
+    RunCase{"TheFolderOptionWithoutAFolder", {{"a.fx", A}}, {}, {"a.fx", "-C"}, 2, "",
+            "pellam-convert: -C には出力先のフォルダーを指定してください\n" + Usage + AskForHelp, {}},
+    RunCase{"NoFiles", {}, {}, {"-v"}, 2, "", "pellam-convert: 変換するファイルを指定してください\n" + Usage + AskForHelp, {}},
+    RunCase{"Version", {{"a.fx", A}}, {}, {"--version", "a.fx"}, 0, std::string("pellam-convert ") + PELLAM_VERSION + "\n", "", {}}),
+    [](const auto& Info) { return std::string(Info.param.Case); });
+
+using ProgramTest = ScratchDirTest;
+
+TEST_F(ProgramTest, HelpIsJapaneseAndNamesEveryOption)
+{
+    const TProgramResult Result = RunProgram(Program(), {"--help"}, Dir);
+    EXPECT_EQ(Result.ExitStatus, 0);
+    EXPECT_EQ(Result.Error, "");
+    EXPECT_TRUE(Result.Output.starts_with(Usage)) << Result.Output;
+    for (const char* Option : {"  --lirra ", "  -C DIR ", "  -v ", "  --help ", "  --version ", "終了ステータス"})
+        EXPECT_NE(Result.Output.find(Option), std::string::npos) << Option;
+}
+
+// A resource file large enough to still be running when it is interrupted, made sparse so
+// that it costs no disk: a header, then zeros.
+void WriteLongResourceFile(const std::string& Name, const std::string& StoredName, std::uintmax_t CarriedBytes)
+{
+    WriteBytes(Name, ResourceBytes(StoredName, ""));
+    fs::resize_file(PathOf(Name), 128 + CarriedBytes);
+}
+
+// Waits until a file of that name holds more than Bytes.
+bool WaitForGrowth(const std::string& Name, std::uintmax_t Bytes)
+{
+    for (int Try = 0; Try < 2000; ++Try) {
+        std::error_code Missing;
+        if (fs::file_size(PathOf(Name), Missing) > Bytes && !Missing)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
+constexpr std::uintmax_t LongCarried = std::uintmax_t(4) << 30;
+
+TEST_F(ProgramTest, AnInterruptedLongFileSaysWhichOutputIsIncompleteAndWhereAndRemovesNothing)
+{
+    WriteLongResourceFile("big.fx", "BIG.BIN", LongCarried);
+    WriteBytes("after.fx", ResourceBytes("AFTER.BIN", "never"));
+    TRunningProgram Run(Program(), {"big.fx", "after.fx"}, Dir);
+    ASSERT_TRUE(WaitForGrowth("BIG.BIN", 1 << 20));
+    // Long enough that a progress line would have appeared, had standard error been a
+    // terminal.
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    ASSERT_TRUE(Run.AskToStop());
+    const TProgramResult Result = Run.Wait();
+    EXPECT_EQ(Result.ExitStatus, 130);
+    EXPECT_EQ(Result.Output, "");
+    const std::regex Said("big\\.fx: 変換を中断しました。出力ファイル「BIG\\.BIN」は " + std::to_string(LongCarried) +
+                          " バイトのうち ([0-9]+) バイトまでしか書き出しておらず、不完全です \\(出力先のフォルダー: (.*)\\)\n");
+    std::smatch Parts;
+    ASSERT_TRUE(std::regex_match(Result.Error, Parts, Said)) << Result.Error;
+    EXPECT_EQ(fs::file_size(PathOf("BIG.BIN")), std::stoull(Parts[1].str()));
+    EXPECT_TRUE(fs::equivalent(PathOf(Parts[2].str()), Dir)) << Parts[2].str();
+    EXPECT_EQ(FilesHere(), (std::set<std::string>{"big.fx", "after.fx", "BIG.BIN"}));
+    EXPECT_EQ(fs::file_size(PathOf("big.fx")), 128 + LongCarried);
+}
+
+// A file manager starts one process per selected file: the second waits for the first to
+// let the folder go, says so once, and then converts.
+TEST_F(ProgramTest, ASecondProcessOnTheSameFolderWaitsForTheFirst)
+{
+    WriteLongResourceFile("big.fx", "BIG.BIN", LongCarried);
+    WriteBytes("small.fx", ResourceBytes("SMALL.BIN", "small"));
+    TRunningProgram First(Program(), {"big.fx"}, Dir);
+    ASSERT_TRUE(WaitForGrowth("BIG.BIN", 0));
+    TRunningProgram Second(Program(), {"-v", "small.fx"}, Dir);
+    const std::string Waiting = "pellam-convert: 出力先のフォルダーでは別の変換が実行中です。その変換が終わるまで待ちます\n";
+    ASSERT_TRUE(Second.WaitForError(Waiting, std::chrono::seconds(20)));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // rounds of waiting, said only once
+    EXPECT_FALSE(Exists("SMALL.BIN"));
+    // The lock goes with the process, however it ends.
+    First.Kill();
+    First.Wait();
+    const TProgramResult Result = Second.Wait();
+    EXPECT_EQ(Result.ExitStatus, 0);
+    EXPECT_EQ(Result.Error, Waiting);
+    EXPECT_EQ(Result.Output, "SMALL.BIN: 5 バイト\n");
+    EXPECT_EQ(ReadBytes("SMALL.BIN"), "small");
+}
+
+}  // namespace

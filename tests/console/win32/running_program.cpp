@@ -1,0 +1,176 @@
+#include "running_program.h"
+
+#define WIN32_LEAN_AND_MEAN
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <stdexcept>
+#include <thread>
+
+struct TRunningProgram::TState {
+    PROCESS_INFORMATION Process{};
+    std::mutex Lock;
+    std::condition_variable Said;
+    std::string Output;
+    std::string Error;
+    bool ErrorClosed = false;
+    std::thread OutputReader;
+    std::thread ErrorReader;
+    std::optional<int> Status;
+};
+
+namespace {
+
+std::wstring WideOf(const std::string& Utf8)
+{
+    if (Utf8.empty())
+        return {};
+    const int Size = ::MultiByteToWideChar(CP_UTF8, 0, Utf8.data(), static_cast<int>(Utf8.size()), nullptr, 0);
+    std::wstring Wide(static_cast<std::size_t>(Size), L'\0');
+    ::MultiByteToWideChar(CP_UTF8, 0, Utf8.data(), static_cast<int>(Utf8.size()), Wide.data(), Size);
+    return Wide;
+}
+
+// One argument quoted as the C runtime's command-line parser reads it back.
+std::wstring Quoted(const std::wstring& Argument)
+{
+    std::wstring Result = L"\"";
+    std::size_t Backslashes = 0;
+    for (wchar_t Character : Argument) {
+        if (Character == L'\\') {
+            ++Backslashes;
+            continue;
+        }
+        Result.append(Character == L'"' ? Backslashes * 2 + 1 : Backslashes, L'\\');
+        Backslashes = 0;
+        Result += Character;
+    }
+    Result.append(Backslashes * 2, L'\\');
+    return Result + L"\"";
+}
+
+void ReadAll(HANDLE Pipe, std::string& Into, std::mutex& Lock, std::condition_variable& Said, bool* Closed)
+{
+    char Buffer[4096];
+    DWORD Read = 0;
+    while (::ReadFile(Pipe, Buffer, sizeof Buffer, &Read, nullptr) && Read > 0) {
+        std::lock_guard Guard(Lock);
+        Into.append(Buffer, Read);
+        Said.notify_all();
+    }
+    ::CloseHandle(Pipe);
+    std::lock_guard Guard(Lock);
+    if (Closed)
+        *Closed = true;
+    Said.notify_all();
+}
+
+}  // namespace
+
+TRunningProgram::TRunningProgram(const std::filesystem::path& Program, const std::vector<std::string>& Arguments,
+                                 const std::filesystem::path& Folder)
+    : State(std::make_unique<TState>())
+{
+    SECURITY_ATTRIBUTES Inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    HANDLE OutputRead, OutputWrite, ErrorRead, ErrorWrite;
+    if (!::CreatePipe(&OutputRead, &OutputWrite, &Inherited, 0) || !::CreatePipe(&ErrorRead, &ErrorWrite, &Inherited, 0))
+        throw std::runtime_error("CreatePipe failed");
+    ::SetHandleInformation(OutputRead, HANDLE_FLAG_INHERIT, 0);
+    ::SetHandleInformation(ErrorRead, HANDLE_FLAG_INHERIT, 0);
+    HANDLE Nothing = ::CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &Inherited,
+                                   OPEN_EXISTING, 0, nullptr);
+
+    std::wstring CommandLine = Quoted(Program.wstring());
+    for (const std::string& Argument : Arguments)
+        CommandLine += L" " + Quoted(WideOf(Argument));
+    STARTUPINFOW Start{};
+    Start.cb = sizeof Start;
+    Start.dwFlags = STARTF_USESTDHANDLES;
+    Start.hStdInput = Nothing;
+    Start.hStdOutput = OutputWrite;
+    Start.hStdError = ErrorWrite;
+    // A console of its own, as a program started from a command prompt has, so that
+    // Ctrl+C can be sent to it alone.
+    const BOOL Started = ::CreateProcessW(Program.wstring().c_str(), CommandLine.data(), nullptr, nullptr, TRUE,
+                                          CREATE_NEW_CONSOLE, nullptr, Folder.wstring().c_str(), &Start,
+                                          &State->Process);
+    ::CloseHandle(OutputWrite);
+    ::CloseHandle(ErrorWrite);
+    ::CloseHandle(Nothing);
+    if (!Started)
+        throw std::runtime_error("CreateProcessW failed: " + std::to_string(::GetLastError()));
+    TState& S = *State;
+    S.OutputReader = std::thread(ReadAll, OutputRead, std::ref(S.Output), std::ref(S.Lock), std::ref(S.Said), nullptr);
+    S.ErrorReader = std::thread(ReadAll, ErrorRead, std::ref(S.Error), std::ref(S.Lock), std::ref(S.Said), &S.ErrorClosed);
+}
+
+TRunningProgram::~TRunningProgram()
+{
+    if (!State->Status) {
+        ::TerminateProcess(State->Process.hProcess, 1);
+        Wait();
+    }
+}
+
+bool TRunningProgram::WaitForError(const std::string& Text, std::chrono::milliseconds Timeout)
+{
+    std::unique_lock Guard(State->Lock);
+    return State->Said.wait_for(Guard, Timeout, [&] {
+        return State->Error.find(Text) != std::string::npos || State->ErrorClosed;
+    }) && State->Error.find(Text) != std::string::npos;
+}
+
+// Ctrl+C, as typed into the program's console: this program joins that console for the
+// moment it takes, ignoring the event itself.
+bool TRunningProgram::AskToStop()
+{
+    ::FreeConsole();
+    if (!::AttachConsole(State->Process.dwProcessId))
+        return false;
+    ::SetConsoleCtrlHandler(nullptr, TRUE);
+    const BOOL Sent = ::GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0);
+    ::FreeConsole();
+    return Sent != 0;
+}
+
+void TRunningProgram::Kill()
+{
+    ::TerminateProcess(State->Process.hProcess, 1);
+}
+
+TProgramResult TRunningProgram::Wait(std::chrono::milliseconds Timeout)
+{
+    if (!State->Status) {
+        if (::WaitForSingleObject(State->Process.hProcess, static_cast<DWORD>(Timeout.count())) != WAIT_OBJECT_0) {
+            ::TerminateProcess(State->Process.hProcess, 1);
+            ::WaitForSingleObject(State->Process.hProcess, INFINITE);
+        }
+        DWORD Code = 0;
+        ::GetExitCodeProcess(State->Process.hProcess, &Code);
+        State->Status = static_cast<int>(Code);
+        ::CloseHandle(State->Process.hProcess);
+        ::CloseHandle(State->Process.hThread);
+        State->OutputReader.join();
+        State->ErrorReader.join();
+    }
+    std::lock_guard Guard(State->Lock);
+    return {*State->Status, State->Output, State->Error};
+}
+
+TProgramResult RunProgram(const std::filesystem::path& Program, const std::vector<std::string>& Arguments,
+                          const std::filesystem::path& Folder)
+{
+    return TRunningProgram(Program, Arguments, Folder).Wait();
+}
+
+std::filesystem::path FolderOfThisProgram()
+{
+    wchar_t Name[MAX_PATH * 4];
+    const DWORD Length = ::GetModuleFileNameW(nullptr, Name, static_cast<DWORD>(std::size(Name)));
+    return std::filesystem::path(std::wstring(Name, Length)).parent_path();
+}
