@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The Windows package as users get it: dist/pellam.exe needs no DLL beyond those that
-# Windows ships, and dist/pellam-VERSION-win64.zip holds that program and a read-me in
-# Windows line ends, in a folder of the package's name.
+# The Windows package as users get it: dist/pellam.exe and dist/pellam-convert.exe need no
+# DLL beyond those that Windows ships, and dist/pellam-VERSION-win64.zip holds the two
+# programs and a read-me in Windows line ends, in a folder of the package's name.
 # Usage: package_test.sh BUILD-DIR VERSION OBJDUMP
 set -euo pipefail
 
@@ -12,27 +12,36 @@ package=pellam-$version-win64
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 program=$build/dist/pellam.exe
+console=$build/dist/pellam-convert.exe
 zip=$build/dist/$package.zip
 [[ -f $program ]] || fail "no $program"
+[[ -f $console ]] || fail "no $console"
 [[ -f $zip ]] || fail "no $zip"
 
 # The DLLs of every Windows since 7; the compiler's own (libstdc++, libgcc, winpthread)
 # must not be among the imports.
 shipped='^(kernel32|user32|gdi32|comctl32|comdlg32|ole32|oleaut32|shell32|advapi32|msvcrt|ws2_32|uxtheme)\.dll$'
-headers=$("$objdump" -p "$program") || fail "$objdump cannot read $program"
-mapfile -t dlls < <(sed -n 's/^\s*DLL Name: //p' <<<"$headers")
-((${#dlls[@]} > 0)) || fail "no imports read from $program"
-for dll in "${dlls[@]}"; do
-  [[ ${dll,,} =~ $shipped ]] || fail "pellam.exe needs $dll, which Windows does not ship"
-done
-grep -q 'Subsystem.*(Windows GUI)' <<<"$headers" || fail "pellam.exe is not a GUI program"
+# Prints the headers of a program that imports only what Windows ships.
+headers_of() {
+  local headers dlls dll
+  headers=$("$objdump" -p "$1") || fail "$objdump cannot read $1"
+  mapfile -t dlls < <(sed -n 's/^\s*DLL Name: //p' <<<"$headers")
+  ((${#dlls[@]} > 0)) || fail "no imports read from $1"
+  for dll in "${dlls[@]}"; do
+    [[ ${dll,,} =~ $shipped ]] || fail "$(basename "$1") needs $dll, which Windows does not ship"
+  done
+  printf '%s\n' "$headers"
+}
+grep -q 'Subsystem.*(Windows GUI)' <<<"$(headers_of "$program")" || fail "pellam.exe is not a GUI program"
+grep -q 'Subsystem.*(Windows CUI)' <<<"$(headers_of "$console")" || fail "pellam-convert.exe is not a console program"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 (cd "$work" && cmake -E tar xf "$zip")
-listed=$(cd "$work" && find . -type f | sort)
-[[ $listed == $'./'$package$'/README.txt\n./'$package'/pellam.exe' ]] || fail "the zip holds: $listed"
+listed=$(cd "$work" && find . -type f | LC_ALL=C sort)
+[[ $listed == $'./'$package$'/README.txt\n./'$package$'/pellam-convert.exe\n./'$package'/pellam.exe' ]] || fail "the zip holds: $listed"
 cmp -s "$work/$package/pellam.exe" "$program" || fail "the zip's pellam.exe is not dist/pellam.exe"
+cmp -s "$work/$package/pellam-convert.exe" "$console" || fail "the zip's pellam-convert.exe is not dist/pellam-convert.exe"
 readme=$work/$package/README.txt
 grep -q "pellam $version" "$readme" || fail "the read-me does not name version $version"
 if grep -q $'[^\r]$' "$readme"; then fail "the read-me has lines without CR LF"; fi
