@@ -15,8 +15,9 @@ ping_window=$(realpath "$3")
 cover_window=$(realpath "$4")
 make_resource=$(realpath "$5")
 title='Sorvath Resource<->Text Converter'
-# 12 MiB in blocks of 2048 bytes, each write a millisecond late: about six seconds.
-big_mib=12
+# 20 MiB in blocks of 2048 bytes, each write at least a millisecond late: over ten seconds,
+# well past the checks below even on a busy machine.
+big_mib=20
 
 source "$(dirname "$0")/qt_session.sh"
 command -v xwd >/dev/null && command -v pnmcut >/dev/null || fail "xwd or netpbm is missing (scripts/install-deps.sh)"

@@ -17,8 +17,9 @@ program=$(realpath "$2")
 probe=$(realpath "$3")
 make_resource=$(realpath "$5")
 title='Sorvath Resource<->Text Converter'
-# 24 MiB in blocks of 2048 bytes, each write a millisecond late: over ten seconds.
-big_mib=24
+# 32 MiB in blocks of 2048 bytes, each write at least a millisecond late: over sixteen
+# seconds, well past the checks below even on a busy machine.
+big_mib=32
 probe_seconds=7
 
 source "$(dirname "$0")/wine_session.sh" "$1" "$4" xdotool xwininfo g++
