@@ -58,7 +58,7 @@ TConvertArguments ParseConvertArguments(const std::vector<std::string>& Argument
                         return UsageError(ConsoleText::FolderMissing());
                     break;
                 } else {
-                    return UsageError(ConsoleText::UnknownOption("-" + std::string(1, Argument[Letter])));
+                    return UsageError(ConsoleText::UnknownOption(std::string{'-', Argument[Letter]}));
                 }
             }
         }

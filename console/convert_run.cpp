@@ -33,14 +33,14 @@ public:
     void Draw(const std::string& Line)
     {
         const std::size_t Columns = ColumnsOf(Line);
-        WriteToError("\r" + Line + std::string(Drawn > Columns ? Drawn - Columns : 0, ' '));
+        WriteToError(std::string("\r").append(Line).append(Drawn > Columns ? Drawn - Columns : 0, ' '));
         Drawn = Columns;
     }
 
     void Clear()
     {
         if (Drawn > 0)
-            WriteToError("\r" + std::string(Drawn, ' ') + "\r");
+            WriteToError(std::string("\r").append(Drawn, ' ').append("\r"));
         Drawn = 0;
     }
 

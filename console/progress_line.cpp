@@ -78,26 +78,29 @@ std::string CutToColumns(const std::string& Text, std::size_t Columns)
 std::string ProgressLineText(const std::string& Status, const TProgress& Reached, double Seconds,
                              const std::string& OfHowMany)
 {
+    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on a literal added to
+    // a temporary string.
     std::string Line = Status;
     if (Reached.Pass == TProgress::TPass::Wrap)
         Line += " Lirra 形式に変換中";
     if (Reached.Total > 0) {
         const std::int64_t Share = Reached.Done >= Reached.Total ? 100 : Reached.Done * 100 / Reached.Total;
-        Line += " " + std::to_string(Share) + "%";
+        Line.append(" ").append(std::to_string(Share)).append("%");
     }
-    Line += " " + Amount(static_cast<double>(Reached.Done)) + " / " + Amount(static_cast<double>(Reached.Total));
+    Line.append(" ").append(Amount(static_cast<double>(Reached.Done)));
+    Line.append(" / ").append(Amount(static_cast<double>(Reached.Total)));
     if (Seconds > 0)
-        Line += " " + Amount(static_cast<double>(Reached.Done) / Seconds) + "/s";
+        Line.append(" ").append(Amount(static_cast<double>(Reached.Done) / Seconds)).append("/s");
     if (!OfHowMany.empty())
-        Line += " " + OfHowMany;
+        Line.append(" ").append(OfHowMany);
     return Line;
 }
 
 void TProgressLine::StartFile(const TListPosition& Position, TClock::time_point Now)
 {
-    OfHowMany = Position.Count > 1
-                    ? "(" + std::to_string(Position.Number) + "/" + std::to_string(Position.Count) + ")"
-                    : std::string();
+    OfHowMany.clear();
+    if (Position.Count > 1)
+        OfHowMany.append("(").append(std::to_string(Position.Number)).append("/").append(std::to_string(Position.Count)).append(")");
     Status.clear();
     FileStart = Now;
     Pass.reset();
