@@ -92,6 +92,7 @@ cmp -s "$work/controls-idle.pnm" "$work/controls-uncovered.pnm" ||
 xdotool key alt+F4
 sleep 0.5
 kill -0 "$app_pid" 2>/dev/null || fail "the program ended in the middle of the conversion"
+xwininfo -id "$window" 2>/dev/null | grep -q 'Map State: IsViewable' || fail "the window was closed in the middle of the conversion"
 (($(size_of "$big") < big_size)) || fail "the conversion ended before the close could be seen waiting"
 "$ping_window" "$window" 500 >/dev/null || fail "no answer to a ping after the close request"
 wait_until 30 eval '! kill -0 "$app_pid" 2>/dev/null' || fail "the program did not end after the conversion"

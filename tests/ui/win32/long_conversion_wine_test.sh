@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# pellam.exe under Wine on a private Xvfb display, during a long conversion (of a list of
-# two files, the long one first): a second
-# program finds the window never hung (IsHungAppWindow) and always answering
-# (SendMessageTimeout with SMTO_ABORTIFHUNG) for longer than Windows waits before it calls
-# a window hung, and reads from the status bar (SB_GETTEXTW) the progress text as the
-# conversion gives it first, then with its share done and its place in the list; the
-# status bar on the screen changes meanwhile; and Alt+F4 pressed during the conversion ends
-# the program only once the list is done and its outputs complete. The conversion is stretched by a hook that slows each write of the output
+# pellam.exe under Wine and openbox on a private Xvfb display, during a long conversion (of
+# a list of two files, the long one first): a second program finds the window never hung
+# (IsHungAppWindow) and always answering (SendMessageTimeout with SMTO_ABORTIFHUNG) for
+# longer than Windows waits before it calls a window hung, and reads from the status bar
+# (SB_GETTEXTW) the progress text as the conversion gives it first, then with its share
+# done and its place in the list; the status bar on the screen changes meanwhile; and
+# Alt+F4 pressed during the conversion (to openbox, which asks the window to close) leaves
+# the window open until the list is done and its outputs complete, and then ends the
+# program. The conversion is stretched by a hook that slows each write of the output
 # (tests/ui/slow_writes.cpp, built here with the host's compiler and preloaded into Wine).
 # Usage: long_conversion_wine_test.sh SOURCE-DIR PROGRAM HANG-PROBE WORK-DIR MAKE-RESOURCE
 # MAKE-RESOURCE is the build's make_resource.exe, which writes the resource files.
@@ -23,6 +24,9 @@ big_mib=32
 probe_seconds=7
 
 source "$(dirname "$0")/wine_session.sh" "$1" "$4" xdotool xwininfo g++
+# Under a window manager, as on a desktop: Alt+F4 is the window manager's, which asks the
+# window to close (WM_DELETE_WINDOW, which Wine hands on as the system menu's close).
+start_window_manager
 command -v xwd >/dev/null && command -v pnmcut >/dev/null || fail "xwd or netpbm is missing (scripts/install-deps.sh windows)"
 
 g++ -shared -fPIC -O2 -o "$work/slow_writes.so" "$wine_source_dir/tests/ui/slow_writes.cpp" -ldl ||
@@ -39,7 +43,7 @@ size_of() { stat -c %s "$1" 2>/dev/null || echo 0; }
 app_pid=$!
 window=$(timeout 30 xdotool search --sync --onlyvisible --name "^${title}\$" | head -n 1) ||
   fail "no window titled '$title'; the program said: $(cat "$work/program.log")"
-xdotool windowfocus --sync "$window"
+xdotool windowactivate --sync "$window"
 
 geometry=$(xwininfo -id "$window")
 field() { sed -n "s/^ *$1: *//p" <<<"$geometry"; }
@@ -74,6 +78,7 @@ grep -Eq '^BIG\.BIN 出力中\.\.\. [0-9]{1,2}% \(1/2\)$' "$work/texts" ||
 xdotool key alt+F4
 sleep 0.5
 kill -0 "$app_pid" 2>/dev/null || fail "the program ended in the middle of the conversion"
+xwininfo -id "$window" 2>/dev/null | grep -q 'Map State: IsViewable' || fail "the window was closed in the middle of the conversion"
 (($(size_of "$big") < big_size)) || fail "the conversion ended before the close could be seen waiting"
 wait_until 60 eval '! kill -0 "$app_pid" 2>/dev/null' || fail "the program did not end after the conversion"
 program_ends "Alt+F4 during the conversion"
