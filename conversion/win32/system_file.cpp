@@ -8,11 +8,9 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <system_error>
-#include <unordered_map>
 
 namespace {
 
