@@ -6,8 +6,14 @@
 #include "conversion/text_file.h"
 
 #include <algorithm>
-#include <optional>
 #include <cstdint>
+#include <optional>
+#include <string>
+
+std::string LirraTemporaryName(const std::string& StoredName)
+{
+    return "tmp$$$" + StoredName;
+}
 
 namespace {
 
@@ -77,15 +83,6 @@ void DeleteTemporaryFile(const TFileIdentity& Moved, const std::string& Temporar
     if (IdentityOfName(TemporaryName) == Moved)
         static_cast<void>(EraseFile(TemporaryName));
 }
-
-}  // namespace
-
-std::string LirraTemporaryName(const std::string& StoredName)
-{
-    return "tmp$$$" + StoredName;
-}
-
-namespace {
 
 TWrittenFile Wrap(const std::string& StoredName, const std::optional<TFileIdentity>& Expected,
                   const ProgressSink& Progress)
