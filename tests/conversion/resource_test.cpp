@@ -16,8 +16,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A status line that remembers every text it was given.
-
 // ---- the kind, from the extension ----
 
 struct KindCase {
