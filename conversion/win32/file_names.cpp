@@ -25,7 +25,7 @@ bool NameIsTaken(DWORD Error)
 bool RenameFile(const std::string& OldName, const std::string& NewName)
 {
     // Without MOVEFILE_REPLACE_EXISTING the move refuses a taken name, in one step.
-    if (::MoveFileExW(WideName(OldName).c_str(), WideName(NewName).c_str(), 0))
+    if (::MoveFileExW(WideNameOrRaise(OldName).c_str(), WideNameOrRaise(NewName).c_str(), 0))
         return true;
     if (NameIsTaken(::GetLastError()))
         return false;
@@ -35,7 +35,7 @@ bool RenameFile(const std::string& OldName, const std::string& NewName)
 bool EraseFile(const std::string& Name)
 {
     try {
-        return ::DeleteFileW(WideName(Name).c_str()) != 0;
+        return ::DeleteFileW(WideNameOrRaise(Name).c_str()) != 0;
     } catch (const EInOutError&) {
         return false;  // a name that cannot be spelt in UTF-16 denotes no file
     }
@@ -45,7 +45,8 @@ std::optional<TFileIdentity> IdentityOfName(const std::string& Name)
 {
     // No access rights: only the file's information is asked for. Backup semantics let a
     // folder be opened too; a symbolic link or junction is taken as itself.
-    HANDLE Opened = ::CreateFileW(WideName(Name).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+    HANDLE Opened = ::CreateFileW(WideNameOrRaise(Name).c_str(), 0,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                   nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT,
                                   nullptr);
     if (Opened == INVALID_HANDLE_VALUE) {

@@ -28,7 +28,8 @@ HANDLE HandleOf(std::intptr_t Handle)
 
 std::intptr_t Open(const std::string& Name, DWORD Access, DWORD Disposition, DWORD Flags)
 {
-    HANDLE Opened = ::CreateFileW(WideName(Name).c_str(), Access, ShareAll, nullptr, Disposition, Flags, nullptr);
+    HANDLE Opened =
+        ::CreateFileW(WideNameOrRaise(Name).c_str(), Access, ShareAll, nullptr, Disposition, Flags, nullptr);
     if (Opened == INVALID_HANDLE_VALUE)
         RaiseLastOSError();
     return reinterpret_cast<std::intptr_t>(Opened);
@@ -181,7 +182,7 @@ void TSystemFile::OpenForWriting(const std::string& Name, TAccess Access)
     const DWORD Rights = Access == TAccess::ReadWrite ? GENERIC_READ | GENERIC_WRITE : GENERIC_WRITE;
     // An existing file keeps its bytes; a symbolic link or junction under the name is
     // opened itself, and IsDiskFile() refuses it.
-    Handle = OpenForWritingInPlace(WideName(Name), Rights);
+    Handle = OpenForWritingInPlace(WideNameOrRaise(Name), Rights);
     IdentityAtOpen = IdentityIfAny(Handle);
 }
 
@@ -190,7 +191,7 @@ bool TSystemFile::CreateNew(const std::string& Name, TAccess Access)
     if (IsOpen())
         Close();
     const DWORD Rights = Access == TAccess::ReadWrite ? GENERIC_READ | GENERIC_WRITE : GENERIC_WRITE;
-    HANDLE Opened = ::CreateFileW(WideName(Name).c_str(), Rights, ShareAll, nullptr, CREATE_NEW,
+    HANDLE Opened = ::CreateFileW(WideNameOrRaise(Name).c_str(), Rights, ShareAll, nullptr, CREATE_NEW,
                                   FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (Opened == INVALID_HANDLE_VALUE) {
         const DWORD Error = ::GetLastError();

@@ -23,7 +23,7 @@ bool IsLeadByte(unsigned char Byte)
 // glibc's refuses them. They are refused here too, so that one resource file gives the
 // same answer on both systems. As a trail byte 0x80 is part of a valid character and
 // stays.
-bool HasByteGlibcRefuses(const std::string& Bytes)
+bool HasByteOutsideCodePage932(const std::string& Bytes)
 {
     for (std::size_t At = 0; At < Bytes.size(); ++At) {
         const auto Byte = static_cast<unsigned char>(Bytes[At]);
@@ -114,12 +114,12 @@ std::optional<std::string> DecodeCodePage932(const std::string& Bytes)
 {
     if (Bytes.empty())
         return std::string();
-    if (HasByteGlibcRefuses(Bytes))
+    if (HasByteOutsideCodePage932(Bytes))
         return std::nullopt;
     std::optional<std::wstring> Wide = WideFrom932(Bytes);
     if (!Wide)
         return std::nullopt;
-    return NarrowName(*Wide);
+    return NarrowNameOrRaise(*Wide);
 }
 
 std::optional<std::string> WhyNameCannotBeHeld(const std::string& Name)

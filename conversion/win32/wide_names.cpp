@@ -19,7 +19,7 @@ int LengthOf(std::size_t Size)
 
 }  // namespace
 
-std::wstring WideName(const std::string& Name)
+std::wstring WideNameOrRaise(const std::string& Name)
 {
     if (Name.empty())
         return {};
@@ -33,7 +33,7 @@ std::wstring WideName(const std::string& Name)
     return Wide;
 }
 
-std::string NarrowName(const std::wstring& Name)
+std::string NarrowNameOrRaise(const std::wstring& Name)
 {
     if (Name.empty())
         return {};
