@@ -25,7 +25,7 @@ std::wstring ProgramFile()
 
 void InitializeApplication()
 {
-    Title = WideOf(ApplicationTitleFor(Utf8Of(ProgramFile())));
+    Title = WideReplacingInvalid(ApplicationTitleFor(Utf8ReplacingInvalid(ProgramFile())));
 }
 
 const std::wstring& ApplicationTitle()
@@ -35,7 +35,7 @@ const std::wstring& ApplicationTitle()
 
 void ShowErrorBox(HWND Owner, const std::string& Text)
 {
-    MessageBoxW(Owner, WideOf(Text).c_str(), Title.c_str(), MB_ICONSTOP | MB_OK);
+    MessageBoxW(Owner, WideReplacingInvalid(Text).c_str(), Title.c_str(), MB_ICONSTOP | MB_OK);
 }
 
 void ShowException(HWND Owner, const std::exception& Failure)

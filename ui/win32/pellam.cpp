@@ -24,7 +24,7 @@ std::vector<std::string> NamedFiles()
     if (!Arguments)
         return Named;
     for (int Index = 1; Index < Count; ++Index)
-        Named.push_back(Utf8Of(Arguments[Index]));
+        Named.push_back(Utf8ReplacingInvalid(Arguments[Index]));
     LocalFree(Arguments);
     return Named;
 }
@@ -61,7 +61,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int Show)
         if (MainForm.Handle()) {
             std::vector<std::wstring> Files;
             for (const std::string& File : FilesToOpen(NamedFiles()))
-                Files.push_back(WideOf(File));
+                Files.push_back(WideReplacingInvalid(File));
             HandleEvent(MainForm.Handle(), [&MainForm, &Files] { MainForm.OpenFiles(Files); });
             ShowWindow(MainForm.Handle(), Show);
             Result = RunMessageLoop(MainForm);

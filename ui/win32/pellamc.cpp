@@ -88,9 +88,9 @@ std::wstring OpenFilterList()
 {
     std::wstring List;
     for (const FormLayout::TFilter& Filter : FormLayout::OpenFilters) {
-        List += WideOf(Filter.Text);
+        List += WideReplacingInvalid(Filter.Text);
         List += L'\0';
-        List += WideOf(Filter.Pattern);
+        List += WideReplacingInvalid(Filter.Pattern);
         List += L'\0';
     }
     return List;
@@ -223,7 +223,7 @@ void TPellam_Main::Initialize()
     St = GetDlgItem(Form, IDC_ST);
     LirraText = GetDlgItem(Form, IDC_LIRRATEXT);
 
-    SetWindowTextW(Form, WideOf(FormLayout::Caption).c_str());
+    SetWindowTextW(Form, WideReplacingInvalid(FormLayout::Caption).c_str());
     TakeFonts();
     LayOutControls();
     TakePictures();
@@ -244,7 +244,7 @@ int TPellam_Main::Scaled(int Pixels) const
 // Every control takes the form's font but the status bar, which keeps the system's.
 void TPellam_Main::TakeFonts()
 {
-    const std::wstring Family = WideOf(FormLayout::FontFamily);
+    const std::wstring Family = WideReplacingInvalid(FormLayout::FontFamily);
     FormFont = CreateFontW(-Scaled(FormLayout::FontPixelHeight), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
                            SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                            DEFAULT_PITCH | FF_DONTCARE, Family.c_str());
@@ -274,12 +274,12 @@ void TPellam_Main::LayOutControls()
             Height += Scaled(FormLayout::NameListItemHeight) * 8;  // room for the drop-down list
         MoveWindow(Window, Place.left, Place.top, Place.right - Place.left, Height, FALSE);
         if (Window == Button1 || Window == LirraText)
-            SetWindowTextW(Window, WideOf(Control.Caption).c_str());
+            SetWindowTextW(Window, WideReplacingInvalid(Control.Caption).c_str());
         // A picture button draws no text; its text is where screen readers find its name.
         if (Window == FileSelect)
-            SetWindowTextW(Window, WideOf(Control.AccessibleName).c_str());
+            SetWindowTextW(Window, WideReplacingInvalid(Control.AccessibleName).c_str());
         if (!Control.AccessibleName.empty())
-            SetAccessibleName(Window, WideOf(Control.AccessibleName));
+            SetAccessibleName(Window, WideReplacingInvalid(Control.AccessibleName));
         if (Control.TabOrder)
             TabChain.emplace_back(*Control.TabOrder, Window);
     }
@@ -355,7 +355,8 @@ bool TPellam_Main::PressedByMnemonic(const MSG& Message)
 {
     if (Message.message != WM_SYSCHAR || !Form || (Message.hwnd != Form && !IsChild(Form, Message.hwnd)))
         return false;
-    const std::optional<wchar_t> Mnemonic = MnemonicOf(WideOf(FormLayout::FindControl("Button1")->Caption));
+    const std::optional<wchar_t> Mnemonic =
+        MnemonicOf(WideReplacingInvalid(FormLayout::FindControl("Button1")->Caption));
     const auto Pressed = static_cast<wchar_t>(
         reinterpret_cast<std::uintptr_t>(CharUpperW(reinterpret_cast<LPWSTR>(Message.wParam))));
     if (!Mnemonic || Pressed != *Mnemonic || !IsWindowEnabled(Button1))
@@ -383,7 +384,7 @@ void TPellam_Main::Command(WORD Control, WORD Notification)
 void TPellam_Main::FileSelectClick()
 {
     const std::wstring Filters = OpenFilterList();
-    const std::wstring DefaultExtension = WideOf(FormLayout::DefaultExtension);
+    const std::wstring DefaultExtension = WideReplacingInvalid(FormLayout::DefaultExtension);
     const std::wstring Folder = CurrentDirectory();
     std::vector<wchar_t> Chosen(32768, L'\0');
     std::copy_n(LastChosen.begin(), std::min(LastChosen.size(), Chosen.size() - 1), Chosen.begin());
@@ -415,11 +416,11 @@ void TPellam_Main::OpenFiles(const std::vector<std::wstring>& Paths)
         return;
     std::vector<std::string> Named;
     for (const std::wstring& Path : Paths)
-        Named.push_back(Utf8Of(Path));
-    const TChosenFiles Chosen = ChosenFilesFor(Named, Utf8Of(CurrentDirectory()));
-    LastChosen = WideOf(Chosen.FirstFullPath);
-    SetWindowTextW(filename, WideOf(Chosen.BoxText).c_str());
-    SetCurrentDirectoryW(WideOf(Chosen.Folder).c_str());
+        Named.push_back(Utf8ReplacingInvalid(Path));
+    const TChosenFiles Chosen = ChosenFilesFor(Named, Utf8ReplacingInvalid(CurrentDirectory()));
+    LastChosen = WideReplacingInvalid(Chosen.FirstFullPath);
+    SetWindowTextW(filename, WideReplacingInvalid(Chosen.BoxText).c_str());
+    SetCurrentDirectoryW(WideReplacingInvalid(Chosen.Folder).c_str());
 }
 
 void TPellam_Main::OpenFile(const std::wstring& Path)
@@ -432,12 +433,12 @@ void TPellam_Main::DropFiles(HDROP Drop)
     std::vector<std::string> Named;
     const UINT Count = DragQueryFileW(Drop, 0xFFFFFFFF, nullptr, 0);
     for (UINT Index = 0; Index < Count; ++Index)
-        Named.push_back(Utf8Of(DroppedFile(Drop, Index)));
+        Named.push_back(Utf8ReplacingInvalid(DroppedFile(Drop, Index)));
     DragFinish(Drop);
 
     std::vector<std::wstring> Files;
     for (const std::string& File : FilesToOpen(Named))
-        Files.push_back(WideOf(File));
+        Files.push_back(WideReplacingInvalid(File));
     HandleEvent(Form, [this, &Files] { OpenFiles(Files); });
 }
 
@@ -449,7 +450,7 @@ void TPellam_Main::Button1Click()
         const TConvertingMark Mark(Converting);
         TProgressDisplay Display([this](const std::string& Text) { SetStatusText(Text); }, [&Busy] { Busy.Breathe(); });
         const bool WrapLines = IsDlgButtonChecked(Form, IDC_LIRRATEXT) == BST_CHECKED;
-        NotConverted = ConvertNameBox(Utf8Of(WindowText(filename)), WrapLines, Display);
+        NotConverted = ConvertNameBox(Utf8ReplacingInvalid(WindowText(filename)), WrapLines, Display);
     }
     if (!NotConverted.empty())
         ShowErrorBox(Form, NotConverted);
@@ -457,7 +458,7 @@ void TPellam_Main::Button1Click()
 
 void TPellam_Main::SetStatusText(const std::string& Text)
 {
-    std::wstring Shown = WideOf(Text);
+    std::wstring Shown = WideReplacingInvalid(Text);
     if (Shown == StatusShown)
         return;
     StatusShown = std::move(Shown);

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-std::wstring WideOf(std::string_view Utf8)
+std::wstring WideReplacingInvalid(std::string_view Utf8)
 {
     if (Utf8.empty())
         return {};
@@ -13,7 +13,7 @@ std::wstring WideOf(std::string_view Utf8)
     return Wide;
 }
 
-std::string Utf8Of(std::wstring_view Wide)
+std::string Utf8ReplacingInvalid(std::wstring_view Wide)
 {
     if (Wide.empty())
         return {};

@@ -213,7 +213,7 @@ TEST_F(PellamcTest, FormIsAFixedCentredWindowWithMinimiseButNoMaximise)
     GetClientRect(Form->Handle(), &Client);
     EXPECT_EQ(Client.right, Scaled(FormLayout::ClientWidth));
     EXPECT_EQ(Client.bottom, Scaled(FormLayout::ClientHeight));
-    EXPECT_EQ(WindowText(Form->Handle()), WideOf(FormLayout::Caption));
+    EXPECT_EQ(WindowText(Form->Handle()), WideReplacingInvalid(FormLayout::Caption));
 
     const LONG_PTR Style = StyleOf(Form->Handle());
     EXPECT_TRUE(Style & WS_CAPTION);
@@ -291,7 +291,7 @@ TEST_F(PellamcTest, NoButtonIsTheDefaultSoEnterPressesNothing)
             }
         }
     });
-    EXPECT_FALSE(Box) << "Enter brought up a box: " << Utf8Of(Box ? Box->Text : L"");
+    EXPECT_FALSE(Box) << "Enter brought up a box: " << Utf8ReplacingInvalid(Box ? Box->Text : L"");
     EXPECT_FALSE(std::filesystem::exists(Folder.Path() / "HELLO.TXT")) << "Enter converted the file";
     EXPECT_EQ(StatusText(Control(IDC_ST)), StatusBefore);
     EXPECT_EQ(WindowText(Control(IDC_FILENAME)), L"game.fx");
@@ -307,7 +307,7 @@ TEST_F(PellamcTest, ControlsTakeTheFormsFontAndTheStatusBarTheSystems)
     for (int Id : {IDC_FILENAME, IDC_BUTTON1, IDC_FILESELECT, IDC_LIRRATEXT}) {
         SCOPED_TRACE(Id);
         const LOGFONTW Font = FontOf(Control(Id));
-        EXPECT_EQ(std::wstring(Font.lfFaceName), WideOf(FormLayout::FontFamily));
+        EXPECT_EQ(std::wstring(Font.lfFaceName), WideReplacingInvalid(FormLayout::FontFamily));
         EXPECT_EQ(Font.lfHeight, -Scaled(FormLayout::FontPixelHeight));
         EXPECT_EQ(Font.lfCharSet, SHIFTJIS_CHARSET);
         EXPECT_EQ(Font.lfWeight, FW_NORMAL);
@@ -332,8 +332,8 @@ TEST_F(PellamcTest, ControlsStartAsTheFormDescribesThem)
     ASSERT_TRUE(GetComboBoxInfo(Name, &Parts));
     EXPECT_EQ(SendMessageW(Parts.hwndList, LB_GETITEMHEIGHT, 0, 0), Scaled(FormLayout::NameListItemHeight));
 
-    EXPECT_EQ(WindowText(Control(IDC_BUTTON1)), WideOf(FormLayout::FindControl("Button1")->Caption));
-    EXPECT_EQ(WindowText(Control(IDC_LIRRATEXT)), WideOf(FormLayout::FindControl("LirraText")->Caption));
+    EXPECT_EQ(WindowText(Control(IDC_BUTTON1)), WideReplacingInvalid(FormLayout::FindControl("Button1")->Caption));
+    EXPECT_EQ(WindowText(Control(IDC_LIRRATEXT)), WideReplacingInvalid(FormLayout::FindControl("LirraText")->Caption));
     EXPECT_EQ(StyleOf(Control(IDC_LIRRATEXT)) & BS_TYPEMASK, BS_AUTOCHECKBOX);
     EXPECT_EQ(IsDlgButtonChecked(Form->Handle(), IDC_LIRRATEXT), BST_UNCHECKED);
 
@@ -341,13 +341,13 @@ TEST_F(PellamcTest, ControlsStartAsTheFormDescribesThem)
     EXPECT_TRUE(StyleOf(Select) & BS_ICON);
     EXPECT_NE(SendMessageW(Select, BM_GETIMAGE, IMAGE_ICON, 0), 0) << "no folder glyph";
     // The hint is the button's name for screen readers, its undrawn text, and no tooltip.
-    EXPECT_EQ(WindowText(Select), WideOf(FormLayout::FindControl("FileSelect")->Hint));
+    EXPECT_EQ(WindowText(Select), WideReplacingInvalid(FormLayout::FindControl("FileSelect")->Hint));
     EXPECT_EQ(FindWindowExW(nullptr, nullptr, TOOLTIPS_CLASSW, nullptr), nullptr);
 
     HWND Bar = Control(IDC_ST);
     EXPECT_TRUE(SendMessageW(Bar, SB_ISSIMPLE, 0, 0));
     EXPECT_FALSE(StyleOf(Bar) & SBARS_SIZEGRIP);
-    EXPECT_EQ(StatusText(Bar), WideOf(CreditLine));
+    EXPECT_EQ(StatusText(Bar), WideReplacingInvalid(CreditLine));
 }
 
 // What a screen reader reads for a control: the name of its accessible object.
@@ -372,7 +372,8 @@ std::wstring AccessibleNameOf(HWND Control)
 // not read back by Wine.)
 TEST_F(PellamcTest, FileSelectIsNamedForScreenReaders)
 {
-    EXPECT_EQ(AccessibleNameOf(Control(IDC_FILESELECT)), WideOf(FormLayout::FindControl("FileSelect")->AccessibleName));
+    EXPECT_EQ(AccessibleNameOf(Control(IDC_FILESELECT)),
+              WideReplacingInvalid(FormLayout::FindControl("FileSelect")->AccessibleName));
 }
 
 // The big and small icons of the window are the program's own.
@@ -413,9 +414,9 @@ TEST_P(PellamcConversionTest, Button1ConvertsTheTypedRelativeNameIntoTheCurrentD
             SendMessageW(Form->Handle(), WM_COMMAND, MAKEWPARAM(IDC_BUTTON1, BN_CLICKED),
                          reinterpret_cast<LPARAM>(Control(IDC_BUTTON1)));
         });
-    EXPECT_FALSE(Box) << "the conversion failed: " << Utf8Of(Box ? Box->Text : L"");
+    EXPECT_FALSE(Box) << "the conversion failed: " << Utf8ReplacingInvalid(Box ? Box->Text : L"");
     EXPECT_EQ(ReadBytes(Folder.Path() / "HELLO.TXT"), Case.Expected);
-    EXPECT_EQ(StatusText(Control(IDC_ST)), WideOf(CreditLine));
+    EXPECT_EQ(StatusText(Control(IDC_ST)), WideReplacingInvalid(CreditLine));
 }
 
 const std::string Line(56, 'a');
@@ -439,7 +440,7 @@ TEST_F(PellamcTest, AListIsConvertedFileByFileWithOneBoxForTheFailures)
                      reinterpret_cast<LPARAM>(Control(IDC_BUTTON1)));
     });
     ASSERT_TRUE(Box) << "no error box captioned with the application's title";
-    EXPECT_EQ(Box->Text, WideOf("missing.fx: " + ErrorBoxText("ファイルが見つかりません")));
+    EXPECT_EQ(Box->Text, WideReplacingInvalid("missing.fx: " + ErrorBoxText("ファイルが見つかりません")));
     EXPECT_TRUE(Box->StopIcon);
     EXPECT_EQ(ReadBytes(Folder.Path() / "A.TXT"), "alpha");
     EXPECT_EQ(ReadBytes(Folder.Path() / "B.TXT"), "beta");
@@ -455,7 +456,7 @@ TEST_F(PellamcTest, AFailureShowsTheStopBoxAndTheFormGoesOn)
                      reinterpret_cast<LPARAM>(Control(IDC_BUTTON1)));
     });
     ASSERT_TRUE(Box) << "no error box captioned with the application's title";
-    EXPECT_EQ(Box->Text, WideOf(ErrorBoxText("ファイルが見つかりません")));
+    EXPECT_EQ(Box->Text, WideReplacingInvalid(ErrorBoxText("ファイルが見つかりません")));
     EXPECT_EQ(Box->Text.back(), L'.');
     EXPECT_TRUE(Box->StopIcon) << "not the stop icon";
     EXPECT_TRUE(Box->OnlyOk) << "not one OK button";
@@ -476,7 +477,7 @@ TEST_F(PellamcTest, ANameWithoutAUtf8SpellingIsRefusedAndNothingIsConverted)
                      reinterpret_cast<LPARAM>(Control(IDC_BUTTON1)));
     });
     ASSERT_TRUE(Box) << "no error box";
-    EXPECT_EQ(Box->Text, WideOf(ErrorBoxText(*RefusalOfUnreadableName("\xEF\xBF\xBD.fx"))));
+    EXPECT_EQ(Box->Text, WideReplacingInvalid(ErrorBoxText(*RefusalOfUnreadableName("\xEF\xBF\xBD.fx"))));
     EXPECT_FALSE(std::filesystem::exists(Folder.Path() / "B.BIN"));
 }
 
@@ -500,7 +501,7 @@ TEST_F(PellamcTest, AFailureLeavesTheStatusBarWithTheTextItShowed)
                      reinterpret_cast<LPARAM>(Control(IDC_BUTTON1)));
     });
     ASSERT_TRUE(Box) << "no error box";
-    EXPECT_EQ(StatusText(Control(IDC_ST)), WideOf(LastSaid));
+    EXPECT_EQ(StatusText(Control(IDC_ST)), WideReplacingInvalid(LastSaid));
 }
 
 TEST_F(PellamcTest, AnOpenedFileFillsTheNameBoxAndBecomesTheCurrentDirectory)
@@ -581,7 +582,7 @@ TEST_F(PellamcTest, FileSelectOpensTheDialogWithTheLayoutsFiltersAndTakesTheChoi
         << "no open dialog";
     ASSERT_EQ(First.FileTypes.size(), FormLayout::OpenFilters.size());
     for (std::size_t I = 0; I < FormLayout::OpenFilters.size(); ++I)
-        EXPECT_EQ(First.FileTypes[I], WideOf(FormLayout::OpenFilters[I].Text)) << I;
+        EXPECT_EQ(First.FileTypes[I], WideReplacingInvalid(FormLayout::OpenFilters[I].Text)) << I;
     EXPECT_EQ(First.SelectedType, 0) << "the first filter is not selected";
     EXPECT_FALSE(First.ReadOnlyBoxShown);
     EXPECT_TRUE(First.Resizable);
@@ -597,7 +598,7 @@ TEST_F(PellamcTest, FileSelectOpensTheDialogWithTheLayoutsFiltersAndTakesTheChoi
     ASSERT_TRUE(WatchForDialog(
         Form->Handle(), [&Second](HWND Dialog) { Second = Look(Dialog); Cancel(Dialog); },
         [this] { Form->FileSelectClick(); }));
-    EXPECT_NE(Second.FileName.find(L"game.fx"), std::wstring::npos) << Utf8Of(Second.FileName);
+    EXPECT_NE(Second.FileName.find(L"game.fx"), std::wstring::npos) << Utf8ReplacingInvalid(Second.FileName);
     EXPECT_EQ(WindowText(Control(IDC_FILENAME)), Chosen.lexically_normal().wstring());
     EXPECT_TRUE(SameFolder(CurrentDirectory(), Folder.Path()));
 }
