@@ -41,13 +41,19 @@ constexpr TControlId ControlIds[] = {
     {"St", IDC_ST},             {"LirraText", IDC_LIRRATEXT},
 };
 
-int IdOf(std::string_view Name)
+constexpr int IdOf(std::string_view Name)
 {
     for (const TControlId& Control : ControlIds)
         if (Control.Name == Name)
             return Control.Id;
     return 0;
 }
+
+// Every control of the shared layout has its place in the form: the build says so when
+// one lacks an id here.
+static_assert(std::ranges::all_of(FormLayout::Controls,
+                                  [](const FormLayout::TControl& Control) { return IdOf(Control.Name) != 0; }),
+              "a control of the layout has no id in the Windows form");
 
 // The letter after the "&" of a caption, upper-cased; none when the caption marks none.
 std::optional<wchar_t> MnemonicOf(std::wstring_view Caption)
@@ -266,8 +272,8 @@ void TPellam_Main::LayOutControls()
     std::vector<std::pair<int, HWND>> TabChain;
     for (const FormLayout::TControl& Control : FormLayout::Controls) {
         HWND Window = GetDlgItem(Form, IdOf(Control.Name));
-        if (!Window)
-            continue;
+        if (!Window)  // the form's resource script lacks a control that its ids name
+            FatalAppExitW(0, L"The form lacks a control of its layout.");
         const RECT Place = ScaledPlace(Control, Dpi);
         int Height = Place.bottom - Place.top;
         if (Window == filename)
