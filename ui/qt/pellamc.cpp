@@ -109,7 +109,8 @@ void LayOutControls(QWidget* Form)
     std::vector<QWidget*> TabChain(FormLayout::Controls.size(), nullptr);
     for (const FormLayout::TControl& Control : FormLayout::Controls) {
         auto* Widget = Form->findChild<QWidget*>(Text(Control.Name));
-        Q_ASSERT_X(Widget, "LayOutControls", "the form lacks a control of the layout");
+        if (!Widget)
+            qFatal("pellam: the form lacks the control %s of its layout", std::string(Control.Name).c_str());
         if (auto* Bar = qobject_cast<QStatusBar*>(Widget))
             Bar->setFixedHeight(Control.Height);
         else
@@ -146,13 +147,16 @@ QStringList PatternsOf(const QString& FilterText)
 // QFileDialog takes a filter's patterns from the brackets of its text, and reads "*.*" as
 // names that hold a dot. The form's own patterns are put in after it, each time a filter is
 // chosen, by the user or by code; the queued call runs once the dialog has set its own.
+// The dialog's model and its file type box ("fileTypeCombo") are private children of Qt's
+// own dialog, as found in Qt 6.4.2: a Qt without them stops the program with a message,
+// rather than let the dialog list other files than the form's filters say.
 void ListByTheFormsPatterns(QFileDialog* Dialog)
 {
     auto* Model = Dialog->findChild<QFileSystemModel*>();
     auto* Types = Dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
-    Q_ASSERT_X(Model && Types, "ListByTheFormsPatterns", "QFileDialog without its model or file type box");
     if (!Model || !Types)
-        return;
+        qFatal("pellam: the QFileDialog of Qt %s has no %s; its filters cannot be set (checked against Qt 6.4.2)",
+               qVersion(), Model ? "fileTypeCombo" : "QFileSystemModel");
     auto Apply = [Dialog, Model] {
         if (QStringList Patterns = PatternsOf(Dialog->selectedNameFilter()); !Patterns.isEmpty())
             Model->setNameFilters(Patterns);
