@@ -79,12 +79,12 @@ std::wstring CurrentDirectory()
     return Folder;
 }
 
-int ScreenDpi()
+int ScreenPixelsPerInch()
 {
     HDC Screen = GetDC(nullptr);
-    const int Dpi = GetDeviceCaps(Screen, LOGPIXELSY);
+    const int PixelsPerInch = GetDeviceCaps(Screen, LOGPIXELSY);
     ReleaseDC(nullptr, Screen);
-    return Dpi > 0 ? Dpi : 96;
+    return PixelsPerInch > 0 ? PixelsPerInch : 96;
 }
 
 // The open dialog's filters as GetOpenFileNameW reads them: text and pattern, each ended by
@@ -146,18 +146,18 @@ static_assert(FormLayout::FindControl("St")->Left == 0 &&
               FormLayout::FindControl("St")->Width == FormLayout::ClientWidth &&
               FormLayout::FindControl("St")->Top + FormLayout::FindControl("St")->Height == FormLayout::ClientHeight);
 
-RECT ScaledPlace(const FormLayout::TControl& Control, int Dpi)
+RECT ScaledPlace(const FormLayout::TControl& Control, int PixelsPerInch)
 {
-    const auto Scale = [Dpi](int Pixels) { return MulDiv(Pixels, Dpi, 96); };
+    const auto Scale = [PixelsPerInch](int Pixels) { return MulDiv(Pixels, PixelsPerInch, 96); };
     return RECT{Scale(Control.Left), Scale(Control.Top), Scale(Control.Left + Control.Width),
                 Scale(Control.Top + Control.Height)};
 }
 
-TPellam_Main::TPellam_Main() : TPellam_Main(ScreenDpi())
+TPellam_Main::TPellam_Main() : TPellam_Main(ScreenPixelsPerInch())
 {
 }
 
-TPellam_Main::TPellam_Main(int PixelsPerInch) : Dpi(PixelsPerInch)
+TPellam_Main::TPellam_Main(int PixelsPerInch) : PixelsPerInch(PixelsPerInch)
 {
     Form = CreateDialogParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_PELLAM_MAIN), nullptr, FormProcedure,
                               reinterpret_cast<LPARAM>(this));
@@ -244,7 +244,7 @@ void TPellam_Main::Initialize()
 
 int TPellam_Main::Scaled(int Pixels) const
 {
-    return MulDiv(Pixels, Dpi, 96);
+    return MulDiv(Pixels, PixelsPerInch, 96);
 }
 
 // Every control takes the form's font but the status bar, which keeps the system's.
@@ -274,7 +274,7 @@ void TPellam_Main::LayOutControls()
         HWND Window = GetDlgItem(Form, IdOf(Control.Name));
         if (!Window)  // the form's resource script lacks a control that its ids name
             FatalAppExitW(0, L"The form lacks a control of its layout.");
-        const RECT Place = ScaledPlace(Control, Dpi);
+        const RECT Place = ScaledPlace(Control, PixelsPerInch);
         int Height = Place.bottom - Place.top;
         if (Window == filename)
             Height += Scaled(FormLayout::NameListItemHeight) * 8;  // room for the drop-down list
@@ -299,7 +299,7 @@ void TPellam_Main::LayOutControls()
     // The name box's field is as high as the layout says, and each row of its list is
     // NameListItemHeight high. The field's frame around its text is not the same on every
     // system, so the text's height is corrected by what the field is off, until it fits.
-    const RECT NamePlace = ScaledPlace(*FormLayout::FindControl("filename"), Dpi);
+    const RECT NamePlace = ScaledPlace(*FormLayout::FindControl("filename"), PixelsPerInch);
     const LONG Wanted = NamePlace.bottom - NamePlace.top;
     LRESULT TextHeight = SendMessageW(filename, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
     for (int Round = 0; Round < 4 && TextHeight > 0; ++Round) {

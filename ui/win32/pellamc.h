@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-// Where Control sits in the client area at Dpi, in pixels: each of its edges is scaled on
-// its own and its size is what lies between them, so that controls that meet at 96 dpi
-// still meet, and the status bar, whose bottom edge is the client area's, ends exactly on
-// the bottom of the scaled client area.
-RECT ScaledPlace(const FormLayout::TControl& Control, int Dpi);
+// Where Control sits in the client area on a screen of PixelsPerInch, in pixels: each of
+// its edges is scaled on its own and its size is what lies between them, so that controls
+// that meet at 96 dpi still meet, and the status bar, whose bottom edge is the client
+// area's, ends exactly on the bottom of the scaled client area.
+RECT ScaledPlace(const FormLayout::TControl& Control, int PixelsPerInch);
 
 // The main form, a modeless dialog made from its resource: the name box `filename`, the
 // folder button `FileSelect` that picks the file through `FileOpen`, the Convert button
@@ -23,7 +23,7 @@ class TPellam_Main {
 public:
     // The form scaled to the screen's DPI.
     TPellam_Main();
-    // The form scaled as on a screen of Dpi pixels per inch.
+    // The form scaled as on a screen of PixelsPerInch pixels per inch.
     explicit TPellam_Main(int PixelsPerInch);
     ~TPellam_Main();
 
@@ -76,7 +76,7 @@ private:
     HWND St = nullptr;
     HWND LirraText = nullptr;
 
-    int Dpi = 96;
+    int PixelsPerInch = 96;
     HFONT FormFont = nullptr;
     HFONT StatusFont = nullptr;
     HICON FolderGlyph = nullptr;
