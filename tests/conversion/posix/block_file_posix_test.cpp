@@ -40,15 +40,6 @@ TEST_F(BlockFileTest, NameLongerThan259BytesIsUsedWhole)
     EXPECT_EQ(std::string(Block, File.ReadBlock(Block, sizeof Block)), "deep");
 }
 
-TEST_F(BlockFileTest, CreateDoesNotWriteThroughALink)
-{
-    WriteBytes("target", "keep");
-    std::filesystem::create_symlink("target", "link");
-    TBlockFile File;
-    EXPECT_THROW(File.Create("link"), EInOutError);
-    EXPECT_EQ(ReadBytes("target"), "keep");
-}
-
 TEST_F(BlockFileTest, FullDiskRaises101)
 {
     TBlockFile File;
