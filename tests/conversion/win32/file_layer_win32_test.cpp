@@ -244,6 +244,9 @@ TEST_F(FileLayerTest, FilesAndFoldersAreToldApart)
     EXPECT_TRUE(File.IsDiskFile());
     File.Truncate();
     EXPECT_EQ(File.Size(), 0);
+    TSystemFile Folder;
+    EXPECT_EQ(CodeOf([&] { Folder.OpenForReading("folder"); }), 5) << "a folder opened as a file";
+    EXPECT_EQ(CodeOf([&] { Folder.OpenForWriting("folder", TSystemFile::TAccess::WriteOnly); }), 5);
 }
 
 // A symbolic link under the output name is opened as itself and refused, never followed.
