@@ -3,10 +3,20 @@
 # of each failing test in full: scripts/run-ctest.sh BUILD [CTEST ARGUMENTS...]
 # CTest pads every line with dots to the longest test name; this drops the padding and the
 # "Start" lines and the parameter that a table case's name already shows, and leaves every
-# other line as it is.
+# other line as it is. At the end it names what was skipped and why: a GoogleTest case's
+# GTEST_SKIP() text, and a script's lines that begin with "SKIPPED: ".
 set -euo pipefail
 
 build=${1:?usage: run-ctest.sh BUILD [CTEST ARGUMENTS...]}
 shift
+status=0
 ctest --test-dir "$build" --output-on-failure "$@" |
-  sed -u -E '/^ +Start +[0-9]+: /d; s/  # GetParam\(\) = .*( \.{3,})/\1/; s/ \.{3,} */  /'
+  sed -u -E '/^ +Start +[0-9]+: /d; s/  # GetParam\(\) = .*( \.{3,})/\1/; s/ \.{3,} */  /' || status=$?
+
+log=$build/Testing/Temporary/LastTest.log
+if [[ -f $log ]]; then
+  awk '/^[0-9]+\/[0-9]+ Test: / { test = $3 }
+       /: Skipped$/ { getline reason; print "skipped: " test ": " reason }
+       /^SKIPPED: / { print "skipped: " test ": " substr($0, 10) }' "$log"
+fi
+exit "$status"
