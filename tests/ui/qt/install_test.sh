@@ -44,6 +44,8 @@ done
 if command -v desktop-file-validate >/dev/null; then
   report=$(desktop-file-validate "$entry" 2>&1) || fail "desktop-file-validate: $report"
   [[ -z $report ]] || fail "desktop-file-validate reports: $report"
+else
+  echo "SKIPPED: desktop-file-validate is not installed (scripts/install-deps.sh installs it): the desktop entry is not validated"
 fi
 
 package=$share/mime/packages/pellam.xml
@@ -54,6 +56,8 @@ if command -v update-mime-database >/dev/null; then
   type_file=$share/mime/application/x-sorvath-resource.xml
   grep -q '<comment>Sorvath resource file</comment>' "$type_file" || fail "no English comment"
   grep -q '<comment xml:lang="ja">Sorvath リソースファイル</comment>' "$type_file" || fail "no Japanese comment"
+else
+  echo "SKIPPED: update-mime-database is not installed (scripts/install-deps.sh installs it): the MIME package is not checked"
 fi
 
 metainfo=$share/metainfo/org.pellam.pellam.metainfo.xml
@@ -62,5 +66,7 @@ grep -q '<launchable type="desktop-id">pellam.desktop</launchable>' "$metainfo" 
   fail "the metainfo does not launch the desktop entry"
 if command -v appstreamcli >/dev/null; then
   report=$(appstreamcli validate --no-net "$metainfo" 2>&1) || fail "appstreamcli validate: $report"
+else
+  echo "SKIPPED: appstreamcli is not installed (scripts/install-deps.sh installs it): the metainfo is not validated"
 fi
 echo "installed into $prefix"
