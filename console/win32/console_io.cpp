@@ -103,7 +103,7 @@ std::size_t TerminalColumns()
 
 void EnterFolder(const std::string& Folder)
 {
-    if (!::SetCurrentDirectoryW(WideName(Folder).c_str()))
+    if (!::SetCurrentDirectoryW(WideNameOrRaise(Folder).c_str()))
         RaiseLastOSError();
 }
 
