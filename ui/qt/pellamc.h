@@ -55,6 +55,7 @@ protected:
     void dropEvent(QDropEvent* Event) override;
 
 private:
+    // Button1Click, then the close that the user asked for while it ran, if any.
     void ConvertAndCloseIfAsked();
     void SetStatusText(const std::string& Text);
     void CentreOnDesktop();
@@ -64,6 +65,7 @@ private:
     QLabel* SimpleText = nullptr;
     QFileDialog* FileOpen = nullptr;
     QString LastChosen;
+    // Set by the busy moment when the user asks to close the window during a conversion.
     bool CloseRequested = false;
 };
 
