@@ -18,7 +18,7 @@ if [[ "${1:-}" == windows ]]; then
   packages=(
     cmake make ninja-build g++-mingw-w64-x86-64-posix libgtest-dev
     wine wine64 fonts-wine locales zip fonts-ipafont-gothic xvfb xauth xdotool x11-utils x11-apps netpbm
-    msitools wixl g++ openbox
+    msitools wixl g++ libx11-dev openbox
   )
 fi
 

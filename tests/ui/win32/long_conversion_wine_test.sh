@@ -4,10 +4,10 @@
 # (IsHungAppWindow) and always answering (SendMessageTimeout with SMTO_ABORTIFHUNG) for
 # longer than Windows waits before it calls a window hung, and reads from the status bar
 # (SB_GETTEXTW) the progress text as the conversion gives it first, then with its share
-# done and its place in the list; the status bar on the screen changes meanwhile; and
-# Alt+F4 pressed during the conversion (to openbox, which asks the window to close) leaves
-# the window open until the list is done and its outputs complete, and then ends the
-# program. The conversion is stretched by a hook that slows each write of the output
+# done and its place in the list; the status bar on the screen changes meanwhile, and the
+# window paints itself again at once when it is uncovered; and Alt+F4 pressed during the
+# conversion (to openbox, which asks the window to close) leaves the window open until the
+# list is done and its outputs complete, and then ends the program. The conversion is stretched by a hook that slows each write of the output
 # (tests/ui/slow_writes.cpp, built here with the host's compiler and preloaded into Wine).
 # Usage: long_conversion_wine_test.sh SOURCE-DIR PROGRAM HANG-PROBE WORK-DIR MAKE-RESOURCE
 # MAKE-RESOURCE is the build's make_resource.exe, which writes the resource files.
@@ -31,6 +31,8 @@ command -v xwd >/dev/null && command -v pnmcut >/dev/null || fail "xwd or netpbm
 
 g++ -shared -fPIC -O2 -o "$work/slow_writes.so" "$wine_source_dir/tests/ui/slow_writes.cpp" -ldl ||
   fail "could not build the hook that slows the writes"
+g++ -O2 -o "$work/cover_window" "$wine_source_dir/tests/ui/cover_window.cpp" -lX11 ||
+  fail "could not build the tool that covers the window"
 
 mkdir "$work/res"
 (cd "$work/res" && wine "$make_resource" big.fx BIG.BIN --zeros "$big_mib") || fail "make_resource could not write big.fx"
@@ -49,6 +51,15 @@ geometry=$(xwininfo -id "$window")
 field() { sed -n "s/^ *$1: *//p" <<<"$geometry"; }
 x=$(field 'Absolute upper-left X') y=$(field 'Absolute upper-left Y')
 status_bar() { screen_part "$x" $((y + 43)) 333 19 "$1"; }
+# The buttons and the check box's row: what the conversion does not change (the name box's
+# caret blinks).
+controls() {
+  screen_part $((x + 253)) "$y" 80 26 "$1.buttons"
+  screen_part "$x" $((y + 26)) 333 17 "$1.option"
+  cat "$1.buttons" "$1.option" >"$1"
+}
+sleep 0.5
+controls "$work/controls-idle.pnm"
 
 # A list of two: the long file first, then a short one.
 printf small >"$work/res/small"
@@ -67,6 +78,22 @@ shot long-conversion-share-wine
 sleep 1
 status_bar "$work/status-2.pnm"
 ! cmp -s "$work/status-1.pnm" "$work/status-2.pnm" || fail "the status bar on the screen did not change"
+
+# Covered and uncovered, the window shows its controls and its status text again at once;
+# unpainted, it would keep the cover's black.
+"$work/cover_window" "$x" "$y" 333 62 1000 &
+cover_pid=$!
+sleep 0.5
+status_bar "$work/status-covered.pnm"
+wait "$cover_pid"
+sleep 0.3
+controls "$work/controls-uncovered.pnm"
+status_bar "$work/status-uncovered.pnm"
+shot long-conversion-uncovered-wine
+cmp -s "$work/controls-idle.pnm" "$work/controls-uncovered.pnm" ||
+  fail "the uncovered window did not paint its controls again"
+! cmp -s "$work/status-covered.pnm" "$work/status-uncovered.pnm" || fail "the uncovered status bar stayed blank"
+(($(size_of "$big") < big_size)) || fail "the conversion ended before the window was uncovered; make it longer"
 
 tr -d '\r' <"$work/probe.out" >"$work/texts"
 [[ $(head -n 1 "$work/texts") == 'BIG.BIN 出力中...' ]] ||
