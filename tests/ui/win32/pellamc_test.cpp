@@ -1,12 +1,9 @@
-// The Windows form as the program builds it: places, styles, fonts, texts and tab order
-// against the shared layout; conversions by Button1Click; files opened from the command
+// The Windows form as the program builds it: places, styles, fonts, texts and tab order,
+// in numbers and texts of the tests' own; conversions by Button1Click; files opened from the command
 // line or a drop; and failures in the error box.
 #include "ui/win32/pellamc.h"
 
 #include "tests/ui/win32/window_test_support.h"
-#include "ui/error_box_text.h"
-#include "ui/file_to_open.h"
-#include "ui/form_layout.h"
 #include "ui/win32/application.h"
 #include "ui/win32/resource_ids.h"
 #include "ui/win32/wide_text.h"
@@ -19,23 +16,13 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace {
-
-struct TNamedControl {
-    std::string_view Name;
-    int Id;
-};
-
-constexpr TNamedControl FormControls[] = {
-    {"filename", IDC_FILENAME}, {"Button1", IDC_BUTTON1},     {"FileSelect", IDC_FILESELECT},
-    {"St", IDC_ST},             {"LirraText", IDC_LIRRATEXT},
-};
 
 int ScreenDpi()
 {
@@ -45,9 +32,55 @@ int ScreenDpi()
     return Dpi;
 }
 
-int Scaled(int Pixels)
+// Where each control lies in the client area at a screen density, in pixels (left, top,
+// right, bottom), and the client area's size: numbers of their own, so that a wrong one in
+// the shared layout shows here too.
+struct TScreenCase {
+    int Dpi;
+    int ClientWidth;
+    int ClientHeight;
+    int FontPixels;  // the form's font and the name list's items
+    std::array<std::pair<int, RECT>, 5> Places;
+};
+
+constexpr TScreenCase ScreenCases[] = {
+    {96, 333, 62, 12,
+     {{{IDC_FILENAME, {4, 4, 253, 24}}, {IDC_BUTTON1, {280, 4, 329, 25}}, {IDC_FILESELECT, {256, 4, 277, 25}},
+       {IDC_ST, {0, 43, 333, 62}}, {IDC_LIRRATEXT, {8, 28, 261, 41}}}}},
+    {120, 416, 78, 15,
+     {{{IDC_FILENAME, {5, 5, 316, 30}}, {IDC_BUTTON1, {350, 5, 411, 31}}, {IDC_FILESELECT, {320, 5, 346, 31}},
+       {IDC_ST, {0, 54, 416, 78}}, {IDC_LIRRATEXT, {10, 35, 326, 51}}}}},
+    {144, 500, 93, 18,
+     {{{IDC_FILENAME, {6, 6, 380, 36}}, {IDC_BUTTON1, {420, 6, 494, 38}}, {IDC_FILESELECT, {384, 6, 416, 38}},
+       {IDC_ST, {0, 65, 500, 93}}, {IDC_LIRRATEXT, {12, 42, 392, 62}}}}},
+    {168, 583, 109, 21,
+     {{{IDC_FILENAME, {7, 7, 443, 42}}, {IDC_BUTTON1, {490, 7, 576, 44}}, {IDC_FILESELECT, {448, 7, 485, 44}},
+       {IDC_ST, {0, 75, 583, 109}}, {IDC_LIRRATEXT, {14, 49, 457, 72}}}}},
+};
+
+const TScreenCase* ScreenCaseAt(int Dpi)
 {
-    return MulDiv(Pixels, ScreenDpi(), 96);
+    for (const TScreenCase& Case : ScreenCases)
+        if (Case.Dpi == Dpi)
+            return &Case;
+    return nullptr;
+}
+
+// The case of this screen's density; the tests run on a screen of one of them.
+const TScreenCase& ThisScreen()
+{
+    const TScreenCase* Case = ScreenCaseAt(ScreenDpi());
+    if (!Case)
+        ADD_FAILURE() << "the screen has " << ScreenDpi() << " dpi, a density with no case here";
+    return Case ? *Case : ScreenCases[0];
+}
+
+void ExpectPlace(const RECT& Place, const RECT& Expected)
+{
+    EXPECT_EQ(Place.left, Expected.left);
+    EXPECT_EQ(Place.top, Expected.top);
+    EXPECT_EQ(Place.right, Expected.right);
+    EXPECT_EQ(Place.bottom, Expected.bottom);
 }
 
 LOGFONTW FontOf(HWND Control)
@@ -138,18 +171,11 @@ protected:
 
 TEST_F(PellamcTest, ControlsSitWhereTheLayoutPutsThemScaledToTheScreen)
 {
-    for (const TNamedControl& Named : FormControls) {
-        SCOPED_TRACE(std::string(Named.Name));
-        const FormLayout::TControl* Layout = FormLayout::FindControl(Named.Name);
-        ASSERT_NE(Layout, nullptr);
-        HWND Window = Control(Named.Id);
+    for (const auto& [Id, Expected] : ThisScreen().Places) {
+        SCOPED_TRACE(Id);
+        HWND Window = Control(Id);
         ASSERT_NE(Window, nullptr);
-        // Each edge is scaled on its own; the size is what lies between them.
-        const RECT Place = PlaceInClientArea(Window);
-        EXPECT_EQ(Place.left, Scaled(Layout->Left));
-        EXPECT_EQ(Place.top, Scaled(Layout->Top));
-        EXPECT_EQ(Place.right, Scaled(Layout->Left + Layout->Width));
-        EXPECT_EQ(Place.bottom, Scaled(Layout->Top + Layout->Height));
+        ExpectPlace(PlaceInClientArea(Window), Expected);
     }
 }
 
@@ -157,7 +183,7 @@ TEST_F(PellamcTest, ControlsSitWhereTheLayoutPutsThemScaledToTheScreen)
 // and its height, 28.5, both round up, and at 168 dpi its top, 75.25, and height, 33.25,
 // both round down: scaled apart, the bar would overrun the client area's bottom by a pixel
 // or stop a pixel short of it.
-class PellamcDpiTest : public testing::TestWithParam<int> {
+class PellamcDpiTest : public testing::TestWithParam<TScreenCase> {
 protected:
     void TearDown() override
     {
@@ -168,15 +194,14 @@ protected:
 
 TEST_P(PellamcDpiTest, ControlsMeetAsAt96DpiAndTheStatusBarEndsOnTheClientAreasBottom)
 {
-    const int Dpi = GetParam();
-    const auto ScaledAt = [Dpi](int Pixels) { return MulDiv(Pixels, Dpi, 96); };
-    TPellam_Main Form(Dpi);
+    const TScreenCase& Screen = GetParam();
+    TPellam_Main Form(Screen.Dpi);
     ASSERT_NE(Form.Handle(), nullptr);
 
     RECT Client{};
     GetClientRect(Form.Handle(), &Client);
-    EXPECT_EQ(Client.right, ScaledAt(FormLayout::ClientWidth));
-    EXPECT_EQ(Client.bottom, ScaledAt(FormLayout::ClientHeight));
+    EXPECT_EQ(Client.right, Screen.ClientWidth);
+    EXPECT_EQ(Client.bottom, Screen.ClientHeight);
 
     const auto PlaceOf = [&Form](int Id) {
         RECT Place{};
@@ -184,18 +209,9 @@ TEST_P(PellamcDpiTest, ControlsMeetAsAt96DpiAndTheStatusBarEndsOnTheClientAreasB
         MapWindowPoints(nullptr, Form.Handle(), reinterpret_cast<POINT*>(&Place), 2);
         return Place;
     };
-    for (const TNamedControl& Named : FormControls) {
-        SCOPED_TRACE(std::string(Named.Name));
-        const FormLayout::TControl& Layout = *FormLayout::FindControl(Named.Name);
-        const RECT Expected{ScaledAt(Layout.Left), ScaledAt(Layout.Top), ScaledAt(Layout.Left + Layout.Width),
-                            ScaledAt(Layout.Top + Layout.Height)};
-        const RECT Computed = ScaledPlace(Layout, Dpi);
-        EXPECT_TRUE(EqualRect(&Computed, &Expected));
-        const RECT Place = PlaceOf(Named.Id);
-        EXPECT_EQ(Place.left, Expected.left);
-        EXPECT_EQ(Place.top, Expected.top);
-        EXPECT_EQ(Place.right, Expected.right);
-        EXPECT_EQ(Place.bottom, Expected.bottom);
+    for (const auto& [Id, Expected] : Screen.Places) {
+        SCOPED_TRACE(Id);
+        ExpectPlace(PlaceOf(Id), Expected);
     }
 
     const RECT Bar = PlaceOf(IDC_ST);
@@ -204,16 +220,18 @@ TEST_P(PellamcDpiTest, ControlsMeetAsAt96DpiAndTheStatusBarEndsOnTheClientAreasB
     EXPECT_EQ(Bar.bottom, Client.bottom) << "the status bar does not end on the client area's bottom";
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, PellamcDpiTest, testing::Values(96, 120, 144, 168),
-                         [](const testing::TestParamInfo<int>& Info) { return std::to_string(Info.param) + "Dpi"; });
+INSTANTIATE_TEST_SUITE_P(Screens, PellamcDpiTest, testing::ValuesIn(ScreenCases),
+                         [](const testing::TestParamInfo<TScreenCase>& Info) {
+                             return std::to_string(Info.param.Dpi) + "Dpi";
+                         });
 
 TEST_F(PellamcTest, FormIsAFixedCentredWindowWithMinimiseButNoMaximise)
 {
     RECT Client{};
     GetClientRect(Form->Handle(), &Client);
-    EXPECT_EQ(Client.right, Scaled(FormLayout::ClientWidth));
-    EXPECT_EQ(Client.bottom, Scaled(FormLayout::ClientHeight));
-    EXPECT_EQ(WindowText(Form->Handle()), WideReplacingInvalid(FormLayout::Caption));
+    EXPECT_EQ(Client.right, ThisScreen().ClientWidth);
+    EXPECT_EQ(Client.bottom, ThisScreen().ClientHeight);
+    EXPECT_EQ(WindowText(Form->Handle()), L"Sorvath Resource<->Text Converter");
 
     const LONG_PTR Style = StyleOf(Form->Handle());
     EXPECT_TRUE(Style & WS_CAPTION);
@@ -307,8 +325,8 @@ TEST_F(PellamcTest, ControlsTakeTheFormsFontAndTheStatusBarTheSystems)
     for (int Id : {IDC_FILENAME, IDC_BUTTON1, IDC_FILESELECT, IDC_LIRRATEXT}) {
         SCOPED_TRACE(Id);
         const LOGFONTW Font = FontOf(Control(Id));
-        EXPECT_EQ(std::wstring(Font.lfFaceName), WideReplacingInvalid(FormLayout::FontFamily));
-        EXPECT_EQ(Font.lfHeight, -Scaled(FormLayout::FontPixelHeight));
+        EXPECT_EQ(std::wstring(Font.lfFaceName), L"ＭＳ Ｐゴシック");
+        EXPECT_EQ(Font.lfHeight, -ThisScreen().FontPixels);
         EXPECT_EQ(Font.lfCharSet, SHIFTJIS_CHARSET);
         EXPECT_EQ(Font.lfWeight, FW_NORMAL);
         EXPECT_FALSE(Font.lfItalic || Font.lfUnderline || Font.lfStrikeOut);
@@ -330,10 +348,10 @@ TEST_F(PellamcTest, ControlsStartAsTheFormDescribesThem)
     COMBOBOXINFO Parts{};
     Parts.cbSize = sizeof Parts;
     ASSERT_TRUE(GetComboBoxInfo(Name, &Parts));
-    EXPECT_EQ(SendMessageW(Parts.hwndList, LB_GETITEMHEIGHT, 0, 0), Scaled(FormLayout::NameListItemHeight));
+    EXPECT_EQ(SendMessageW(Parts.hwndList, LB_GETITEMHEIGHT, 0, 0), ThisScreen().FontPixels);
 
-    EXPECT_EQ(WindowText(Control(IDC_BUTTON1)), WideReplacingInvalid(FormLayout::FindControl("Button1")->Caption));
-    EXPECT_EQ(WindowText(Control(IDC_LIRRATEXT)), WideReplacingInvalid(FormLayout::FindControl("LirraText")->Caption));
+    EXPECT_EQ(WindowText(Control(IDC_BUTTON1)), L"変換(&C)");
+    EXPECT_EQ(WindowText(Control(IDC_LIRRATEXT)), L"Lirra 形式のテキストに変換");
     EXPECT_EQ(StyleOf(Control(IDC_LIRRATEXT)) & BS_TYPEMASK, BS_AUTOCHECKBOX);
     EXPECT_EQ(IsDlgButtonChecked(Form->Handle(), IDC_LIRRATEXT), BST_UNCHECKED);
 
@@ -341,7 +359,7 @@ TEST_F(PellamcTest, ControlsStartAsTheFormDescribesThem)
     EXPECT_TRUE(StyleOf(Select) & BS_ICON);
     EXPECT_NE(SendMessageW(Select, BM_GETIMAGE, IMAGE_ICON, 0), 0) << "no folder glyph";
     // The hint is the button's name for screen readers, its undrawn text, and no tooltip.
-    EXPECT_EQ(WindowText(Select), WideReplacingInvalid(FormLayout::FindControl("FileSelect")->Hint));
+    EXPECT_EQ(WindowText(Select), L"ファイルの選択");
     EXPECT_EQ(FindWindowExW(nullptr, nullptr, TOOLTIPS_CLASSW, nullptr), nullptr);
 
     HWND Bar = Control(IDC_ST);
@@ -372,8 +390,7 @@ std::wstring AccessibleNameOf(HWND Control)
 // not read back by Wine.)
 TEST_F(PellamcTest, FileSelectIsNamedForScreenReaders)
 {
-    EXPECT_EQ(AccessibleNameOf(Control(IDC_FILESELECT)),
-              WideReplacingInvalid(FormLayout::FindControl("FileSelect")->AccessibleName));
+    EXPECT_EQ(AccessibleNameOf(Control(IDC_FILESELECT)), L"ファイルの選択");
 }
 
 // The big and small icons of the window are the program's own.
@@ -440,7 +457,7 @@ TEST_F(PellamcTest, AListIsConvertedFileByFileWithOneBoxForTheFailures)
                      reinterpret_cast<LPARAM>(Control(IDC_BUTTON1)));
     });
     ASSERT_TRUE(Box) << "no error box captioned with the application's title";
-    EXPECT_EQ(Box->Text, WideReplacingInvalid("missing.fx: " + ErrorBoxText("ファイルが見つかりません")));
+    EXPECT_EQ(Box->Text, L"missing.fx: ファイルが見つかりません.");
     EXPECT_TRUE(Box->StopIcon);
     EXPECT_EQ(ReadBytes(Folder.Path() / "A.TXT"), "alpha");
     EXPECT_EQ(ReadBytes(Folder.Path() / "B.TXT"), "beta");
@@ -456,8 +473,7 @@ TEST_F(PellamcTest, AFailureShowsTheStopBoxAndTheFormGoesOn)
                      reinterpret_cast<LPARAM>(Control(IDC_BUTTON1)));
     });
     ASSERT_TRUE(Box) << "no error box captioned with the application's title";
-    EXPECT_EQ(Box->Text, WideReplacingInvalid(ErrorBoxText("ファイルが見つかりません")));
-    EXPECT_EQ(Box->Text.back(), L'.');
+    EXPECT_EQ(Box->Text, L"ファイルが見つかりません.");
     EXPECT_TRUE(Box->StopIcon) << "not the stop icon";
     EXPECT_TRUE(Box->OnlyOk) << "not one OK button";
     EXPECT_TRUE(IsWindow(Form->Handle()));
@@ -477,7 +493,8 @@ TEST_F(PellamcTest, ANameWithoutAUtf8SpellingIsRefusedAndNothingIsConverted)
                      reinterpret_cast<LPARAM>(Control(IDC_BUTTON1)));
     });
     ASSERT_TRUE(Box) << "no error box";
-    EXPECT_EQ(Box->Text, WideReplacingInvalid(ErrorBoxText(*RefusalOfUnreadableName("\xEF\xBF\xBD.fx"))));
+    EXPECT_EQ(Box->Text, L"ファイル名「\uFFFD.fx」には文字として読めないバイトがあり、ウィンドウでは元の名前のまま扱えません"
+                         L" (別のファイルと取り違えるおそれがあります)。ファイル名を変えてから変換してください.");
     EXPECT_FALSE(std::filesystem::exists(Folder.Path() / "B.BIN"));
 }
 
@@ -580,9 +597,8 @@ TEST_F(PellamcTest, FileSelectOpensTheDialogWithTheLayoutsFiltersAndTakesTheChoi
         Form->Handle(), [&First](HWND Dialog) { First = Look(Dialog); Choose(Dialog, L"res\\game"); },
         [this] { Form->FileSelectClick(); }))
         << "no open dialog";
-    ASSERT_EQ(First.FileTypes.size(), FormLayout::OpenFilters.size());
-    for (std::size_t I = 0; I < FormLayout::OpenFilters.size(); ++I)
-        EXPECT_EQ(First.FileTypes[I], WideReplacingInvalid(FormLayout::OpenFilters[I].Text)) << I;
+    EXPECT_EQ(First.FileTypes, (std::vector<std::wstring>{L"Sorvathリソースファイル(*.fx)", L"テキストファイル(*.txt)",
+                                                          L"すべてのファイル(*.*)"}));
     EXPECT_EQ(First.SelectedType, 0) << "the first filter is not selected";
     EXPECT_FALSE(First.ReadOnlyBoxShown);
     EXPECT_TRUE(First.Resizable);
