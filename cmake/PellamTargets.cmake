@@ -23,6 +23,25 @@ function(pellam_use_build_settings_in folder)
   endforeach()
 endfunction()
 
+# Gives TARGET, and what links it, an include root of its own in the build folder, which
+# holds the headers (and the pictures that sources include) of each FOLDER (a path from
+# the project's root, its subfolders not included) under their own paths, and nothing else: a header of a library that TARGET
+# does not link is not found, and the build says so.
+#   pellam_include_root(TARGET FOLDER...)
+function(pellam_include_root target)
+  set(root ${PROJECT_BINARY_DIR}/include-roots/${target})
+  foreach(folder IN LISTS ARGN)
+    file(GLOB headers CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}
+         ${PROJECT_SOURCE_DIR}/${folder}/*.h ${PROJECT_SOURCE_DIR}/${folder}/*.xpm)
+    foreach(header IN LISTS headers)
+      get_filename_component(header_folder ${root}/${header} DIRECTORY)
+      file(MAKE_DIRECTORY ${header_folder})
+      file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${header} ${root}/${header} SYMBOLIC)
+    endforeach()
+  endforeach()
+  target_include_directories(${target} PUBLIC ${root})
+endfunction()
+
 # add_pellam_test(NAME [GTEST] [SOURCES FILE...] [LIBRARIES LIBRARY...]
 #                 [COMMAND PROGRAM ARGUMENT...] [LABELS LABEL...] [TIMEOUT SECONDS]
 #                 [ENVIRONMENT VARIABLE=VALUE...] [TEST_FILTER FILTER] [PROPERTIES NAME VALUE...])
@@ -68,6 +87,9 @@ function(add_pellam_test name)
   if(arg_SOURCES)
     add_executable(${name} ${arg_SOURCES})
     target_link_libraries(${name} PRIVATE ${arg_LIBRARIES} pellam_build_settings)
+    # The test's own folder, whose headers its sources include by their full paths.
+    file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+    pellam_include_root(${name} ${folder})
     if(arg_GTEST)
       target_link_libraries(${name} PRIVATE GTest::gtest_main)
     endif()
