@@ -31,25 +31,10 @@ public:
     [[nodiscard]] bool CreateNew(const std::string& Name);
 
     // True when no byte is left or the next byte is 26.
-    bool AtEnd()
-    {
-        if (ReadNext == ReadEnd)
-            Refill();
-        return ReadNext == ReadEnd || *ReadNext == EndOfText;
-    }
+    bool AtEnd() { return !HasNextByte() || *ReadNext == EndOfText; }
 
     // The next byte. At the end of the file, 26; a byte 26 is returned but not passed.
-    unsigned char ReadByte()
-    {
-        if (ReadNext == ReadEnd)
-            Refill();
-        if (ReadNext == ReadEnd)
-            return EndOfText;
-        unsigned char Byte = *ReadNext;
-        if (Byte != EndOfText)
-            ++ReadNext;
-        return Byte;
-    }
+    unsigned char ReadByte() { return AtEnd() ? EndOfText : *ReadNext++; }
 
     void WriteByte(unsigned char Byte)
     {
@@ -60,12 +45,7 @@ public:
 
     // True when the text ends at a byte 26 of the file that is next, rather than at the
     // end of the file.
-    bool AtEndMark()
-    {
-        if (ReadNext == ReadEnd)
-            Refill();
-        return ReadNext != ReadEnd && *ReadNext == EndOfText;
-    }
+    bool AtEndMark() { return HasNextByte() && *ReadNext == EndOfText; }
 
     // Reads on to the end of the file, past any byte 26, and returns how many bytes there
     // were from the next one on: for a file whose reported size cannot tell.
@@ -76,8 +56,7 @@ public:
     // them in bulk and passes them with Skip().
     std::span<const unsigned char> BufferedText()
     {
-        if (ReadNext == ReadEnd)
-            Refill();
+        HasNextByte();
         const void* Mark = std::memchr(ReadNext, EndOfText, static_cast<std::size_t>(ReadEnd - ReadNext));
         return {ReadNext, Mark ? static_cast<const unsigned char*>(Mark) : ReadEnd};
     }
@@ -117,6 +96,15 @@ public:
 
 private:
     enum class TMode { Closed, Input, Output };
+
+    // Whether a byte is left to read, the buffer refilled first when it is empty: the one
+    // place where reading meets the buffer's end.
+    bool HasNextByte()
+    {
+        if (ReadNext == ReadEnd)
+            Refill();
+        return ReadNext != ReadEnd;
+    }
 
     // Slow paths of the inline calls; they also raise for the wrong mode.
     void Refill();
