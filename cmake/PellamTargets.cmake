@@ -7,6 +7,12 @@ include(GoogleTest)
 # its min and max macros.
 add_library(pellam_build_settings INTERFACE)
 target_compile_options(pellam_build_settings INTERFACE -Wall -Wextra -Wpedantic $<$<BOOL:${PELLAM_WERROR}>:-Werror>)
+# GCC 12 warns of overlapping copies inside std::string's own concatenation when it
+# optimises (a false alarm of that release, gone in GCC 13, which the Windows toolchain
+# file turns off too); it would stop every release build that joins strings.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  target_compile_options(pellam_build_settings INTERFACE -Wno-restrict)
+endif()
 if(WIN32)
   # Defined empty, as a "#define NAME" in a source would define them.
   target_compile_definitions(pellam_build_settings INTERFACE WIN32_LEAN_AND_MEAN= NOMINMAX=)
