@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian package as a user would, with apt-get, into a fresh Debian 12 made by
 # debootstrap, and checks there that its dependencies came in, that .fx files get their
-# type and pellam as their program, that both programs run, and that apt-get purge leaves
-# none of the package's files and takes the type back out of the MIME database.
+# type and pellam as their program, that both programs run and "extract here" converts,
+# and that apt-get purge leaves none of the package's files and takes the type back out of
+# the MIME database.
 #
 # The base system is made once and kept in a cache folder (PELLAM_CHROOT_CACHE, by default
 # ~/.cache/pellam/chroot), with the downloaded packages; each run works on an overlay over
@@ -129,6 +130,12 @@ default=$(in_root xdg-mime query default application/x-sorvath-resource)
 if [[ $with_converter == ON ]]; then
   in_root pellam-convert --version | grep -qF "$version" ||
     fail "pellam-convert --version: $(in_root pellam-convert --version 2>&1)"
+  # "Extract here" as the file managers run it, from the installed desktop entry's action.
+  action=$(sed -n 's/^Exec=\(.*\) %F$/\1/p' "$root/usr/share/kio/servicemenus/pellam-extract-here.desktop")
+  mkdir -p "$root/tmp/extract"
+  { head -c 64 /dev/zero; printf 'OUT.TXT'; head -c 57 /dev/zero; printf 'carried bytes'; } >"$root/tmp/extract/in.fx"
+  in_root "$action" /tmp/extract/in.fx || fail "$action ended with status $?"
+  [[ $(cat "$root/tmp/extract/OUT.TXT" 2>/dev/null) == 'carried bytes' ]] || fail "$action wrote no OUT.TXT beside in.fx"
 fi
 
 mapfile -t files < <(in_root dpkg -L pellam | while read -r path; do [[ -f $root$path ]] && echo "$path"; done)

@@ -60,6 +60,13 @@ fi
 [[ $listed == "$(printf '%s\n' "${expected[@]}" | sort)" ]] ||
   fail "the package holds: $listed"
 
+if [[ $with_converter == ON ]]; then
+  for entry in usr/share/applications/pellam.desktop usr/share/kio/servicemenus/pellam-extract-here.desktop; do
+    grep -qx 'Exec=/usr/libexec/pellam/extract-here %F' "$work/root/$entry" ||
+      fail "$entry runs: $(grep '^Exec=' "$work/root/$entry" | tail -n 1)"
+  done
+fi
+
 # One version everywhere: the program, the changelog, the man pages and the metainfo.
 [[ $("$work/root/usr/bin/pellam" --version) == "pellam $version" ]] ||
   fail "pellam --version printed: $("$work/root/usr/bin/pellam" --version)"

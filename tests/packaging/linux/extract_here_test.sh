@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # "Extract here" for the file managers, installed into a scratch prefix: the KDE service
-# menu and the desktop entry's action name the installed script, pass validation, and the
-# script converts each file given into its own folder, going on past a file that fails.
+# menu and the desktop entry's action run the script installed in that prefix, pass
+# validation, and the script converts each file given into its own folder, going on past a
+# file that fails.
 # Usage: extract_here_test.sh CMAKE BUILD-DIR MAKE-RESOURCE
 set -euo pipefail
 
@@ -19,11 +20,10 @@ entry=$prefix/share/applications/pellam.desktop
 [[ -x $script ]] || fail "no executable $script"
 [[ -f $menu ]] || fail "no KDE service menu"
 
-# The script's place as the build configured it: where a system install puts it.
-configured=$(sed -n 's/^Exec=\(.*\)\/libexec\/pellam\/extract-here %F$/\1/p' "$menu")
-[[ -n $configured ]] || fail "the service menu runs: $(grep '^Exec=' "$menu")"
-grep -qx "Exec=$configured/libexec/pellam/extract-here %F" "$entry" ||
-  fail "the desktop entry's action does not run the same script: $(grep '^Exec=' "$entry")"
+# Both entries run the installed script by its full path in this prefix.
+for file in "$menu" "$entry"; do
+  grep -qx "Exec=$script %F" "$file" || fail "$file runs: $(grep '^Exec=' "$file" | tail -n 1)"
+done
 for file in "$menu" "$entry"; do
   grep -qx 'Name\[ja\]=ここに展開' "$file" || fail "$file does not offer ここに展開"
 done
