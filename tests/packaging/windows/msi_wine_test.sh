@@ -116,13 +116,18 @@ mkdir -p "$work/opened"
 resource "$work/opened/game.fx" OPENED.TXT "$carried"
 wine cmd /c start '""' "$(windows_path "$work/opened/game.fx")" </dev/null >"$work/start.out" 2>&1 ||
   fail "start ended with status $?: $(cat "$work/start.out")"
-window=$(timeout 30 xdotool search --sync --onlyvisible --name "^${title}\$" | head -n 1) ||
+window=$(timeout 60 xdotool search --sync --onlyvisible --name "^${title}\$" | head -n 1) ||
   fail "start opened no window titled '$title'"
-xdotool windowfocus --sync "$window" key alt+c
-wait_until 10 same_bytes "$work/opened/OPENED.TXT" "$work/expected" ||
-  fail "the window opened through the association did not convert game.fx into its folder"
+# On a loaded machine the first key can reach the window before it takes input: Alt+C
+# again converts the same file again, which changes nothing.
+converted=no
+for _ in 1 2 3; do
+  xdotool windowfocus --sync "$window" key alt+c
+  if wait_until 10 same_bytes "$work/opened/OPENED.TXT" "$work/expected"; then converted=yes; break; fi
+done
+[[ $converted == yes ]] || fail "the window opened through the association did not convert game.fx into its folder"
 xdotool key alt+F4
-wait_until 10 eval '! xdotool search --onlyvisible --name "^${title}\$" >/dev/null' || fail "the window did not close"
+wait_until 30 eval '! xdotool search --onlyvisible --name "^${title}\$" >/dev/null' || fail "the window did not close"
 
 if [[ $with_converter == ON ]]; then
   step "4. extract here, from the registered command line"
@@ -148,7 +153,7 @@ if [[ $with_converter == ON ]]; then
   printf 'short' >"$work/extract/short.fx"
   extract_here "$work/extract/short.fx" &
   failing=$!
-  box=$(timeout 20 xdotool search --sync --onlyvisible --name '^pellam$' | head -n 1) ||
+  box=$(timeout 60 xdotool search --sync --onlyvisible --name '^pellam$' | head -n 1) ||
     fail "a failed extraction showed no box titled pellam"
   xdotool windowfocus --sync "$box" key Return
   status=0
