@@ -7,6 +7,9 @@ FUZZ_SECONDS ?= 180
 # make test replays the fuzz target: its seeds, then inputs mutated from them with a fixed
 # seed, FUZZ_RUNS inputs in all.
 FUZZ_RUNS ?= 3000
+# Labels of tests that make test leaves out, as a CTest regular expression: for instance
+# SKIP_LABELS=slow while working; empty (every test, as CI runs them) unless given.
+SKIP_LABELS ?=
 WINDOWS_BUILD ?= build-windows
 # WINDOWS_UI=OFF leaves the window out of the Windows build: the conversion library, its
 # tests and the benchmark alone.
@@ -68,7 +71,7 @@ package: release-build
 # Every test: the plain build's first, then under the sanitizers, then the fuzz replay.
 # Each test prints one line; a failing one prints its output in full.
 test: build
-	@scripts/run-ctest.sh $(BUILD) -j $(JOBS)
+	@scripts/run-ctest.sh $(BUILD) -j $(JOBS) $(if $(SKIP_LABELS),-LE '$(SKIP_LABELS)')
 	@$(MAKE) --no-print-directory test-asan test-fuzz
 
 # The tests again under AddressSanitizer and UBSan: the conversion library's, the window
@@ -76,7 +79,7 @@ test: build
 test-asan: deps
 	$(call configure,$(ASAN_BUILD),-DCMAKE_BUILD_TYPE=Debug -DPELLAM_SANITIZE=ON)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
-	@scripts/run-ctest.sh $(ASAN_BUILD) -j $(JOBS) -LE display
+	@scripts/run-ctest.sh $(ASAN_BUILD) -j $(JOBS) -LE '$(if $(SKIP_LABELS),display|$(SKIP_LABELS),display)'
 
 # The fuzz target over resource files (clang's libFuzzer, ASan and UBSan): make test
 # replays it, make fuzz searches for FUZZ_SECONDS and keeps what it finds.
