@@ -61,8 +61,9 @@ public:
         std::vector<std::string> Files = Arguments.Files;
         if (Arguments.OutputFolder) {
             // The files are named from the folder the program started in.
+            const std::filesystem::path StartFolder = std::filesystem::current_path();
             for (std::string& File : Files)
-                File = Utf8Of(std::filesystem::absolute(PathOf(File)));
+                File = Utf8Of(StartFolder / PathOf(File));
             try {
                 EnterFolder(*Arguments.OutputFolder);
             } catch (const EInOutError& Failure) {
