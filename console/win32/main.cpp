@@ -26,6 +26,12 @@ std::string Utf8Of(const wchar_t* Wide)
 
 }  // namespace
 
+// cmd.exe passes "*.fx" on as it is: the C runtime expands wildcards in the arguments
+// before wmain, as a Unix shell would.
+extern "C" {
+int _dowildcard = -1;
+}
+
 int wmain(int argc, wchar_t** argv)
 {
     std::vector<std::string> Arguments;

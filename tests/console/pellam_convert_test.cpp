@@ -130,6 +130,22 @@ TEST_F(ProgramTest, HelpIsJapaneseAndNamesEveryOption)
         EXPECT_NE(Result.Output.find(Option), std::string::npos) << Option;
 }
 
+#ifdef _WIN32
+// cmd.exe hands "*.fx" on as it is: the program expands it, as a Unix shell would.
+TEST_F(ProgramTest, AWildcardIsExpandedByTheProgramOnWindows)
+{
+    WriteBytes("a.fx", ResourceBytes("A.BIN", "alpha"));
+    WriteBytes("b.fx", ResourceBytes("B.BIN", "bee"));
+    WriteBytes("notes.txt", "text");
+    const TProgramResult Result = RunProgram(Program(), {"-v", "*.fx"}, Dir);
+    EXPECT_EQ(Result.ExitStatus, 0) << Result.Error;
+    EXPECT_EQ(Result.Error, "");
+    EXPECT_NE(Result.Output.find("A.BIN: 5 バイト\n"), std::string::npos) << Result.Output;
+    EXPECT_NE(Result.Output.find("B.BIN: 3 バイト\n"), std::string::npos) << Result.Output;
+    EXPECT_EQ(FilesHere(), (std::set<std::string>{"a.fx", "b.fx", "notes.txt", "A.BIN", "B.BIN"}));
+}
+#endif
+
 // A resource file large enough to still be running when it is interrupted, made sparse so
 // that it costs no disk: a header, then zeros.
 void WriteLongResourceFile(const std::string& Name, const std::string& StoredName, std::uintmax_t CarriedBytes)
