@@ -118,7 +118,7 @@ test-windows: windows-build
 	@scripts/wine-tests.sh $(WINDOWS_BUILD) -j $(JOBS)
 
 bench-windows: windows-build
-	scripts/wine-run.sh $(WINDOWS_BUILD) $(WINDOWS_BUILD)/bench/win32/conversion_bench_win32.exe
+	scripts/wine-run.sh $(WINDOWS_BUILD) $(WINDOWS_BUILD)/bench/conversion_bench.exe
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(RELEASE_BUILD) $(FUZZ_BUILD) $(WINDOWS_BUILD)

@@ -1,4 +1,4 @@
-#include "win32_copy.h"
+#include "plain_copy.h"
 
 #define WIN32_LEAN_AND_MEAN
 #ifndef NOMINMAX
@@ -34,7 +34,7 @@ TOwnedHandle Open(const std::string& Name, DWORD Access, DWORD Disposition)
 
 }  // namespace
 
-void Win32PlainCopy(const std::string& Source, std::size_t Offset, const std::string& Target, std::size_t BlockSize)
+void PlainCopy(const std::string& Source, std::size_t Offset, const std::string& Target, std::size_t BlockSize)
 {
     TOwnedHandle In = Open(Source, GENERIC_READ, OPEN_EXISTING);
     TOwnedHandle Out = Open(Target, GENERIC_WRITE, CREATE_ALWAYS);

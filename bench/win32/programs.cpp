@@ -1,0 +1,93 @@
+#include "programs.h"
+
+#define WIN32_LEAN_AND_MEAN
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#define PSAPI_VERSION 2
+#include <windows.h>
+#include <psapi.h>
+
+#include <stdexcept>
+
+namespace {
+
+std::wstring WideOf(const std::string& Utf8)
+{
+    return std::filesystem::path(std::u8string(Utf8.begin(), Utf8.end())).wstring();
+}
+
+// One argument quoted as the C runtime's command-line parser reads it back.
+std::wstring Quoted(const std::wstring& Argument)
+{
+    std::wstring Result = L"\"";
+    std::size_t Backslashes = 0;
+    for (wchar_t Character : Argument) {
+        if (Character == L'\\') {
+            ++Backslashes;
+            continue;
+        }
+        Result.append(Character == L'"' ? Backslashes * 2 + 1 : Backslashes, L'\\');
+        Backslashes = 0;
+        Result += Character;
+    }
+    Result.append(Backslashes * 2, L'\\');
+    return Result + L"\"";
+}
+
+// Starts the program and returns its process handle; the thread handle is closed.
+HANDLE Start(const std::wstring& Program, const std::vector<std::string>& Arguments, const std::filesystem::path& Folder)
+{
+    std::wstring CommandLine = Quoted(Program);
+    for (const std::string& Argument : Arguments)
+        CommandLine += L" " + Quoted(WideOf(Argument));
+    STARTUPINFOW StartUp{};
+    StartUp.cb = sizeof StartUp;
+    PROCESS_INFORMATION Process{};
+    const std::wstring Where = Folder.empty() ? std::wstring() : Folder.wstring();
+    if (!::CreateProcessW(Program.c_str(), CommandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                          Where.empty() ? nullptr : Where.c_str(), &StartUp, &Process))
+        throw std::runtime_error("CreateProcessW failed with error " + std::to_string(::GetLastError()));
+    ::CloseHandle(Process.hThread);
+    return Process.hProcess;
+}
+
+int EndOf(HANDLE Process)
+{
+    ::WaitForSingleObject(Process, INFINITE);
+    DWORD Code = 1;
+    ::GetExitCodeProcess(Process, &Code);
+    return static_cast<int>(Code);
+}
+
+std::wstring ThisProgram()
+{
+    wchar_t Name[MAX_PATH * 4];
+    const DWORD Length = ::GetModuleFileNameW(nullptr, Name, static_cast<DWORD>(std::size(Name)));
+    return std::wstring(Name, Length);
+}
+
+}  // namespace
+
+int RunProgram(const std::string& Program, const std::vector<std::string>& Arguments,
+               const std::filesystem::path& Folder)
+{
+    HANDLE Process = Start(WideOf(Program), Arguments, Folder);
+    const int Status = EndOf(Process);
+    ::CloseHandle(Process);
+    return Status;
+}
+
+std::filesystem::path FolderOfThisProgram()
+{
+    return std::filesystem::path(ThisProgram()).parent_path();
+}
+
+long PeakMemoryKiBOfThisProcess()
+{
+    PROCESS_MEMORY_COUNTERS Counters{};
+    Counters.cb = sizeof Counters;
+    if (!::GetProcessMemoryInfo(::GetCurrentProcess(), &Counters, sizeof Counters))
+        throw std::runtime_error("GetProcessMemoryInfo failed with error " + std::to_string(::GetLastError()));
+    return static_cast<long>(Counters.PeakWorkingSetSize / 1024);
+}
