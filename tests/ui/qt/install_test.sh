@@ -38,7 +38,7 @@ grep -q '<polygon ' "$svg" || fail "the scalable icon draws nothing"
 entry=$share/applications/pellam.desktop
 [[ -f $entry ]] || fail "no desktop entry"
 [[ $(head -n 1 "$entry") == '[Desktop Entry]' ]] || fail "desktop entry has no [Desktop Entry] group first"
-for line in 'Type=Application' 'Exec=pellam %f' 'Icon=pellam' 'MimeType=application/x-sorvath-resource;'; do
+for line in 'Type=Application' 'Exec=pellam %F' 'Icon=pellam' 'MimeType=application/x-sorvath-resource;'; do
   grep -qx "$line" "$entry" || fail "desktop entry lacks $line"
 done
 if command -v desktop-file-validate >/dev/null; then
