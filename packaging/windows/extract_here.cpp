@@ -95,7 +95,7 @@ struct TRun {
 TRun RunConverter(const std::wstring& Converter, const std::wstring& File)
 {
     std::wstring CommandLine =
-        QuotedArgument(Converter) + L" -C " + QuotedArgument(FolderOf(File)) + L" " + QuotedArgument(File);
+        QuotedArgument(Converter) + L" -C " + QuotedArgument(FolderOf(File)) + L" -- " + QuotedArgument(File);
     SECURITY_ATTRIBUTES Inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
     HANDLE ReadEnd = nullptr;
     HANDLE WriteEnd = nullptr;

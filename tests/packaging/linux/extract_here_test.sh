@@ -52,14 +52,17 @@ resource() { # FILE STORED-NAME SIZE
 resource "$work/a/one.fx" ONE.TXT 100
 resource "$work/b c/two.fx" TWO.TXT 3000
 resource "$work/b c/three.fx" THREE.TXT 10
+resource "$work/b c/-v.fx" DASH.TXT 20
 printf 'short' >"$work/a/short.fx"
 status=0
-(cd "$work/b c" && "$script" "$work/a/one.fx" "$work/a/short.fx" "$work/b c/two.fx" three.fx) \
+(cd "$work/b c" && "$script" "$work/a/one.fx" "$work/a/short.fx" "$work/b c/two.fx" three.fx -v.fx) \
   >"$prefix/out" 2>&1 || status=$?
 ((status == 1)) || fail "a run with a failing file ended with status $status: $(cat "$prefix/out")"
 [[ $(stat -c %s "$work/a/ONE.TXT") == 100 ]] || fail "one.fx was not converted into a/"
 [[ $(stat -c %s "$work/b c/TWO.TXT") == 3000 ]] || fail "two.fx was not converted into 'b c/'"
 [[ $(stat -c %s "$work/b c/THREE.TXT") == 10 ]] || fail "three.fx was not converted into its folder"
+# A name that begins with "-" is a file, never an option.
+[[ $(stat -c %s "$work/b c/DASH.TXT") == 20 ]] || fail "-v.fx was not converted: $(cat "$prefix/out")"
 grep -q 'short.fx' "$prefix/out" || fail "the failing file was not named: $(cat "$prefix/out")"
 status=0
 "$script" "$work/a/one.fx" >"$prefix/out" 2>&1 || status=$?
