@@ -16,6 +16,8 @@ bool LoadToolkitTranslation()
     static QTranslator* Japanese = nullptr;
     if (Japanese)
         return true;
+    // Sizes and dates follow the application's locale, translated or not.
+    QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
     auto* Translator = new QTranslator(QCoreApplication::instance());
     if (!Translator->load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         delete Translator;
@@ -23,8 +25,6 @@ bool LoadToolkitTranslation()
     }
     QCoreApplication::installTranslator(Translator);
     Japanese = Translator;
-    // Sizes, dates and file type names in the open dialog follow the default locale.
-    QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "ui/qt/application.h"
 #include "ui/busy_moment.h"
+#include "ui/qt/file_details.h"
 #include "ui/qt/pictures.h"
 #include "ui/file_to_open.h"
 #include "ui/form_layout.h"
@@ -223,6 +224,7 @@ TPellam_Main::TPellam_Main(QWidget* Parent) : QMainWindow(Parent), Form(std::mak
     FileOpen->setNameFilters(OpenFilterTexts());
     FileOpen->selectNameFilter(FileOpen->nameFilters().constFirst());
     FileOpen->setSizeGripEnabled(true);
+    ShowFileDetailsInLocale(FileOpen);
     ListByTheFormsPatterns(FileOpen);
     LetChooseSeveral(FileOpen);
 

@@ -18,18 +18,23 @@
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QHeaderView>
 #include <QListView>
+#include <QLocale>
+#include <QTreeView>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QStyleOptionButton>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QtTest>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -758,6 +763,58 @@ private slots:
         ButtonTexts.sort();
         QCOMPARE(ButtonTexts, (QStringList{u"キャンセル"_s, u"開く(&O)"_s}));
         QCOMPARE(NameLabel, u"ファイル名(&N):"_s);
+    }
+
+    // Sizes and dates in the open dialog are Japanese whatever the system's locale (the
+    // tests run under C.UTF-8 or none), and the date column shows whole dates.
+    void dialogDetailsInJapanese()
+    {
+        QVERIFY(WriteFile("small.fx", QByteArray(276, 'x')));
+        QVERIFY(WriteFile("large.fx", QByteArray(5253, 'x')));
+        auto* Dialog = Form->findChild<QFileDialog*>("FileOpen");
+        QVERIFY(Dialog);
+        Dialog->setViewMode(QFileDialog::Detail);
+        Dialog->setDirectory(Work->path());
+        Dialog->open();
+        auto* Details = Dialog->findChild<QTreeView*>("treeView");
+        QVERIFY(Details && Details->isVisible());
+        auto RowOf = [Details](const QString& Name) {
+            const QModelIndex Root = Details->rootIndex();
+            for (int Row = 0; Row < Details->model()->rowCount(Root); ++Row)
+                if (Details->model()->index(Row, 0, Root).data().toString() == Name)
+                    return Row;
+            return -1;
+        };
+        QTRY_VERIFY(RowOf("small.fx") >= 0 && RowOf("large.fx") >= 0);
+        auto Shown = [Details](int Row, int Column) {
+            return Details->model()->index(Row, Column, Details->rootIndex()).data().toString();
+        };
+        QCOMPARE(Shown(RowOf("small.fx"), 1), u"276 バイト"_s);
+        QCOMPARE(Shown(RowOf("large.fx"), 1), QLocale(QLocale::Japanese).formattedDataSize(5253));
+        QVERIFY(!Shown(RowOf("large.fx"), 1).contains(u"bytes"_s));
+
+        const QString Date = Shown(RowOf("small.fx"), 3);
+        const QDateTime Written = QFileInfo(QStringLiteral("small.fx")).lastModified();
+        QCOMPARE(Date, Written.toString(u"yyyy/MM/dd H:mm"_s));
+        // The columns are as wide as what they show, so nothing is cut short.
+        auto Widest = [Details](int Column) {
+            QStyleOptionViewItem Option;
+            Option.initFrom(Details);
+            int Width = 0;
+            const QModelIndex Root = Details->rootIndex();
+            for (int Row = 0; Row < Details->model()->rowCount(Root); ++Row) {
+                const QModelIndex Cell = Details->model()->index(Row, Column, Root);
+                Width = std::max(Width, Details->itemDelegate()->sizeHint(Option, Cell).width());
+            }
+            return Width;
+        };
+        for (int Column : {1, 3})
+            QTRY_VERIFY2(Details->header()->sectionSize(Column) >= Widest(Column),
+                         qPrintable(QStringLiteral("column %1: %2 px for %3 px of text")
+                                        .arg(Column)
+                                        .arg(Details->header()->sectionSize(Column))
+                                        .arg(Widest(Column))));
+        Dialog->reject();
     }
 
     void dialogFilters_data()
