@@ -11,7 +11,7 @@
 #include <optional>
 #include <vector>
 
-std::string ConvertNameBox(const std::string& Text, bool WrapLines, TProgressDisplay& Display)
+TNameBoxOutcome ConvertNameBox(const std::string& Text, bool WrapLines, TProgressDisplay& Display)
 {
     const std::vector<std::string> Names = NamesInBox(Text);
     for (const std::string& Name : Names)
@@ -19,13 +19,21 @@ std::string ConvertNameBox(const std::string& Text, bool WrapLines, TProgressDis
             throw EConversionError(*Refusal);
     const StatusSink Status = [&Display](const std::string& Shown) { Display.Status(Shown); };
     const ProgressSink Progress = [&Display](const TProgress& Done) { Display.Progress(Done); };
+    TNameBoxOutcome Outcome;
     if (Names.size() == 1) {
         ConvertResource(Names.front(), WrapLines, Status, Progress);
-        return {};
+        if (FileKindOf(Names.front()) == fkResource)
+            Outcome.Converted.push_back(Names.front());
+        return Outcome;
     }
     TListSinks Sinks;
     Sinks.Status = Status;
     Sinks.Progress = Progress;
     Sinks.Starting = [&Display](const TListPosition& Position) { Display.BeginFile({Position.Number, Position.Count}); };
-    return ListErrorBoxText(ConvertResourceList(Names, WrapLines, Sinks));
+    const std::vector<TFileOutcome> Files = ConvertResourceList(Names, WrapLines, Sinks);
+    for (const TFileOutcome& File : Files)
+        if (File.Outcome == TOutcome::Converted)
+            Outcome.Converted.push_back(File.FileName);
+    Outcome.NotConverted = ListErrorBoxText(Files);
+    return Outcome;
 }

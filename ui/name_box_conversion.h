@@ -3,11 +3,21 @@
 #include "ui/progress_display.h"
 
 #include <string>
+#include <vector>
+
+// What came of a press of Convert that did not raise.
+struct TNameBoxOutcome {
+    // The files converted, as the name box named them, in the order converted.
+    std::vector<std::string> Converted;
+    // The error box's text for the files of a list that were not converted; empty when
+    // every one was.
+    std::string NotConverted;
+};
 
 // What the Convert button does with the name box's text, for both windows: one name (quoted
 // or not) is converted as ConvertResource converts it, and raises as it raises; a list of
 // names is converted file by file with ConvertResourceList, one failure not stopping the
-// others, and what comes back is the one error box's text for the files that were not
-// converted (empty when all were). Display shows the progress of each. A name that the
+// others, and what comes back holds the one error box's text for the files that were not
+// converted (empty when all were), and which were. Display shows the progress of each. A name that the
 // toolkit could not read whole (U+FFFD) refuses the whole press before any file is opened.
-std::string ConvertNameBox(const std::string& Text, bool WrapLines, TProgressDisplay& Display);
+TNameBoxOutcome ConvertNameBox(const std::string& Text, bool WrapLines, TProgressDisplay& Display);

@@ -58,7 +58,9 @@ protected:
 
 TEST_F(NameBoxConversionTest, AListIsConvertedFileByFileAndItsFailuresMakeOneBoxText)
 {
-    const std::string Box = ConvertNameBox("\"a.fx\" \"missing.fx\" \"notes.txt\" \"b.fx\"", false, Display);
+    const TNameBoxOutcome Outcome = ConvertNameBox("\"a.fx\" \"missing.fx\" \"notes.txt\" \"b.fx\"", false, Display);
+    const std::string& Box = Outcome.NotConverted;
+    EXPECT_EQ(Outcome.Converted, (std::vector<std::string>{"a.fx", "b.fx"}));
     EXPECT_EQ(ReadBytes("A.BIN"), "alpha");
     EXPECT_EQ(ReadBytes("B.BIN"), "beta");
     EXPECT_EQ(Box, "missing.fx: ファイルが見つかりません.\nnotes.txt: 変換の対象ではありません.");
@@ -68,7 +70,7 @@ TEST_F(NameBoxConversionTest, AListIsConvertedFileByFileAndItsFailuresMakeOneBox
 
 TEST_F(NameBoxConversionTest, AListThatIsAllConvertedEndsWithTheCreditLineAndNoBox)
 {
-    EXPECT_EQ(ConvertNameBox("\"b.fx\" \"a.fx\"", true, Display), "");
+    EXPECT_EQ(ConvertNameBox("\"b.fx\" \"a.fx\"", true, Display).NotConverted, "");
     EXPECT_EQ(ReadBytes("A.BIN"), "alpha");
     EXPECT_EQ(ReadBytes("B.BIN"), "beta");
     EXPECT_EQ(Shown.back(), CreditLine);
@@ -78,10 +80,11 @@ TEST_F(NameBoxConversionTest, AListThatIsAllConvertedEndsWithTheCreditLineAndNoB
 // failure raises as that conversion raises.
 TEST_F(NameBoxConversionTest, OneNameQuotedOrNotIsOneConversion)
 {
-    EXPECT_EQ(ConvertNameBox("\"a.fx\"", false, Display), "");
+    EXPECT_EQ(ConvertNameBox("\"a.fx\"", false, Display).Converted, std::vector<std::string>{"a.fx"});
     EXPECT_EQ(ReadBytes("A.BIN"), "alpha");
     EXPECT_EQ(Shown, (std::vector<std::string>{"A.BIN 出力中...", CreditLine}));
-    EXPECT_EQ(ConvertNameBox("b.fx", false, Display), "");
+    EXPECT_EQ(ConvertNameBox("b.fx", false, Display).Converted, std::vector<std::string>{"b.fx"});
+    EXPECT_TRUE(ConvertNameBox("notes.txt", false, Display).Converted.empty()) << "a name left alone is not converted";
     EXPECT_EQ(ReadBytes("B.BIN"), "beta");
     EXPECT_THROW(ConvertNameBox("missing.fx", false, Display), EInOutError);
     EXPECT_THROW(ConvertNameBox("\"missing.fx\"", false, Display), EInOutError);
@@ -106,7 +109,7 @@ TEST_F(NameBoxConversionTest, EachFileOfALongListShowsItsPlace)
                               Started = true;
                               return Now;
                           });
-    EXPECT_EQ(ConvertNameBox("\"a.fx\" \"b.fx\"", false, Late), "");
+    EXPECT_EQ(ConvertNameBox("\"a.fx\" \"b.fx\"", false, Late).NotConverted, "");
     EXPECT_TRUE(WasShown("A.BIN 出力中... 0% (1/2)"));
     EXPECT_TRUE(WasShown("B.BIN 出力中... 0% (2/2)"));
 }

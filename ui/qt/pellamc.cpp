@@ -204,6 +204,7 @@ TPellam_Main::TPellam_Main(QWidget* Parent) : QMainWindow(Parent), Form(std::mak
     setFont(FormFont());
 
     Form->filename->setItemDelegate(new TFixedRowHeight(FormLayout::NameListItemHeight, Form->filename));
+    Form->filename->setMaxVisibleItems(int(TRecentNames::MostNames));
     Form->FileSelect->setIcon(QIcon(QPixmap::fromImage(FolderGlyph())));
     auto* CheckBoxStyle = new TClassicCheckBoxStyle;
     CheckBoxStyle->setParent(this);
@@ -319,15 +320,16 @@ void TPellam_Main::dropEvent(QDropEvent* Event)
 
 void TPellam_Main::Button1Click()
 {
-    std::string NotConverted;
+    TNameBoxOutcome Outcome;
     {
         TBusyMoment Busy(CloseRequested);
         TProgressDisplay Display([this](const std::string& Text) { SetStatusText(Text); }, [&Busy] { Busy.Breathe(); });
-        NotConverted = ConvertNameBox(QFile::encodeName(Form->filename->currentText()).toStdString(),
-                                      Form->LirraText->isChecked(), Display);
+        Outcome = ConvertNameBox(QFile::encodeName(Form->filename->currentText()).toStdString(),
+                                 Form->LirraText->isChecked(), Display);
     }
-    if (!NotConverted.empty())
-        ShowErrorBox(NotConverted);
+    RememberConverted(Outcome.Converted);
+    if (!Outcome.NotConverted.empty())
+        ShowErrorBox(Outcome.NotConverted);
 }
 
 void TPellam_Main::ConvertAndCloseIfAsked()
@@ -337,6 +339,23 @@ void TPellam_Main::ConvertAndCloseIfAsked()
     // after its error box, if it failed.
     if (std::exchange(CloseRequested, false))
         close();
+}
+
+// The name box lists each file by its full path, so that it names the same file after the
+// dialog has made another folder current. The typed text stays as it is.
+void TPellam_Main::RememberConverted(const std::vector<std::string>& Names)
+{
+    if (Names.empty())
+        return;
+    for (const std::string& Name : Names)
+        Recent.Add(ChosenFileFor(Name, QDir::currentPath().toStdString()).FullPath);
+    QComboBox* Box = Form->filename;
+    const QString Typed = Box->currentText();
+    Box->clear();
+    for (const std::string& Listed : Recent.Names())
+        Box->addItem(QString::fromStdString(Listed));
+    Box->setCurrentIndex(-1);
+    Box->setEditText(Typed);
 }
 
 void TPellam_Main::SetStatusText(const std::string& Text)

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "ui/recent_names.h"
+
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class QDragEnterEvent;
 class QDragMoveEvent;
@@ -58,6 +61,7 @@ private:
     // Button1Click, then the close that the user asked for while it ran, if any.
     void ConvertAndCloseIfAsked();
     void SetStatusText(const std::string& Text);
+    void RememberConverted(const std::vector<std::string>& Names);
     void CentreOnDesktop();
     static QString WithDefaultExtension(const QString& Selected);
 
@@ -67,6 +71,7 @@ private:
     QString LastChosen;
     // Set by the busy moment when the user asks to close the window during a conversion.
     bool CloseRequested = false;
+    TRecentNames Recent;
 };
 
 // The program's one main form, while it runs.

@@ -420,6 +420,75 @@ private slots:
         QCOMPARE(Form->StatusText(), Credit());
     }
 
+    // The name box lists the files converted so far, the latest first and each once, by
+    // their full paths; a failed conversion and a name that is not converted are not listed.
+    void nameListHoldsTheConvertedFiles()
+    {
+        QVERIFY(QDir().mkdir("res"));
+        QVERIFY(WriteFile("res/a.fx", ResourceFile("A.TXT", Carried)));
+        QVERIFY(WriteFile("b.fx", ResourceFile("B.TXT", Carried)));
+        QVERIFY(WriteFile("notes.txt", "plain text"));
+        const QString A = QDir(Work->path()).filePath("res/a.fx");
+        const QString B = QDir(Work->path()).filePath("b.fx");
+        auto Listed = [this] {
+            QStringList Names;
+            for (int Row = 0; Row < filename->count(); ++Row)
+                Names.append(filename->itemText(Row));
+            return Names;
+        };
+        auto Convert = [this](const QString& Name) {
+            TModalWatch Watch;
+            filename->setCurrentText(Name);
+            QTest::mouseClick(Button1, Qt::LeftButton);
+            return Watch.Seen().size();
+        };
+        QCOMPARE(Convert(A), 0);
+        QCOMPARE(Convert(QStringLiteral("b.fx")), 0);
+        QCOMPARE(Listed(), (QStringList{B, A}));
+        QCOMPARE(filename->currentText(), QStringLiteral("b.fx"));
+        QCOMPARE(Convert(QStringLiteral("missing.fx")), 1);
+        QCOMPARE(Convert(QStringLiteral("notes.txt")), 0);
+        QCOMPARE(Convert(A), 0);
+        QCOMPARE(Listed(), (QStringList{A, B}));
+        // Of a list, each file converted, the last one first.
+        QCOMPARE(Convert(u"\"b.fx\" \"missing.fx\" \"res/a.fx\""_s), 1);
+        QCOMPARE(Listed(), (QStringList{A, B}));
+        QCOMPARE(Convert(u"\"res/a.fx\" \"b.fx\""_s), 0);
+        QCOMPARE(Listed(), (QStringList{B, A}));
+
+        // Choosing a listed name and pressing Convert converts that file again.
+        QVERIFY(QFile::remove("A.TXT"));
+        filename->setCurrentText(QString());
+        filename->setCurrentIndex(1);
+        QCOMPARE(filename->currentText(), A);
+        TModalWatch Watch;
+        QTest::mouseClick(Button1, Qt::LeftButton);
+        QVERIFY(Watch.Seen().isEmpty());
+        QCOMPARE(ReadFile("A.TXT"), Carried);
+        QCOMPARE(Listed(), (QStringList{A, B}));
+    }
+
+    // The drop-down is as high as its rows.
+    void nameListDropDownFitsItsRows()
+    {
+        QVERIFY(WriteFile("game.fx", ResourceFile("HELLO.TXT", Carried)));
+        for (const char* Name : {"game.fx", "./game.fx"}) {
+            filename->setCurrentText(QString::fromLatin1(Name));
+            QTest::mouseClick(Button1, Qt::LeftButton);
+        }
+        QCOMPARE(filename->count(), 1);
+        QVERIFY(QDir().mkdir("sub"));
+        QVERIFY(WriteFile("sub/game.fx", ResourceFile("HELLO.TXT", Carried)));
+        filename->setCurrentText(QStringLiteral("sub/game.fx"));
+        QTest::mouseClick(Button1, Qt::LeftButton);
+        QCOMPARE(filename->count(), 2);
+        filename->showPopup();
+        QAbstractItemView* List = filename->view();
+        QTRY_VERIFY(List->isVisible());
+        QCOMPARE(List->viewport()->height(), 2 * 12);
+        filename->hidePopup();
+    }
+
     void altCPressesConvert()
     {
         QVERIFY(WriteFile("game.fx", ResourceFile("HELLO.TXT", Carried)));

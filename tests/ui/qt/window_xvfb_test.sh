@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The real program on a private Xvfb display, driven by xdotool: convert a resource file
 # typed into the name box with Alt+C, fail on a missing file and close the error box by
-# its title, convert again with the Lirra option ticked from the keyboard, and close the
-# window, which ends the program.
+# its title, convert again with the Lirra option ticked from the keyboard, convert once
+# more by the name box's list, and close the window, which ends the program.
 # Usage: window_xvfb_test.sh RUN-WINDOW-SCRIPT PROGRAM CLOSE-WINDOW-TOOL MAKE-RESOURCE
 # With PELLAM_SCREENSHOT_DIR set, screenshots of the window and of the error box go there.
 set -euo pipefail
@@ -75,6 +75,19 @@ xdotool key Tab Tab Tab space
 xdotool key alt+c
 wait_for_output "$work/expected-lirra" || fail "the second conversion wrote no Lirra text"
 kill -0 "$app_pid" || fail "the program ended early"
+
+# The name box lists the file converted: with the box emptied, its arrow opens the list,
+# and a click on the one row and Alt+C convert that file again.
+rm "$work/out/HELLO.TXT"
+focus_at "$window" 100 14
+xdotool key ctrl+a BackSpace
+xdotool mousemove --window "$window" 245 14 click 1
+sleep 0.5
+shot name-list
+xdotool mousemove --window "$window" 100 32 click 1
+sleep 0.3
+xdotool key alt+c
+wait_for_output "$work/expected-lirra" || fail "the name chosen from the list was not converted"
 
 # Closing the window, as the close button does, ends the program.
 close_and_expect_end "$close_window" "$window"
