@@ -275,10 +275,7 @@ void TPellam_Main::LayOutControls()
         if (!Window)  // the form's resource script lacks a control that its ids name
             FatalAppExitW(0, L"The form lacks a control of its layout.");
         const RECT Place = ScaledPlace(Control, PixelsPerInch);
-        int Height = Place.bottom - Place.top;
-        if (Window == filename)
-            Height += Scaled(FormLayout::NameListItemHeight) * 8;  // room for the drop-down list
-        MoveWindow(Window, Place.left, Place.top, Place.right - Place.left, Height, FALSE);
+        MoveWindow(Window, Place.left, Place.top, Place.right - Place.left, Place.bottom - Place.top, FALSE);
         if (Window == Button1 || Window == LirraText)
             SetWindowTextW(Window, WideReplacingInvalid(Control.Caption).c_str());
         // A picture button draws no text; its text is where screen readers find its name.
@@ -312,6 +309,22 @@ void TPellam_Main::LayOutControls()
         SendMessageW(filename, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), TextHeight);
     }
     SendMessageW(filename, CB_SETITEMHEIGHT, 0, Scaled(FormLayout::NameListItemHeight));
+    SendMessageW(filename, CB_SETMINVISIBLE, TRecentNames::MostNames, 0);
+    SizeNameList();
+}
+
+// The drop-down list is as high as its rows, and one row high when it has none: the
+// combo box's window reaches down over the list it drops, and an empty list takes all of
+// that height.
+void TPellam_Main::SizeNameList()
+{
+    const LRESULT Count = SendMessageW(filename, CB_GETCOUNT, 0, 0);
+    const int Rows = static_cast<int>(std::max<LRESULT>(Count, 1));
+    const RECT Place = ScaledPlace(*FormLayout::FindControl("filename"), PixelsPerInch);
+    constexpr int ListBorders = 2;
+    const int Height = Place.bottom - Place.top + Rows * Scaled(FormLayout::NameListItemHeight) + ListBorders;
+    SetWindowPos(filename, nullptr, 0, 0, Place.right - Place.left, Height,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void TPellam_Main::TakePictures()
@@ -450,16 +463,33 @@ void TPellam_Main::DropFiles(HDROP Drop)
 
 void TPellam_Main::Button1Click()
 {
-    std::string NotConverted;
+    TNameBoxOutcome Outcome;
     {
         TBusyMoment Busy(CloseRequested);
         const TConvertingMark Mark(Converting);
         TProgressDisplay Display([this](const std::string& Text) { SetStatusText(Text); }, [&Busy] { Busy.Breathe(); });
         const bool WrapLines = IsDlgButtonChecked(Form, IDC_LIRRATEXT) == BST_CHECKED;
-        NotConverted = ConvertNameBox(Utf8ReplacingInvalid(WindowText(filename)), WrapLines, Display);
+        Outcome = ConvertNameBox(Utf8ReplacingInvalid(WindowText(filename)), WrapLines, Display);
     }
-    if (!NotConverted.empty())
-        ShowErrorBox(Form, NotConverted);
+    RememberConverted(Outcome.Converted);
+    if (!Outcome.NotConverted.empty())
+        ShowErrorBox(Form, Outcome.NotConverted);
+}
+
+// The name box lists each file by its full path, so that it names the same file after the
+// dialog has made another folder current. The typed text stays as it is.
+void TPellam_Main::RememberConverted(const std::vector<std::string>& Names)
+{
+    if (Names.empty())
+        return;
+    for (const std::string& Name : Names)
+        Recent.Add(ChosenFileFor(Name, Utf8ReplacingInvalid(CurrentDirectory())).FullPath);
+    const std::wstring Typed = WindowText(filename);
+    SendMessageW(filename, CB_RESETCONTENT, 0, 0);
+    for (const std::string& Listed : Recent.Names())
+        SendMessageW(filename, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(WideReplacingInvalid(Listed).c_str()));
+    SetWindowTextW(filename, Typed.c_str());
+    SizeNameList();
 }
 
 void TPellam_Main::SetStatusText(const std::string& Text)

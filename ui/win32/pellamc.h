@@ -4,6 +4,7 @@
 #include <shellapi.h>
 
 #include "ui/form_layout.h"
+#include "ui/recent_names.h"
 
 #include <string>
 #include <vector>
@@ -66,6 +67,8 @@ private:
     void DropFiles(HDROP Drop);
     void DrawNameListRow(const DRAWITEMSTRUCT& Row) const;
     void SetStatusText(const std::string& Text);
+    void RememberConverted(const std::vector<std::string>& Names);
+    void SizeNameList();
 
     int Scaled(int Pixels) const;
 
@@ -88,6 +91,7 @@ private:
     // While a conversion runs; and whether the user asked meanwhile to close the window.
     bool Converting = false;
     bool CloseRequested = false;
+    TRecentNames Recent;
 };
 
 // The program's one main form, while it runs.

@@ -1,6 +1,6 @@
 # Shared by the tests that drive the real Qt program on a private Xvfb display: source it.
 # Besides what ../xvfb_session.sh sets up (the display, work, app_pid, fail, wait_until,
-# same_bytes, program_ends), it sets Qt's platform and scaling, a UTF-8 locale, a private
+# same_bytes, program_ends, shot), it sets Qt's platform and scaling, a UTF-8 locale, a private
 # XDG_RUNTIME_DIR, and the functions below.
 
 source "$(dirname "${BASH_SOURCE[0]}")/../xvfb_session.sh" scripts/install-deps.sh xdotool xwininfo xprop

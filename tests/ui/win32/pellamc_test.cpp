@@ -463,6 +463,81 @@ TEST_F(PellamcTest, AListIsConvertedFileByFileWithOneBoxForTheFailures)
     EXPECT_EQ(ReadBytes(Folder.Path() / "B.TXT"), "beta");
 }
 
+// The height of the name box's drop-down list as it shows when dropped.
+int DroppedListHeight(HWND NameBox)
+{
+    SendMessageW(NameBox, CB_SHOWDROPDOWN, TRUE, 0);
+    COMBOBOXINFO Parts{};
+    Parts.cbSize = sizeof Parts;
+    RECT List{};
+    if (GetComboBoxInfo(NameBox, &Parts))
+        GetWindowRect(Parts.hwndList, &List);
+    SendMessageW(NameBox, CB_SHOWDROPDOWN, FALSE, 0);
+    return List.bottom - List.top;
+}
+
+std::vector<std::wstring> ListedNames(HWND NameBox)
+{
+    std::vector<std::wstring> Names;
+    const LRESULT Count = SendMessageW(NameBox, CB_GETCOUNT, 0, 0);
+    for (LRESULT Row = 0; Row < Count; ++Row) {
+        std::wstring Name(static_cast<std::size_t>(SendMessageW(NameBox, CB_GETLBTEXTLEN, Row, 0)) + 1, L'\0');
+        Name.resize(static_cast<std::size_t>(SendMessageW(NameBox, CB_GETLBTEXT, Row, reinterpret_cast<LPARAM>(Name.data()))));
+        Names.push_back(Name);
+    }
+    return Names;
+}
+
+// The name box lists the files converted so far, the latest first and each once, by their
+// full paths; its drop-down is as high as its rows, one row when it has none.
+TEST_F(PellamcTest, TheNameBoxListsTheConvertedFilesInRowsOfItsOwnHeight)
+{
+    TTemporaryFolder Folder;
+    std::filesystem::create_directories(Folder.Path() / "res");
+    WriteResource(Folder.Path() / "res" / "a.fx", "A.TXT", "carried");
+    WriteResource(Folder.Path() / "b.fx", "B.TXT", "carried");
+    ASSERT_TRUE(SetCurrentDirectoryW(Folder.Path().c_str()));
+    ShowWindow(Form->Handle(), SW_SHOWNOACTIVATE);
+    HWND NameBox = Control(IDC_FILENAME);
+    const int Row = Scaled(FormLayout::NameListItemHeight);
+    const int Borders = 4;  // at most two pixels above and below the rows
+    EXPECT_GE(DroppedListHeight(NameBox), Row);
+    EXPECT_LE(DroppedListHeight(NameBox), Row + Borders) << "an empty list drops more than a row";
+
+    auto Convert = [this, NameBox](const std::wstring& Name) {
+        SetWindowTextW(NameBox, Name.c_str());
+        return WatchForBox(ApplicationTitle(), [this] {
+            SendMessageW(Form->Handle(), WM_COMMAND, MAKEWPARAM(IDC_BUTTON1, BN_CLICKED),
+                         reinterpret_cast<LPARAM>(Control(IDC_BUTTON1)));
+        }).has_value();
+    };
+    const std::wstring A = CurrentDirectory() + L"\\res\\a.fx";
+    const std::wstring B = CurrentDirectory() + L"\\b.fx";
+    EXPECT_FALSE(Convert(L"res\\a.fx"));
+    EXPECT_FALSE(Convert(L"b.fx"));
+    EXPECT_TRUE(Convert(L"missing.fx"));
+    EXPECT_FALSE(Convert(L"notes.txt"));
+    EXPECT_FALSE(Convert(A));
+    EXPECT_EQ(ListedNames(NameBox), (std::vector<std::wstring>{A, B}));
+    EXPECT_EQ(WindowText(NameBox), A) << "the typed text stays";
+    // Of a list, each file converted, the last one first.
+    EXPECT_TRUE(Convert(L"\"b.fx\" \"missing.fx\""));
+    EXPECT_EQ(ListedNames(NameBox), (std::vector<std::wstring>{B, A}));
+    EXPECT_FALSE(Convert(L"\"b.fx\" \"res\\a.fx\""));
+    EXPECT_EQ(ListedNames(NameBox), (std::vector<std::wstring>{A, B}));
+    EXPECT_GE(DroppedListHeight(NameBox), 2 * Row);
+    EXPECT_LE(DroppedListHeight(NameBox), 2 * Row + Borders);
+
+    // A listed name chosen converts that file again.
+    std::filesystem::remove(Folder.Path() / "B.TXT");
+    SetWindowTextW(NameBox, L"");
+    SendMessageW(NameBox, CB_SETCURSEL, 1, 0);
+    EXPECT_EQ(WindowText(NameBox), B);
+    EXPECT_FALSE(Convert(WindowText(NameBox)));
+    EXPECT_EQ(ReadBytes(Folder.Path() / "B.TXT"), "carried");
+    EXPECT_EQ(ListedNames(NameBox), (std::vector<std::wstring>{B, A}));
+}
+
 TEST_F(PellamcTest, AFailureShowsTheStopBoxAndTheFormGoesOn)
 {
     TTemporaryFolder Folder;

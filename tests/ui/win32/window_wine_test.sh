@@ -3,13 +3,14 @@
 # into the name box and Alt+C convert it; Enter does nothing; a missing file brings up an
 # error box titled "pellam" and the window goes on; keys pressed during a long conversion
 # are dropped; Tab reaches the Lirra option, Space ticks it and the next conversion writes
-# Lirra text; two files named on the command line open as a list, with their folder as the
-# current directory; Alt+F4 ends the program. Then once more at 120 dpi, where the form is
-# scaled.
+# Lirra text; the name box's list gives the last file converted again; two files named on
+# the command line open as a list, with their folder as the current directory; Alt+F4 ends
+# the program. Then once more at 120 dpi, where the form is scaled.
 # Usage: window_wine_test.sh SOURCE-DIR PROGRAM WORK-DIR MAKE-RESOURCE
 # MAKE-RESOURCE is the build's make_resource.exe, which writes the resource files.
 # WORK-DIR holds the test's own Wine prefix, made once, so that the Wine server that the
 # test stops at the end is nobody else's.
+# With PELLAM_SCREENSHOT_DIR set, screenshots of the window and its list go there.
 set -euo pipefail
 
 program=$(realpath "$2")
@@ -162,6 +163,17 @@ xdotool key shift+Tab shift+Tab shift+Tab
 type_name wrap.fx
 xdotool key alt+c
 wait_for_file "$work/res/WRAP.TXT" "$work/expected-lirra" || fail "the Lirra option wrote no Lirra text"
+
+# The name box lists the files converted, the latest first: with the box emptied, F4 drops
+# the list, Down and Enter take its first row, and Alt+C converts that file again.
+rm "$work/res/WRAP.TXT"
+xdotool key End shift+Home BackSpace F4
+sleep 0.5
+shot wine-name-list
+xdotool key Down Return
+xdotool key alt+c
+wait_for_file "$work/res/WRAP.TXT" "$work/expected-lirra" || fail "the name taken from the list was not converted"
+shot wine-window
 end_program
 
 # Files on the command line: the first one's folder becomes the current directory, where
