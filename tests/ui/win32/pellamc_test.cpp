@@ -337,6 +337,29 @@ TEST_F(PellamcTest, ControlsTakeTheFormsFontAndTheStatusBarTheSystems)
     const LOGFONTW Status = FontOf(Control(IDC_ST));
     EXPECT_EQ(std::wstring(Status.lfFaceName), std::wstring(Metrics.lfStatusFont.lfFaceName));
     EXPECT_EQ(Status.lfHeight, Metrics.lfStatusFont.lfHeight);
+    // Smoothed as the system smooths its status-bar font.
+    EXPECT_EQ(Status.lfQuality, Metrics.lfStatusFont.lfQuality);
+}
+
+// What the status bar writes with: a proportional face, as the form's is. Under Wine this
+// holds in a prefix that gives the system's Japanese UI font a face (the test prefix does).
+TEST_F(PellamcTest, TheStatusBarWritesInAProportionalFace)
+{
+    for (int Id : {IDC_ST, IDC_LIRRATEXT}) {
+        SCOPED_TRACE(Id);
+        HWND Window = Control(Id);
+        HDC Drawing = GetDC(Window);
+        const HGDIOBJ Before = SelectObject(Drawing, reinterpret_cast<HFONT>(SendMessageW(Window, WM_GETFONT, 0, 0)));
+        TEXTMETRICW Metrics{};
+        ASSERT_TRUE(GetTextMetricsW(Drawing, &Metrics));
+        wchar_t Face[LF_FACESIZE] = {};
+        GetTextFaceW(Drawing, LF_FACESIZE, Face);
+        SelectObject(Drawing, Before);
+        ReleaseDC(Window, Drawing);
+        // TMPF_FIXED_PITCH set means a variable pitch.
+        EXPECT_TRUE(Metrics.tmPitchAndFamily & TMPF_FIXED_PITCH) << "fixed-width face " << Utf8Of(Face);
+        EXPECT_EQ(Metrics.tmCharSet, SHIFTJIS_CHARSET) << Utf8Of(Face);
+    }
 }
 
 TEST_F(PellamcTest, ControlsStartAsTheFormDescribesThem)
