@@ -30,7 +30,7 @@ define configure
 	cmake -S . -B $(1) -G Ninja -DPELLAM_WERROR=ON $(2)
 endef
 
-.PHONY: all deps build build-run run release-build install package test test-asan bench fuzz-build test-fuzz fuzz clean deps-windows windows-build windows test-windows bench-windows
+.PHONY: all deps build build-run run release-build install package test test-asan bench fuzz-build test-fuzz fuzz clean deps-windows windows-build windows test-windows bench-windows run-windows
 
 all: build
 
@@ -116,6 +116,10 @@ windows: windows-build
 
 test-windows: windows-build
 	@scripts/wine-tests.sh $(WINDOWS_BUILD) -j $(JOBS)
+
+# The Windows window under Wine, in the build folder's prefix: Japanese locale and fonts.
+run-windows: windows
+	scripts/wine-run.sh $(WINDOWS_BUILD) $(WINDOWS_BUILD)/dist/pellam.exe
 
 bench-windows: windows-build
 	scripts/wine-run.sh $(WINDOWS_BUILD) $(WINDOWS_BUILD)/bench/conversion_bench.exe
