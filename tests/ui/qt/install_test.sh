@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs a build into a scratch prefix and checks that the program and what the desktop
-# needs of it land where the desktop looks: the icon in the hicolor theme at each size, the
+# needs of it land where the desktop looks, and that the desktop entry finds the program: the icon in the hicolor theme at each size, the
 # desktop entry that opens .fx files, their MIME type, and the AppStream metainfo. The
 # validators run when they are installed (scripts/install-deps.sh installs them).
 # Usage: install_test.sh CMAKE BUILD-DIRECTORY
@@ -38,15 +38,37 @@ grep -q '<polygon ' "$svg" || fail "the scalable icon draws nothing"
 entry=$share/applications/pellam.desktop
 [[ -f $entry ]] || fail "no desktop entry"
 [[ $(head -n 1 "$entry") == '[Desktop Entry]' ]] || fail "desktop entry has no [Desktop Entry] group first"
-for line in 'Type=Application' 'Exec=pellam %F' 'Icon=pellam' 'MimeType=application/x-sorvath-resource;'; do
-  grep -qx "$line" "$entry" || fail "desktop entry lacks $line"
+# Outside /usr and /usr/local the program is not on the usual PATH: the entry names it by
+# its full path.
+for line in 'Type=Application' "Exec=$prefix/bin/pellam %F" 'Icon=pellam' 'MimeType=application/x-sorvath-resource;'; do
+  grep -qx "$line" "$entry" || fail "desktop entry lacks $line: $(grep -m 1 '^Exec=' "$entry")"
 done
-if command -v desktop-file-validate >/dev/null; then
-  report=$(desktop-file-validate "$entry" 2>&1) || fail "desktop-file-validate: $report"
+validate() { # ENTRY
+  if ! command -v desktop-file-validate >/dev/null; then
+    echo "SKIPPED: desktop-file-validate is not installed (scripts/install-deps.sh installs it): $1 is not validated"
+    return 0
+  fi
+  local report
+  report=$(desktop-file-validate "$1" 2>&1) || fail "desktop-file-validate: $report"
   [[ -z $report ]] || fail "desktop-file-validate reports: $report"
-else
-  echo "SKIPPED: desktop-file-validate is not installed (scripts/install-deps.sh installs it): the desktop entry is not validated"
-fi
+}
+validate "$entry"
+
+# Under the standard prefixes, staged through DESTDIR as packages are, it is "pellam"; under
+# one whose path holds a space and a quote, the full path is quoted and escaped.
+stage=$(mktemp -d)
+trap 'rm -rf "$prefix" "$stage"' EXIT
+exec_line() { # PREFIX
+  rm -rf "${stage:?}"/*
+  DESTDIR=$stage "$cmake" --install "$build" --prefix "$1" >/dev/null
+  validate "$stage$1/share/applications/pellam.desktop"
+  grep -m 1 '^Exec=' "$stage$1/share/applications/pellam.desktop"
+}
+for standard in /usr /usr/local; do
+  [[ $(exec_line "$standard") == 'Exec=pellam %F' ]] || fail "under $standard: $(exec_line "$standard")"
+done
+odd='/opt/my "tools"'
+[[ $(exec_line "$odd") == 'Exec="/opt/my \\"tools\\"/bin/pellam" %F' ]] || fail "under $odd: $(exec_line "$odd")"
 
 package=$share/mime/packages/pellam.xml
 [[ -f $package ]] || fail "no shared-mime-info package"
