@@ -1,19 +1,37 @@
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
-// What the program's command line offers, in the words that its help shows. The command
-// line only opens a file in the window; converting is always the user's press.
+// The window program's command line, "pellam [FILE...]", "--help" and "--version", and what
+// it says, in Japanese as the window speaks. The command line only opens a file in the
+// window; converting is always the user's press.
 namespace CommandLine {
 
-inline constexpr std::string_view Description =
-    "Opens the window of the Sorvath resource converter. With FILE, the window starts with\n"
-    "FILE in its name box and FILE's folder as the current directory, as if FILE had been\n"
-    "chosen in the open dialog; nothing is converted until Convert is pressed.";
-inline constexpr std::string_view FileArgument = "FILE";
-inline constexpr std::string_view FileDescription =
-    "The resource files to open; several fill the name box as a list of quoted names.";
-inline constexpr std::string_view FileSyntax = "[FILE...]";
+// What the command line asks for.
+struct TRequest {
+    enum TKind { OpenWindow, ShowHelp, ShowVersion, Refuse };
+    TKind Kind = OpenWindow;
+    // For OpenWindow: the files to open (FilesToOpen of those named); none for an empty box.
+    std::vector<std::string> Files;
+    // For Refuse: the option that is not known, as it was given, dashes and all.
+    std::string BadOption;
+};
+
+// Reads the arguments that follow the program's name. "-h" and "--help" ask for help,
+// "-v" and "--version" for the version, and a single dash takes a word as the double dash
+// does ("-help"). After "--" every argument is a file; "-" alone is a file too. Any other
+// argument that starts with "-" is refused, before help or version are looked at.
+TRequest Read(const std::vector<std::string>& Arguments);
+
+// The texts, for the program file's name Program (as "pellam"). Each ends with a line end;
+// the refusals are one line each.
+std::string HelpText(std::string_view Program);
+std::string VersionText(std::string_view Program);
+std::string BadOptionText(std::string_view Program, std::string_view Option);
+// The window cannot open without a display; the console converter needs none.
+std::string NoDisplayText(std::string_view Program);
 
 // The program's version, as "pellam --version" shows it.
 std::string_view ProgramVersion();

@@ -4,11 +4,19 @@
 #include "ui/qt/pellamc.h"
 #include "ui/qt/start_arguments.h"
 
+#include "ui/command_line.h"
+
 #include <QApplication>
+#include <QByteArray>
+#include <QFileInfo>
+#include <QList>
 #include <QStringList>
+#include <QtGlobal>
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -27,6 +35,62 @@ int EndWith(const TStartArguments& Start)
     return Start.ExitStatus;
 }
 
+// While the application object connects to the display. Qt ends the program with a fatal
+// message and an abort when it cannot (no display, or one that does not answer), after
+// warnings of its own; the user is told instead, in one line, that the window needs a
+// display and what converts without one, and the program ends with status 1. The
+// warnings of a start that goes well are passed on once it has.
+class TDisplayWatch {
+public:
+    explicit TDisplayWatch(const char* ProgramPath) : Program(QFileInfo(QString::fromLocal8Bit(ProgramPath)).fileName())
+    {
+        Watch = this;
+        Previous = qInstallMessageHandler(&TDisplayWatch::Hear);
+    }
+
+    ~TDisplayWatch()
+    {
+        qInstallMessageHandler(Previous);
+        Watch = nullptr;
+        for (const THeld& Message : Held)
+            PassOn(Message);
+    }
+
+    TDisplayWatch(const TDisplayWatch&) = delete;
+    TDisplayWatch& operator=(const TDisplayWatch&) = delete;
+
+private:
+    struct THeld {
+        QtMsgType Type;
+        QByteArray Category;
+        QString Text;
+    };
+
+    static void Hear(QtMsgType Type, const QMessageLogContext& Context, const QString& Text)
+    {
+        if (Type == QtFatalMsg) {
+            std::fputs(CommandLine::NoDisplayText(Watch->Program.toStdString()).c_str(), stderr);
+            std::fflush(stderr);
+            std::_Exit(1);
+        }
+        Watch->Held.append({Type, QByteArray(Context.category), Text});
+    }
+
+    void PassOn(const THeld& Message) const
+    {
+        const QMessageLogContext Context(nullptr, 0, nullptr, Message.Category.constData());
+        if (Previous)
+            Previous(Message.Type, Context, Message.Text);
+        else
+            std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(Message.Type, Context, Message.Text)));
+    }
+
+    static inline TDisplayWatch* Watch = nullptr;
+    QString Program;
+    QtMessageHandler Previous = nullptr;
+    QList<THeld> Held;
+};
+
 }  // namespace
 
 int main(int argc, char* argv[])
@@ -39,7 +103,9 @@ int main(int argc, char* argv[])
     if (Start.EndAtOnce)
         return EndWith(Start);
 
+    std::optional<TDisplayWatch> Connecting(std::in_place, argv[0]);
     QApplication Application(argc, argv);
+    Connecting.reset();
     InitializeApplication();
 
     TPellam_Main MainForm;

@@ -2,6 +2,8 @@
 
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 class TStartArgumentsTest : public QObject {
     Q_OBJECT
 
@@ -20,6 +22,7 @@ private slots:
                                        << QStringList{QStringLiteral("ゲーム.fx")};
         QTest::newRow("name that looks like an option, after --") << QStringList{"pellam", "--", "-odd.fx"}
                                                                   << QStringList{"-odd.fx"};
+        QTest::newRow("a lone dash is a name") << QStringList{"pellam", "-"} << QStringList{"-"};
     }
 
     void opensTheWindow()
@@ -37,21 +40,27 @@ private slots:
         QTest::addColumn<int>("ExitStatus");
         QTest::addColumn<bool>("ToError");
         QTest::addColumn<QString>("OutputHas");
-        QTest::newRow("--help") << QStringList{"pellam", "--help"} << 0 << false << "Usage: pellam [options] [FILE...]";
-        QTest::newRow("-h") << QStringList{"pellam", "-h"} << 0 << false << "FILE";
+        QTest::newRow("--help") << QStringList{"pellam", "--help"} << 0 << false << u"使い方: pellam [オプション] [FILE...]"_s;
+        QTest::newRow("-h") << QStringList{"pellam", "-h"} << 0 << false << u"オプション:"_s;
+        QTest::newRow("help names the console converter") << QStringList{"pellam", "-help"} << 0 << false
+                                                           << u"pellam-convert"_s;
         QTest::newRow("help wins over a file") << QStringList{"pellam", "game.fx", "--help"} << 0 << false
                                                << "--version";
         QTest::newRow("--version") << QStringList{"pellam", "--version"} << 0 << false << "pellam 1.0";
         QTest::newRow("-v") << QStringList{"pellam", "-v"} << 0 << false << "pellam 1.0";
         QTest::newRow("program name from its path") << QStringList{"/opt/bin/pellam", "--version"} << 0 << false
                                                      << "pellam 1.0";
-        QTest::newRow("unknown long option") << QStringList{"pellam", "--convert"} << 1 << true
-                                             << "Unknown option 'convert'";
+        QTest::newRow("unknown long option") << QStringList{"pellam", "--bogus"} << 1 << true
+                                             << u"pellam: 「--bogus」というオプションはありません"_s;
         QTest::newRow("unknown short option") << QStringList{"pellam", "-x", "game.fx"} << 1 << true
-                                              << "Unknown option 'x'";
+                                              << u"「-x」"_s;
+        QTest::newRow("an unknown option wins over help") << QStringList{"pellam", "--help", "--convert"} << 1 << true
+                                                          << u"「--convert」"_s;
+        QTest::newRow("a value given to an option") << QStringList{"pellam", "--help=all"} << 1 << true
+                                                    << u"「--help=all」"_s;
         QTest::newRow("Qt's own options are not offered") << QStringList{"pellam", "-platform", "xcb"} << 1 << true
-                                                          << "Unknown option 'platform'";
-        QTest::newRow("no --help-all") << QStringList{"pellam", "--help-all"} << 1 << true << "help-all";
+                                                          << u"「-platform」"_s;
+        QTest::newRow("no --help-all") << QStringList{"pellam", "--help-all"} << 1 << true << u"「--help-all」"_s;
     }
 
     void endsAtOnce()
