@@ -104,7 +104,7 @@ TWrittenFile Wrap(const std::string& StoredName, const std::optional<TFileIdenti
     if (EndedAtMark && Unconverted < 1)
         Unconverted = Source.CountToEnd();
     const TFileIdentity Moved = Source.Identity();
-    const TWrittenFile Text{StoredName, Target.Identity(), Target.Position()};
+    TWrittenFile Text{StoredName, Target.Identity(), Target.Position(), {}};
     Target.Close();
     Source.Close();
 
@@ -114,15 +114,15 @@ TWrittenFile Wrap(const std::string& StoredName, const std::optional<TFileIdenti
         throw EConversionError(RefusalText::TemporaryShrunk(StoredName, TemporaryName, SizeAtOpen, EndOffset));
     DeleteTemporaryFile(Moved, TemporaryName);
     if (Unconverted > 1)
-        throw EConversionError(RefusalText::TextEndsAtCtrlZ(EndOffset, Unconverted));
+        Text.Note = NoteText::TextEndsAtCtrlZ(EndOffset, Unconverted);
     return Text;
 }
 
 }  // namespace
 
-void WrapToLirraText(const std::string& StoredName)
+TWrittenFile WrapToLirraText(const std::string& StoredName)
 {
-    static_cast<void>(Wrap(StoredName, std::nullopt, {}));
+    return Wrap(StoredName, std::nullopt, {});
 }
 
 TWrittenFile WrapToLirraText(const std::string& StoredName, const TFileIdentity& Extracted,

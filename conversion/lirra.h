@@ -17,13 +17,14 @@ inline constexpr std::size_t LirraLineLength = 56;
 std::string LirraTemporaryName(const std::string& StoredName);
 
 // Rewrites the file StoredName in the current directory as Lirra text, by way of the
-// temporary file "tmp$$$" + StoredName, which it deletes at the end.
+// temporary file "tmp$$$" + StoredName, which it deletes at the end, and returns the text
+// file it wrote. When a byte 26 before the end of the file left bytes out of the text,
+// the pass has ended well all the same, and the result's Note says so.
 // Raises EConversionError, before reading or writing anything, when the file cannot be
-// moved to its temporary name because that name is taken; when what lies under either
-// name afterwards is not the file that was moved (another program swapped it); and after
-// the pass when a byte 26 before the end of the file left bytes unconverted. A failed
-// file operation raises EInOutError.
-void WrapToLirraText(const std::string& StoredName);
+// moved to its temporary name because that name is taken; and when what lies under
+// either name afterwards is not the file that was moved (another program swapped it). A
+// failed file operation raises EInOutError.
+TWrittenFile WrapToLirraText(const std::string& StoredName);
 
 // The same for the file that the extraction has just written, whose identity it knows:
 // when the name no longer denotes that file (another program put its own there), the

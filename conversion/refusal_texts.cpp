@@ -149,11 +149,6 @@ std::string OutputNameTaken(const std::string& StoredName, const std::string& Te
            " (抽出したファイルは一時ファイル" + Quoted(TemporaryName) + "に残っています)";
 }
 
-std::string TextEndsAtCtrlZ(std::int64_t EndMarkOffset, std::int64_t Unconverted)
-{
-    return "テキストが Ctrl+Z (0x1A) で終わっています。抽出したファイルのオフセット " + std::to_string(EndMarkOffset) +
-           " 以降の " + std::to_string(Unconverted) + " バイト (0x1A を含む) は変換されていません";
-}
 
 std::string FolderBusy()
 {
@@ -168,3 +163,10 @@ std::string WrittenEarlierInTheList(const std::string& StoredName, const std::st
 }
 
 }  // namespace RefusalText
+
+std::string NoteText::TextEndsAtCtrlZ(std::int64_t EndMarkOffset, std::int64_t Unconverted)
+{
+    return "Lirra 形式のテキストは Ctrl+Z (0x1A) で終わっています。抽出したファイルのオフセット " +
+           std::to_string(EndMarkOffset) + " の 0x1A から後ろの " + std::to_string(Unconverted) +
+           " バイトはテキストに入っていません";
+}

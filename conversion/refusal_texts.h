@@ -42,7 +42,6 @@ std::string TemporarySwapped(const std::string& TemporaryName);
 std::string TemporaryShrunk(const std::string& StoredName, const std::string& TemporaryName, std::int64_t Expected,
                             std::int64_t Read);
 std::string OutputNameTaken(const std::string& StoredName, const std::string& TemporaryName);
-std::string TextEndsAtCtrlZ(std::int64_t EndMarkOffset, std::int64_t Unconverted);
 
 // The folder.
 std::string FolderBusy();
@@ -53,3 +52,12 @@ std::string WrittenEarlierInTheList(const std::string& StoredName, const std::st
                                     const std::string& LaterFile);
 
 }  // namespace RefusalText
+
+// The notes on a conversion that ended well, which the user should read all the same.
+namespace NoteText {
+
+// The Lirra text ended at the byte 26 at EndMarkOffset of the extracted file; the
+// Unconverted bytes from there on, that byte included, are not in the text.
+std::string TextEndsAtCtrlZ(std::int64_t EndMarkOffset, std::int64_t Unconverted);
+
+}  // namespace NoteText

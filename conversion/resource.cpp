@@ -164,15 +164,16 @@ TFileKind FileKindOf(const std::string& FileName)
     return fkNone;
 }
 
-void ConvertResource(const std::string& FileName, bool WrapLines, const StatusSink& Status,
-                     const ProgressSink& Progress)
+std::optional<TWrittenFile> ConvertResource(const std::string& FileName, bool WrapLines, const StatusSink& Status,
+                                            const ProgressSink& Progress)
 {
     if (FileKindOf(FileName) != fkResource)
-        return;
+        return std::nullopt;
 
     TFolderLock OutputFolder;
-    static_cast<void>(ConvertResourceInLockedFolder(FileName, WrapLines, Status, Progress));
+    TWrittenFile Written = ConvertResourceInLockedFolder(FileName, WrapLines, Status, Progress);
     Status(CreditLine);
+    return Written;
 }
 
 TWrittenFile ConvertResourceInLockedFolder(const std::string& FileName, bool WrapLines, const StatusSink& Status,
@@ -203,5 +204,5 @@ TWrittenFile ConvertResourceInLockedFolder(const std::string& FileName, bool Wra
 
     if (WrapLines)
         return WrapToLirraText(StoredName, Extracted, Progress);
-    return TWrittenFile{StoredName, Extracted, Copied};
+    return TWrittenFile{StoredName, Extracted, Copied, {}};
 }

@@ -5,6 +5,7 @@
 #include "conversion/written_file.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 
 // What a file is, judged by its extension alone.
@@ -22,12 +23,14 @@ TFileKind FileKindOf(const std::string& FileName);
 
 // Writes the file carried in the resource file FileName into the current directory,
 // under the name its header stores, and when WrapLines is set rewrites it as Lirra text.
-// Names other than "*.fx" are left alone. Status gets the progress text, then CreditLine;
-// Progress, when given, how far each pass has come.
+// Names other than "*.fx" are left alone, and nothing is returned for them. Status gets
+// the progress text, then CreditLine; Progress, when given, how far each pass has come.
+// Returns the output as written; its Note, when set, is for the user to read, though the
+// conversion ended well.
 // A failed file operation raises EInOutError; a refused resource file raises
 // EConversionError before anything is written.
-void ConvertResource(const std::string& FileName, bool WrapLines, const StatusSink& Status,
-                     const ProgressSink& Progress = {});
+std::optional<TWrittenFile> ConvertResource(const std::string& FileName, bool WrapLines, const StatusSink& Status,
+                                            const ProgressSink& Progress = {});
 
 // Asked with the stored name and the identity of the output opened under it, once the
 // output has passed its checks and before it is emptied; it may refuse the output by

@@ -100,6 +100,7 @@ public:
             Outputs.Add(FileName, Written.Name, Written.Identity);
             Outcome.OutputName = Written.Name;
             Outcome.OutputSize = Written.Size;
+            Outcome.Note = Written.Note;
         } catch (...) {
             Outcome.OutputName = Running.OutputName;
             if (!Running.OutputName.empty())

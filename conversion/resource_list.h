@@ -29,6 +29,8 @@ struct TFileOutcome {
     // nothing. OutputSize is its length when it was converted.
     std::string OutputName;
     std::int64_t OutputSize = 0;
+    // For a converted file, what the user should know of its output (TWrittenFile's Note).
+    std::string Note;
 };
 
 // Which file of the list is about to run: Number counts from 1 to Count.

@@ -11,4 +11,7 @@ struct TWrittenFile {
     std::string Name;
     TFileIdentity Identity;
     std::int64_t Size = 0;
+    // What the user should know of a file written well: the Lirra text ended at a byte 26
+    // with bytes behind it, which the format leaves out. Empty when there is nothing to say.
+    std::string Note;
 };

@@ -28,3 +28,16 @@ std::string ListErrorBoxText(const std::vector<TFileOutcome>& Outcomes)
     }
     return Text;
 }
+
+std::string ListNoteBoxText(const std::vector<TFileOutcome>& Outcomes)
+{
+    std::string Text;
+    for (const TFileOutcome& Outcome : Outcomes) {
+        if (Outcome.Outcome != TOutcome::Converted || Outcome.Note.empty())
+            continue;
+        if (!Text.empty())
+            Text += '\n';
+        Text += Outcome.FileName + ": " + ErrorBoxText(Outcome.Note);
+    }
+    return Text;
+}

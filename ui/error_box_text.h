@@ -14,3 +14,7 @@ std::string ErrorBoxText(const std::string& Message);
 // list's order, its name as the list gave it and its text as the error box shows a text
 // ("b.fx: ファイルが見つかりません."). Empty when every file was converted.
 std::string ListErrorBoxText(const std::vector<TFileOutcome>& Outcomes);
+
+// The one note box after a list: a line for each file converted with a note, in the same
+// form. Empty when there is none.
+std::string ListNoteBoxText(const std::vector<TFileOutcome>& Outcomes);

@@ -21,9 +21,11 @@ TNameBoxOutcome ConvertNameBox(const std::string& Text, bool WrapLines, TProgres
     const ProgressSink Progress = [&Display](const TProgress& Done) { Display.Progress(Done); };
     TNameBoxOutcome Outcome;
     if (Names.size() == 1) {
-        ConvertResource(Names.front(), WrapLines, Status, Progress);
-        if (FileKindOf(Names.front()) == fkResource)
+        if (const std::optional<TWrittenFile> Written = ConvertResource(Names.front(), WrapLines, Status, Progress)) {
             Outcome.Converted.push_back(Names.front());
+            if (!Written->Note.empty())
+                Outcome.Notes = ErrorBoxText(Written->Note);
+        }
         return Outcome;
     }
     TListSinks Sinks;
@@ -35,5 +37,6 @@ TNameBoxOutcome ConvertNameBox(const std::string& Text, bool WrapLines, TProgres
         if (File.Outcome == TOutcome::Converted)
             Outcome.Converted.push_back(File.FileName);
     Outcome.NotConverted = ListErrorBoxText(Files);
+    Outcome.Notes = ListNoteBoxText(Files);
     return Outcome;
 }

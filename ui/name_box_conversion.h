@@ -12,6 +12,9 @@ struct TNameBoxOutcome {
     // The error box's text for the files of a list that were not converted; empty when
     // every one was.
     std::string NotConverted;
+    // The note box's text: what the user should know of outputs written well (a text cut
+    // at a byte 26); empty when there is nothing to say.
+    std::string Notes;
 };
 
 // What the Convert button does with the name box's text, for both windows: one name (quoted

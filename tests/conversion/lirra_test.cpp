@@ -17,53 +17,53 @@ std::string Repeat(std::size_t Count, char Byte) { return std::string(Count, Byt
 
 std::string CutShort(long long Offset, long long Count)
 {
-    return "テキストが Ctrl+Z (0x1A) で終わっています。抽出したファイルのオフセット " + std::to_string(Offset) +
-           " 以降の " + std::to_string(Count) + " バイト (0x1A を含む) は変換されていません";
+    return "Lirra 形式のテキストは Ctrl+Z (0x1A) で終わっています。抽出したファイルのオフセット " +
+           std::to_string(Offset) + " の 0x1A から後ろの " + std::to_string(Count) + " バイトはテキストに入っていません";
 }
 
 struct WrapCase {
     const char* Case;
     std::string Source;
     std::string Wrapped;
-    std::optional<std::string> Error;  // set when text was lost behind a byte 26
+    std::string Note;  // set when bytes behind a byte 26 were left out of the text
 };
 
 void PrintTo(const WrapCase& Case, std::ostream* Out) { *Out << Case.Case; }
 
 class LirraWrap : public ScratchDirTest, public ::testing::WithParamInterface<WrapCase> {};
 
-// Through the whole conversion with the option ticked, as the window runs it.
+// Through the whole conversion with the option ticked, as the window runs it. Bytes left
+// behind a byte 26 are a note on a conversion that ended well, not a failure.
 TEST_P(LirraWrap, GivesTheExactBytesAndLeavesNoTemporaryFile)
 {
     WriteBytes("r.fx", ResourceBytes("OUT.TXT", GetParam().Source));
     StatusLog Status;
-    if (GetParam().Error) {
-        EXPECT_THROW_MSG(ConvertResource("r.fx", true, Status.Sink()), EConversionError, *GetParam().Error);
-        EXPECT_EQ(Status.Texts, std::vector<std::string>{"OUT.TXT" + Progress});
-    } else {
-        ConvertResource("r.fx", true, Status.Sink());
-        EXPECT_EQ(Status.Texts, (std::vector<std::string>{"OUT.TXT" + Progress, CreditLine}));
-    }
+    const std::optional<TWrittenFile> Written = ConvertResource("r.fx", true, Status.Sink());
+    ASSERT_TRUE(Written);
+    EXPECT_EQ(Written->Note, GetParam().Note);
+    EXPECT_EQ(Written->Name, "OUT.TXT");
+    EXPECT_EQ(Written->Size, static_cast<std::int64_t>(GetParam().Wrapped.size()));
+    EXPECT_EQ(Status.Texts, (std::vector<std::string>{"OUT.TXT" + Progress, CreditLine}));
     EXPECT_EQ(ReadBytes("OUT.TXT"), GetParam().Wrapped);
     EXPECT_EQ(FilesHere(), (std::set<std::string>{"r.fx", "OUT.TXT"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sources, LirraWrap, ::testing::Values(
-    WrapCase{"Empty", "", "", std::nullopt},
-    WrapCase{"Bytes55", Repeat(55, 'a'), Repeat(55, 'a'), std::nullopt},
-    WrapCase{"Bytes56", Repeat(56, 'a'), Repeat(56, 'a') + CrLf, std::nullopt},
-    WrapCase{"Bytes57", Repeat(56, 'a') + "b", Repeat(56, 'a') + CrLf + "b", std::nullopt},
-    WrapCase{"Bytes111", Repeat(56, 'a') + Repeat(55, 'b'), Repeat(56, 'a') + CrLf + Repeat(55, 'b'), std::nullopt},
-    WrapCase{"Bytes112", Repeat(56, 'a') + Repeat(56, 'b'), Repeat(56, 'a') + CrLf + Repeat(56, 'b') + CrLf, std::nullopt},
+    WrapCase{"Empty", "", "", ""},
+    WrapCase{"Bytes55", Repeat(55, 'a'), Repeat(55, 'a'), ""},
+    WrapCase{"Bytes56", Repeat(56, 'a'), Repeat(56, 'a') + CrLf, ""},
+    WrapCase{"Bytes57", Repeat(56, 'a') + "b", Repeat(56, 'a') + CrLf + "b", ""},
+    WrapCase{"Bytes111", Repeat(56, 'a') + Repeat(55, 'b'), Repeat(56, 'a') + CrLf + Repeat(55, 'b'), ""},
+    WrapCase{"Bytes112", Repeat(56, 'a') + Repeat(56, 'b'), Repeat(56, 'a') + CrLf + Repeat(56, 'b') + CrLf, ""},
     WrapCase{"Bytes113", Repeat(56, 'a') + Repeat(56, 'b') + "c",
-             Repeat(56, 'a') + CrLf + Repeat(56, 'b') + CrLf + "c", std::nullopt},
+             Repeat(56, 'a') + CrLf + Repeat(56, 'b') + CrLf + "c", ""},
     WrapCase{"OwnCrLfCountsAsTwoBytes", "ab\r\n" + Repeat(60, 'x'), "ab\r\n" + Repeat(52, 'x') + CrLf + Repeat(8, 'x'),
-             std::nullopt},
+             ""},
     WrapCase{"TwoByteCharacterIsSplit", Repeat(55, 'a') + "\x95\x5c" + "b", Repeat(55, 'a') + "\x95" + CrLf + "\x5c" + "b",
-             std::nullopt},
-    WrapCase{"ZeroBytesAreData", std::string(3, '\0'), std::string(3, '\0'), std::nullopt},
-    WrapCase{"OnlyByte26", "\x1a", "", std::nullopt},
-    WrapCase{"Byte26Last", Repeat(60, 'x') + "\x1a", Repeat(56, 'x') + CrLf + Repeat(4, 'x'), std::nullopt},
+             ""},
+    WrapCase{"ZeroBytesAreData", std::string(3, '\0'), std::string(3, '\0'), ""},
+    WrapCase{"OnlyByte26", "\x1a", "", ""},
+    WrapCase{"Byte26Last", Repeat(60, 'x') + "\x1a", Repeat(56, 'x') + CrLf + Repeat(4, 'x'), ""},
     WrapCase{"Byte26First", "\x1a" + Repeat(9, 'y'), "", CutShort(0, 10)},
     WrapCase{"Byte26InTheMiddle", Repeat(60, 'x') + "\x1a" + Repeat(10, 'y'), Repeat(56, 'x') + CrLf + Repeat(4, 'x'),
              CutShort(60, 11)},

@@ -158,15 +158,19 @@ TEST_F(ResourceListTest, AnotherNameOfAnEarlierOutputIsRefusedToo)
     EXPECT_EQ(ReadBytes("A.BIN"), "first");
 }
 
-// The output of a file that failed after writing part of it is an output of the list too.
-TEST_F(ResourceListTest, APartOutputOfAnEarlierFileIsNotReplacedEither)
+// A text cut at a byte 26 is converted, with its note kept for the user, and it is an
+// output of the list like any other.
+TEST_F(ResourceListTest, ATextCutAtAByte26IsConvertedWithItsNote)
 {
     WriteBytes("a.fx", ResourceBytes("CUT.TXT", std::string("text") + '\x1A' + "behind"));
     WriteBytes("b.fx", ResourceBytes("CUT.TXT", "another"));
     auto Outcomes = ConvertResourceList({"a.fx", "b.fx"}, true, {});
     ASSERT_EQ(Outcomes.size(), 2u);
-    EXPECT_EQ(Outcomes[0].Outcome, TOutcome::Refused);
+    EXPECT_EQ(Outcomes[0].Outcome, TOutcome::Converted);
     EXPECT_EQ(Outcomes[0].OutputName, "CUT.TXT");
+    EXPECT_EQ(Outcomes[0].OutputSize, 4);
+    EXPECT_NE(Outcomes[0].Note.find("オフセット 4 の 0x1A から後ろの 7 バイト"), std::string::npos) << Outcomes[0].Note;
+    EXPECT_TRUE(Outcomes[0].Text.empty());
     EXPECT_EQ(Line(Outcomes[1]), "b.fx refused: 「b.fx」の出力ファイル「CUT.TXT" + WrittenEarlier);
     EXPECT_EQ(ReadBytes("CUT.TXT"), "text");
 }

@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -79,16 +80,22 @@ void CheckSuccess(const std::string& Resource, bool Wrap)
         Stop("a success left wrong bytes in the output");
 }
 
-void CheckRefusal(const std::string& Resource, bool Wrap)
+// A note comes with a wrapped text that a byte 26 ended with more than that byte behind it,
+// and with nothing else.
+void CheckNote(const std::string& Resource, bool Wrap, const std::string& Note)
 {
-    std::set<std::string> Names = NamesIn(Scratch);
-    if (Names == std::set<std::string>{"in.fx"})
-        return;
-    // The one refusal after writing: a wrap whose text ended at a byte 26 with bytes
-    // behind it. The text is complete up to there, and the temporary file is gone.
-    const std::string Name = ExpectedName(Resource);
-    const std::string Carried = Resource.size() > TResourceHeader::Size ? Resource.substr(TResourceHeader::Size) : "";
-    if (!Wrap || Names != std::set<std::string>{"in.fx", Name} || Contents(Scratch / Name) != ReferenceWrap(Carried))
+    const std::string Carried = Resource.substr(TResourceHeader::Size);
+    const std::size_t EndMark = Carried.find('\x1A');
+    const bool Cut = Wrap && EndMark != std::string::npos && Carried.size() - EndMark > 1;
+    if (Cut == Note.empty())
+        Stop(Cut ? "a text cut at a byte 26 came without its note" : "a note came with a whole output");
+}
+
+// A text cut at a byte 26 is a success with a note, so every refusal comes before
+// anything is written.
+void CheckRefusal()
+{
+    if (NamesIn(Scratch) != std::set<std::string>{"in.fx"})
         Stop("a refusal left files behind");
 }
 
@@ -123,12 +130,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     }
     std::string Status;
     try {
-        ConvertResource("in.fx", Wrap, [&](const std::string& Text) { Status = Text; });
-        if (Status != CreditLine)
+        const std::optional<TWrittenFile> Written =
+            ConvertResource("in.fx", Wrap, [&](const std::string& Text) { Status = Text; });
+        if (!Written || Status != CreditLine)
             Stop("a success did not end on the credit line");
         CheckSuccess(Resource, Wrap);
+        CheckNote(Resource, Wrap, Written->Note);
     } catch (const EConversionError&) {
-        CheckRefusal(Resource, Wrap);
+        CheckRefusal();
     } catch (const EInOutError& Failure) {
         // Names the file system cannot hold (too long in UTF-8, say) fail to open.
         if (NamesIn(Scratch) != std::set<std::string>{"in.fx"})

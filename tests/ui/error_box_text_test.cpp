@@ -48,20 +48,33 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ListErrorBoxTextTest, OneLineForEachFileNotConvertedInTheListsOrder)
 {
     const std::vector<TFileOutcome> Outcomes{
-        {"a.fx", TOutcome::Converted, "", "A.BIN", 5},
-        {"missing.fx", TOutcome::Failed, "ファイルが見つかりません", "", 0},
-        {"notes.txt", TOutcome::NotResource, NotResourceMessage, "", 0},
-        {"b.fx", TOutcome::Converted, "", "B.BIN", 7},
-        {"full.fx", TOutcome::Failed, "I/O エラー (28)", "FULL.BIN", 0},
+        {"a.fx", TOutcome::Converted, "", "A.BIN", 5, ""},
+        {"missing.fx", TOutcome::Failed, "ファイルが見つかりません", "", 0, ""},
+        {"notes.txt", TOutcome::NotResource, NotResourceMessage, "", 0, ""},
+        {"b.fx", TOutcome::Converted, "", "B.BIN", 7, "Ctrl+Z で終わっています"},
+        {"full.fx", TOutcome::Failed, "I/O エラー (28)", "FULL.BIN", 0, ""},
     };
     EXPECT_EQ(ListErrorBoxText(Outcomes), "missing.fx: ファイルが見つかりません.\n"
                                           "notes.txt: " + std::string(NotResourceMessage) + ".\n"
                                           "full.fx: I/O エラー (28)");
 }
 
+// The notes come in a box of their own, one line for each converted file that has one.
+TEST(ListNoteBoxTextTest, OneLineForEachFileConvertedWithANote)
+{
+    const std::vector<TFileOutcome> Outcomes{
+        {"a.fx", TOutcome::Converted, "", "A.TXT", 5, "テキストは途中で終わっています"},
+        {"b.fx", TOutcome::Converted, "", "B.TXT", 7, ""},
+        {"c.fx", TOutcome::Refused, "拒否", "", 0, ""},
+        {"d.fx", TOutcome::Converted, "", "D.TXT", 2, "0x1A (26)"},
+    };
+    EXPECT_EQ(ListNoteBoxText(Outcomes), "a.fx: テキストは途中で終わっています.\nd.fx: 0x1A (26)");
+    EXPECT_EQ(ListNoteBoxText({{"b.fx", TOutcome::Converted, "", "B.TXT", 7, ""}}), "");
+}
+
 TEST(ListErrorBoxTextTest, NoneWhenEveryFileWasConverted)
 {
-    EXPECT_EQ(ListErrorBoxText({{"a.fx", TOutcome::Converted, "", "A.BIN", 5}}), "");
+    EXPECT_EQ(ListErrorBoxText({{"a.fx", TOutcome::Converted, "", "A.BIN", 5, ""}}), "");
     EXPECT_EQ(ListErrorBoxText({}), "");
 }
 

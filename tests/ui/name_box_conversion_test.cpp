@@ -90,6 +90,26 @@ TEST_F(NameBoxConversionTest, OneNameQuotedOrNotIsOneConversion)
     EXPECT_THROW(ConvertNameBox("\"missing.fx\"", false, Display), EInOutError);
 }
 
+// A text cut at a byte 26 is converted; its note is for the note box, not the error box,
+// alone for one name and with the file's name in a list.
+TEST_F(NameBoxConversionTest, ANoteOnAConvertedFileIsForTheNoteBox)
+{
+    WriteResourceFile("cut.fx", "CUT.TXT", std::string("text\x1A" "behind"));
+    const TNameBoxOutcome One = ConvertNameBox("cut.fx", true, Display);
+    EXPECT_EQ(One.Converted, std::vector<std::string>{"cut.fx"});
+    EXPECT_TRUE(One.NotConverted.empty());
+    EXPECT_NE(One.Notes.find("オフセット 4 の 0x1A から後ろの 7 バイト"), std::string::npos) << One.Notes;
+    EXPECT_EQ(One.Notes.back(), '.');
+    EXPECT_EQ(Shown.back(), CreditLine);
+
+    fs::remove("CUT.TXT");
+    const TNameBoxOutcome List = ConvertNameBox("\"a.fx\" \"cut.fx\"", true, Display);
+    EXPECT_EQ(List.Converted, (std::vector<std::string>{"a.fx", "cut.fx"}));
+    EXPECT_TRUE(List.NotConverted.empty());
+    EXPECT_EQ(List.Notes, "cut.fx: " + One.Notes);
+    EXPECT_TRUE(ConvertNameBox("b.fx", true, Display).Notes.empty());
+}
+
 TEST_F(NameBoxConversionTest, AnUnreadableNameRefusesTheWholeList)
 {
     EXPECT_THROW(ConvertNameBox("\"a.fx\" \"\xEF\xBF\xBD.fx\"", false, Display), EConversionError);

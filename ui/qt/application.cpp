@@ -53,6 +53,14 @@ void ShowException(const std::exception& Failure)
     ShowErrorBox(ErrorBoxText(Failure.what()));
 }
 
+void ShowNoteBox(const std::string& Text)
+{
+    QMessageBox Box(QMessageBox::Warning, ApplicationTitle(), QString::fromUtf8(Text), QMessageBox::Ok,
+                    QApplication::activeWindow());
+    Box.setTextFormat(Qt::PlainText);
+    Box.exec();
+}
+
 void HandleEvent(const std::function<void()>& Handler)
 {
     try {

@@ -28,5 +28,9 @@ void ShowErrorBox(const std::string& Text);
 // Shows a failure in the error box, as its ErrorBoxText.
 void ShowException(const std::exception& Failure);
 
+// Shows Text, the notes on a conversion that ended well, in a modal box captioned as the
+// error box: the warning icon, one OK button.
+void ShowNoteBox(const std::string& Text);
+
 // Runs an event handler and shows any exception that leaves it; the window goes on.
 void HandleEvent(const std::function<void()>& Handler);

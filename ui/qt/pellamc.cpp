@@ -330,6 +330,8 @@ void TPellam_Main::Button1Click()
     RememberConverted(Outcome.Converted);
     if (!Outcome.NotConverted.empty())
         ShowErrorBox(Outcome.NotConverted);
+    if (!Outcome.Notes.empty())
+        ShowNoteBox(Outcome.Notes);
 }
 
 void TPellam_Main::ConvertAndCloseIfAsked()

@@ -43,6 +43,11 @@ void ShowException(HWND Owner, const std::exception& Failure)
     ShowErrorBox(Owner, ErrorBoxText(Failure.what()));
 }
 
+void ShowNoteBox(HWND Owner, const std::string& Text)
+{
+    MessageBoxW(Owner, WideOf(Text).c_str(), Title.c_str(), MB_ICONWARNING | MB_OK);
+}
+
 void HandleEvent(HWND Owner, const std::function<void()>& Handler)
 {
     try {

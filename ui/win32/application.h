@@ -23,5 +23,9 @@ void ShowErrorBox(HWND Owner, const std::string& Text);
 // Shows a failure in the error box, as its ErrorBoxText.
 void ShowException(HWND Owner, const std::exception& Failure);
 
+// Shows Text, the notes on a conversion that ended well, in a modal message box owned by
+// Owner and captioned as the error box: the warning icon, one OK button.
+void ShowNoteBox(HWND Owner, const std::string& Text);
+
 // Runs an event handler and shows any exception that leaves it; the window goes on.
 void HandleEvent(HWND Owner, const std::function<void()>& Handler);

@@ -474,6 +474,8 @@ void TPellam_Main::Button1Click()
     RememberConverted(Outcome.Converted);
     if (!Outcome.NotConverted.empty())
         ShowErrorBox(Form, Outcome.NotConverted);
+    if (!Outcome.Notes.empty())
+        ShowNoteBox(Form, Outcome.Notes);
 }
 
 // The name box lists each file by its full path, so that it names the same file after the

@@ -56,6 +56,20 @@ private slots:
         QCOMPARE(Box.Title, QStringLiteral("application_test"));
     }
 
+    void aNoteComesWithTheWarningIcon()
+    {
+        TModalWatch Watch;
+        ShowNoteBox("テキストは途中で終わっています.");
+        QCOMPARE(Watch.Seen().size(), 1);
+        const TModalSeen& Box = Watch.Seen().constFirst();
+        QCOMPARE(Box.ClassName, QStringLiteral("QMessageBox"));
+        QCOMPARE(Box.Text, u"テキストは途中で終わっています."_s);
+        QCOMPARE(Box.TextFormat, Qt::PlainText);
+        QCOMPARE(Box.Icon, QMessageBox::Warning);
+        QCOMPARE(Box.ButtonCount, 1);
+        QCOMPARE(Box.Title, QStringLiteral("application_test"));
+    }
+
     void errorBoxButtonIsTheToolkitsJapaneseText()
     {
         QVERIFY2(LoadToolkitTranslation(), "Qt's Japanese translation (qtbase_ja.qm) is not installed");

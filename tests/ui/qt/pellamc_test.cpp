@@ -489,6 +489,28 @@ private slots:
         filename->hidePopup();
     }
 
+    // A text that a byte 26 cut short is converted: the note comes in a box with the
+    // warning icon, captioned as the error box, and the status bar shows the credit line.
+    void noteOnAGoodConversionIsAWarning()
+    {
+        QVERIFY(WriteFile("game.fx", ResourceFile("HELLO.TXT", Carried + "\x1A" + "behind")));
+        filename->setCurrentText(QStringLiteral("game.fx"));
+        LirraText->setChecked(true);
+        TModalWatch Watch;
+        QTest::mouseClick(Button1, Qt::LeftButton);
+        QCOMPARE(Watch.Seen().size(), 1);
+        const TModalSeen& Box = Watch.Seen().constFirst();
+        QCOMPARE(Box.ClassName, QStringLiteral("QMessageBox"));
+        QCOMPARE(Box.Icon, QMessageBox::Warning);
+        QCOMPARE(Box.Title, QStringLiteral("pellamc_test"));
+        QCOMPARE(Box.Buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        QVERIFY2(Box.Text.contains(u"オフセット %1 の 0x1A から後ろの 7 バイト"_s.arg(Carried.size())), qPrintable(Box.Text));
+        QVERIFY(Box.Text.endsWith(u'.'));
+        QCOMPARE(Form->StatusText(), Credit());
+        QCOMPARE(ReadFile("HELLO.TXT"), Carried.left(56) + "\r\n" + Carried.mid(56));
+        QCOMPARE(filename->count(), 1);
+    }
+
     void altCPressesConvert()
     {
         QVERIFY(WriteFile("game.fx", ResourceFile("HELLO.TXT", Carried)));

@@ -2,7 +2,8 @@
 # The real program on a private Xvfb display, driven by xdotool: convert a resource file
 # typed into the name box with Alt+C, fail on a missing file and close the error box by
 # its title, convert again with the Lirra option ticked from the keyboard, convert once
-# more by the name box's list, and close the window, which ends the program.
+# more by the name box's list, see a note on a text cut at a byte 26, and close the
+# window, which ends the program.
 # Usage: window_xvfb_test.sh RUN-WINDOW-SCRIPT PROGRAM CLOSE-WINDOW-TOOL MAKE-RESOURCE
 # With PELLAM_SCREENSHOT_DIR set, screenshots of the window and of the error box go there.
 set -euo pipefail
@@ -21,6 +22,10 @@ mkdir "$work/res" "$work/out"
 printf '%s' "$carried" >"$work/expected"
 "$make_resource" "$work/res/game.fx" HELLO.TXT "$work/expected"
 { printf '%s\r\n' "${carried:0:56}"; printf '%s' "${carried:56}"; } >"$work/expected-lirra"
+# One carrying a text that a byte 26 ends, with bytes behind it.
+printf 'short text\x1abehind' >"$work/cut"
+"$make_resource" "$work/res/cut.fx" CUT.TXT "$work/cut"
+printf 'short text' >"$work/expected-cut"
 
 # The program writes into its current directory.
 (cd "$work/out" && exec "$run_window" "$program") >"$work/program.log" 2>&1 &
@@ -88,6 +93,21 @@ xdotool mousemove --window "$window" 100 32 click 1
 sleep 0.3
 xdotool key alt+c
 wait_for_output "$work/expected-lirra" || fail "the name chosen from the list was not converted"
+
+# A text that a byte 26 cuts short is converted, and the note on it comes in a box
+# captioned as the error box (with the warning icon: see the screenshot), which closes.
+focus_at "$window" 100 14
+type_name "$work/res/cut.fx"
+xdotool key alt+c
+timeout 10 xdotool search --sync --onlyvisible --name '^pellam$' >/dev/null || fail "no note box titled 'pellam'"
+wait_for_cut() { same_bytes "$work/out/CUT.TXT" "$work/expected-cut"; }
+wait_until 10 wait_for_cut || fail "the text cut at a byte 26 was not written"
+sleep 0.3
+shot note-box
+xdotool key Return
+wait_until 5 eval '! box_open' || fail "the note box stayed open"
+sleep 0.3
+shot after-note
 
 # Closing the window, as the close button does, ends the program.
 close_and_expect_end "$close_window" "$window"

@@ -561,6 +561,30 @@ TEST_F(PellamcTest, TheNameBoxListsTheConvertedFilesInRowsOfItsOwnHeight)
     EXPECT_EQ(ListedNames(NameBox), (std::vector<std::wstring>{B, A}));
 }
 
+// A text that a byte 26 cut short is converted: the note on it comes in a box with the
+// warning icon, captioned as the error box, and the status bar shows the credit line.
+TEST_F(PellamcTest, ANoteOnAGoodConversionShowsTheWarningBox)
+{
+    TTemporaryFolder Folder;
+    WriteResource(Folder.Path() / "game.fx", "HELLO.TXT", std::string(60, 'x') + "\x1A" + std::string(10, 'y'));
+    ASSERT_TRUE(SetCurrentDirectoryW(Folder.Path().c_str()));
+    SetWindowTextW(Control(IDC_FILENAME), L"game.fx");
+    CheckDlgButton(Form->Handle(), IDC_LIRRATEXT, BST_CHECKED);
+    const std::optional<TSeenBox> Box = WatchForBox(ApplicationTitle(), [this] {
+        SendMessageW(Form->Handle(), WM_COMMAND, MAKEWPARAM(IDC_BUTTON1, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(Control(IDC_BUTTON1)));
+    });
+    ASSERT_TRUE(Box) << "no note box captioned with the application's title";
+    EXPECT_TRUE(Box->WarningIcon) << "not the warning icon";
+    EXPECT_FALSE(Box->StopIcon);
+    EXPECT_TRUE(Box->OnlyOk);
+    EXPECT_NE(Box->Text.find(L"オフセット 60 の 0x1A から後ろの 11 バイト"), std::wstring::npos) << Utf8Of(Box->Text);
+    EXPECT_EQ(Box->Text.back(), L'.');
+    EXPECT_EQ(StatusText(Control(IDC_ST)), WideOf(CreditLine));
+    EXPECT_EQ(ReadBytes(Folder.Path() / "HELLO.TXT"), std::string(56, 'x') + "\r\n" + std::string(4, 'x'));
+    EXPECT_EQ(SendMessageW(Control(IDC_FILENAME), CB_GETCOUNT, 0, 0), 1) << "the file converted is listed";
+}
+
 TEST_F(PellamcTest, AFailureShowsTheStopBoxAndTheFormGoesOn)
 {
     TTemporaryFolder Folder;

@@ -55,6 +55,7 @@ namespace {
 struct TBoxParts {
     HWND Text = nullptr;
     bool StopIcon = false;
+    bool WarningIcon = false;
     int Buttons = 0;
 };
 
@@ -69,6 +70,7 @@ BOOL CALLBACK NoteBoxPart(HWND Child, LPARAM Parts)
     } else if (lstrcmpiW(Class, L"Static") == 0 && (Style & SS_TYPEMASK) == SS_ICON) {
         const auto Icon = reinterpret_cast<HICON>(SendMessageW(Child, STM_GETICON, 0, 0));
         Found.StopIcon = Icon && Icon == LoadIconW(nullptr, IDI_HAND);
+        Found.WarningIcon = Icon && Icon == LoadIconW(nullptr, IDI_WARNING);
     } else if (lstrcmpiW(Class, L"Static") == 0 && GetWindowTextLengthW(Child) > 0) {
         Found.Text = Child;
     }
@@ -109,7 +111,7 @@ std::optional<TSeenBox> WatchForBox(const std::wstring& Caption, const std::func
         EnumChildWindows(Box, NoteBoxPart, reinterpret_cast<LPARAM>(&Parts));
         HWND Ok = GetDlgItem(Box, IDOK);
         Seen = TSeenBox{WindowText(Box), Parts.Text ? WindowText(Parts.Text) : L"", Parts.StopIcon,
-                        Parts.Buttons == 1 && Ok != nullptr};
+                        Parts.WarningIcon, Parts.Buttons == 1 && Ok != nullptr};
         PostMessageW(Box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(Ok));
     });
     Action();

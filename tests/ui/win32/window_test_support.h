@@ -30,11 +30,12 @@ void WriteResource(const std::filesystem::path& File, const std::string& StoredN
 
 std::wstring WindowText(HWND Window);
 
-// What an error box showed, read by a watcher while the box was up, before it pressed OK.
+// What an error or note box showed, read by a watcher while the box was up, before it pressed OK.
 struct TSeenBox {
     std::wstring Caption;
     std::wstring Text;
     bool StopIcon = false;
+    bool WarningIcon = false;
     bool OnlyOk = false;
 };
 
