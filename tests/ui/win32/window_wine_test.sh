@@ -3,8 +3,9 @@
 # into the name box and Alt+C convert it; Enter does nothing; a missing file brings up an
 # error box titled "pellam" and the window goes on; keys pressed during a long conversion
 # are dropped; Tab reaches the Lirra option, Space ticks it and the next conversion writes
-# Lirra text; the name box's list gives the last file converted again; two files named on
-# the command line open as a list, with their folder as the current directory; Alt+F4 ends
+# Lirra text; the name box's list gives the last file converted again; a text cut at a
+# byte 26 comes with a note in a box captioned as the error box; two files named on the
+# command line open as a list, with their folder as the current directory; Alt+F4 ends
 # the program. Then once more at 120 dpi, where the form is scaled.
 # Usage: window_wine_test.sh SOURCE-DIR PROGRAM WORK-DIR MAKE-RESOURCE
 # MAKE-RESOURCE is the build's make_resource.exe, which writes the resource files.
@@ -35,6 +36,9 @@ printf '%s\r\n%s\r\n%s' "${long:0:56}" "${long:56:56}" "${long:112}" >"$work/exp
 resource "$work/res/game.fx" HELLO.TXT "$work/expected"
 resource "$work/res/wrap.fx" WRAP.TXT "$work/long"
 resource "$work/opened/game.fx" OPENED.TXT "$work/expected"
+printf 'short text\x1abehind' >"$work/cut"
+printf 'short text' >"$work/expected-cut"
+resource "$work/res/cut.fx" CUT.TXT "$work/cut"
 
 set_dpi() {
   wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1 ||
@@ -174,6 +178,17 @@ xdotool key Down Return
 xdotool key alt+c
 wait_for_file "$work/res/WRAP.TXT" "$work/expected-lirra" || fail "the name taken from the list was not converted"
 shot wine-window
+
+# A text that a byte 26 cuts short is converted, and the note on it comes in a box
+# captioned as the error box (with the warning icon: see the screenshot).
+type_name cut.fx
+xdotool key alt+c
+timeout 10 xdotool search --sync --onlyvisible --name '^pellam$' >/dev/null || fail "no note box titled 'pellam'"
+wait_for_file "$work/res/CUT.TXT" "$work/expected-cut" || fail "the text cut at a byte 26 was not written"
+sleep 0.3
+shot wine-note-box
+close_error_box
+shot wine-after-note
 end_program
 
 # Files on the command line: the first one's folder becomes the current directory, where
