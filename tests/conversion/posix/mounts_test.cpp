@@ -17,6 +17,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <netinet/in.h>
+#include <optional>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -243,7 +244,7 @@ INSTANTIATE_TEST_SUITE_P(Mirrors, BentMirror, ::testing::Values(
     [](const auto& Info) { return std::string(Info.param.Case); });
 
 // A file system that reports size 0 still has the bytes that a byte 26 cuts off the text
-// counted, and the text is what comes before the mark.
+// counted in the note, and the text is what comes before the mark.
 TEST_F(MountTest, AnEndMarkOnAFileOfReportedSizeZeroStillReportsTheBytesItCutOff)
 {
     const std::string Carried = VariedBytes(1000, true) + "\x1A" + VariedBytes(499, true);
@@ -253,9 +254,10 @@ TEST_F(MountTest, AnEndMarkOnAFileOfReportedSizeZeroStillReportsTheBytesItCutOff
         return;
     fs::current_path(View);
     StatusLog Status;
-    EXPECT_THROW_MSG(ConvertResource("r.fx", true, Status.Sink()), EConversionError,
-                     "テキストが Ctrl+Z (0x1A) で終わっています。抽出したファイルのオフセット 1000 以降の 500 バイト "
-                     "(0x1A を含む) は変換されていません");
+    const std::optional<TWrittenFile> Written = ConvertResource("r.fx", true, Status.Sink());
+    ASSERT_TRUE(Written);
+    EXPECT_EQ(Written->Note, "Lirra 形式のテキストは Ctrl+Z (0x1A) で終わっています。抽出したファイルのオフセット "
+                             "1000 の 0x1A から後ろの 500 バイトはテキストに入っていません");
     fs::current_path(Folder);
     EXPECT_TRUE(ReadBytes("OUT.TXT") == ReferenceWrap(Carried.substr(0, 1000)));
     EXPECT_EQ(FilesHere(), (std::set<std::string>{"r.fx", "OUT.TXT"}));
