@@ -23,12 +23,6 @@ wait_until() {
   return 1
 }
 
-# With PELLAM_SCREENSHOT_DIR set, saves the screen there as NAME.png (ImageMagick's import).
-shot() { # NAME
-  [[ -n ${PELLAM_SCREENSHOT_DIR:-} ]] && command -v import >/dev/null || return 0
-  import -window root "$PELLAM_SCREENSHOT_DIR/$1.png"
-}
-
 # True when FILE exists and holds the same bytes as EXPECTED.
 same_bytes() { cmp -s "$1" "$2"; }
 
