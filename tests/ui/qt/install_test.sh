@@ -61,7 +61,7 @@ trap 'rm -rf "$prefix" "$stage"' EXIT
 exec_line() { # PREFIX
   rm -rf "${stage:?}"/*
   DESTDIR=$stage "$cmake" --install "$build" --prefix "$1" >/dev/null
-  validate "$stage$1/share/applications/pellam.desktop"
+  validate "$stage$1/share/applications/pellam.desktop" >&2
   grep -m 1 '^Exec=' "$stage$1/share/applications/pellam.desktop"
 }
 for standard in /usr /usr/local; do
