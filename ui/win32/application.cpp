@@ -45,7 +45,7 @@ void ShowException(HWND Owner, const std::exception& Failure)
 
 void ShowNoteBox(HWND Owner, const std::string& Text)
 {
-    MessageBoxW(Owner, WideOf(Text).c_str(), Title.c_str(), MB_ICONWARNING | MB_OK);
+    MessageBoxW(Owner, WideReplacingInvalid(Text).c_str(), Title.c_str(), MB_ICONWARNING | MB_OK);
 }
 
 void HandleEvent(HWND Owner, const std::function<void()>& Handler)

@@ -357,8 +357,8 @@ TEST_F(PellamcTest, TheStatusBarWritesInAProportionalFace)
         SelectObject(Drawing, Before);
         ReleaseDC(Window, Drawing);
         // TMPF_FIXED_PITCH set means a variable pitch.
-        EXPECT_TRUE(Metrics.tmPitchAndFamily & TMPF_FIXED_PITCH) << "fixed-width face " << Utf8Of(Face);
-        EXPECT_EQ(Metrics.tmCharSet, SHIFTJIS_CHARSET) << Utf8Of(Face);
+        EXPECT_TRUE(Metrics.tmPitchAndFamily & TMPF_FIXED_PITCH) << "fixed-width face " << Utf8ReplacingInvalid(Face);
+        EXPECT_EQ(Metrics.tmCharSet, SHIFTJIS_CHARSET) << Utf8ReplacingInvalid(Face);
     }
 }
 
@@ -522,7 +522,7 @@ TEST_F(PellamcTest, TheNameBoxListsTheConvertedFilesInRowsOfItsOwnHeight)
     ASSERT_TRUE(SetCurrentDirectoryW(Folder.Path().c_str()));
     ShowWindow(Form->Handle(), SW_SHOWNOACTIVATE);
     HWND NameBox = Control(IDC_FILENAME);
-    const int Row = Scaled(FormLayout::NameListItemHeight);
+    const int Row = ThisScreen().FontPixels;  // the height of a row of the list
     const int Borders = 4;  // at most two pixels above and below the rows
     EXPECT_GE(DroppedListHeight(NameBox), Row);
     EXPECT_LE(DroppedListHeight(NameBox), Row + Borders) << "an empty list drops more than a row";
@@ -578,9 +578,9 @@ TEST_F(PellamcTest, ANoteOnAGoodConversionShowsTheWarningBox)
     EXPECT_TRUE(Box->WarningIcon) << "not the warning icon";
     EXPECT_FALSE(Box->StopIcon);
     EXPECT_TRUE(Box->OnlyOk);
-    EXPECT_NE(Box->Text.find(L"オフセット 60 の 0x1A から後ろの 11 バイト"), std::wstring::npos) << Utf8Of(Box->Text);
+    EXPECT_NE(Box->Text.find(L"オフセット 60 の 0x1A から後ろの 11 バイト"), std::wstring::npos) << Utf8ReplacingInvalid(Box->Text);
     EXPECT_EQ(Box->Text.back(), L'.');
-    EXPECT_EQ(StatusText(Control(IDC_ST)), WideOf(CreditLine));
+    EXPECT_EQ(StatusText(Control(IDC_ST)), WideReplacingInvalid(CreditLine));
     EXPECT_EQ(ReadBytes(Folder.Path() / "HELLO.TXT"), std::string(56, 'x') + "\r\n" + std::string(4, 'x'));
     EXPECT_EQ(SendMessageW(Control(IDC_FILENAME), CB_GETCOUNT, 0, 0), 1) << "the file converted is listed";
 }
