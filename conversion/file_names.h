@@ -15,6 +15,10 @@
 // Deletes a file. Returns whether it was deleted; never raises.
 [[nodiscard]] bool EraseFile(const std::string& Name);
 
+// The current directory's full path; empty when the system cannot say (a folder deleted
+// meanwhile, a path not valid as UTF-8). Never raises.
+std::string CurrentFolderPath();
+
 // The identity of the file that a name denotes in its directory, without following a
 // symbolic link; nothing when no file has that name. Other failures raise EInOutError.
 std::optional<TFileIdentity> IdentityOfName(const std::string& Name);

@@ -2,6 +2,7 @@
 
 #include "conversion/conversion_error.h"
 #include "conversion/file_names.h"
+#include "conversion/names_in_texts.h"
 #include "conversion/refusal_texts.h"
 #include "conversion/text_file.h"
 
@@ -49,30 +50,33 @@ void WrapText(TTextFile& Source, TTextFile& Target, const ProgressSink& Progress
 // that no file planted under the temporary name afterwards can be read in its place.
 // When the caller knows which file it wrote, whatever else lies under the name now is
 // another program's and is left alone.
-void OpenSource(TTextFile& Source, const std::string& StoredName, const std::optional<TFileIdentity>& Expected)
+void OpenSource(TTextFile& Source, const std::string& StoredName, const std::optional<TFileIdentity>& Expected,
+                const TNamesInTexts& Names)
 {
     Source.OpenForReading(StoredName);
     if (!Source.IsDiskFile())
-        throw EConversionError(RefusalText::OutputNotDiskFile(StoredName));
+        throw EConversionError(RefusalText::OutputNotDiskFile(Names.Of(StoredName)));
     if (Expected && Source.Identity() != *Expected)
-        throw EConversionError(RefusalText::OutputSwapped(StoredName));
+        throw EConversionError(RefusalText::OutputSwapped(Names.Of(StoredName)));
 }
 
-void MoveAside(const TTextFile& Source, const std::string& StoredName, const std::string& TemporaryName)
+void MoveAside(const TTextFile& Source, const std::string& StoredName, const std::string& TemporaryName,
+               const TNamesInTexts& Names)
 {
     if (!RenameFile(StoredName, TemporaryName))
-        throw EConversionError(RefusalText::LeftoverTemporary(TemporaryName));
+        throw EConversionError(RefusalText::LeftoverTemporary(Names.Of(TemporaryName)));
     // The final delete goes by name, so the name must still denote the file being read.
     if (IdentityOfName(TemporaryName) != Source.Identity())
-        throw EConversionError(RefusalText::TemporarySwapped(TemporaryName));
+        throw EConversionError(RefusalText::TemporarySwapped(Names.Of(TemporaryName)));
 }
 
 // The name was freed by the move a moment ago: anything under it now was put there by
 // another program, and is neither opened nor emptied.
-void CreateTarget(TTextFile& Target, const std::string& StoredName, const std::string& TemporaryName)
+void CreateTarget(TTextFile& Target, const std::string& StoredName, const std::string& TemporaryName,
+                  const TNamesInTexts& Names)
 {
     if (!Target.CreateNew(StoredName))
-        throw EConversionError(RefusalText::OutputNameTaken(StoredName, TemporaryName));
+        throw EConversionError(RefusalText::OutputNameTaken(Names.Of(StoredName), Names.Of(TemporaryName)));
 }
 
 // Deletes the temporary file by name, if the name still denotes it. A temporary file
@@ -85,15 +89,15 @@ void DeleteTemporaryFile(const TFileIdentity& Moved, const std::string& Temporar
 }
 
 TWrittenFile Wrap(const std::string& StoredName, const std::optional<TFileIdentity>& Expected,
-                  const ProgressSink& Progress)
+                  const ProgressSink& Progress, const TNamesInTexts& Names)
 {
     const std::string TemporaryName = LirraTemporaryName(StoredName);
     TTextFile Source;
     TTextFile Target;
-    OpenSource(Source, StoredName, Expected);
+    OpenSource(Source, StoredName, Expected, Names);
     const std::int64_t SizeAtOpen = Source.Size();
-    MoveAside(Source, StoredName, TemporaryName);
-    CreateTarget(Target, StoredName, TemporaryName);
+    MoveAside(Source, StoredName, TemporaryName, Names);
+    CreateTarget(Target, StoredName, TemporaryName, Names);
     WrapText(Source, Target, Progress);
     // A byte 26 as the last byte is the usual end-of-text mark; one before it cuts text off.
     const std::int64_t EndOffset = Source.Position();
@@ -111,7 +115,8 @@ TWrittenFile Wrap(const std::string& StoredName, const std::optional<TFileIdenti
     // Another program cut the temporary file short while the pass read it: the text
     // lacks its end, and the temporary file, which may hold more, stays.
     if (!EndedAtMark && EndOffset < SizeAtOpen)
-        throw EConversionError(RefusalText::TemporaryShrunk(StoredName, TemporaryName, SizeAtOpen, EndOffset));
+        throw EConversionError(
+            RefusalText::TemporaryShrunk(Names.Of(StoredName), Names.Of(TemporaryName), SizeAtOpen, EndOffset));
     DeleteTemporaryFile(Moved, TemporaryName);
     if (Unconverted > 1)
         Text.Note = NoteText::TextEndsAtCtrlZ(EndOffset, Unconverted);
@@ -122,11 +127,11 @@ TWrittenFile Wrap(const std::string& StoredName, const std::optional<TFileIdenti
 
 TWrittenFile WrapToLirraText(const std::string& StoredName)
 {
-    return Wrap(StoredName, std::nullopt, {});
+    return Wrap(StoredName, std::nullopt, {}, {});
 }
 
 TWrittenFile WrapToLirraText(const std::string& StoredName, const TFileIdentity& Extracted,
-                             const ProgressSink& Progress)
+                             const ProgressSink& Progress, const TNamesInTexts& Names)
 {
-    return Wrap(StoredName, Extracted, Progress);
+    return Wrap(StoredName, Extracted, Progress, Names);
 }

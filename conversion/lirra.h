@@ -1,5 +1,6 @@
 #pragma once
 
+#include "conversion/names_in_texts.h"
 #include "conversion/progress.h"
 #include "conversion/system_file.h"
 #include "conversion/written_file.h"
@@ -29,6 +30,7 @@ TWrittenFile WrapToLirraText(const std::string& StoredName);
 // The same for the file that the extraction has just written, whose identity it knows:
 // when the name no longer denotes that file (another program put its own there), the
 // pass refuses before it moves or writes anything. Progress, when given, hears how many
-// bytes of the extracted file the pass has read. Returns the text file it wrote.
+// bytes of the extracted file the pass has read; the refusals name the files as Names
+// says. Returns the text file it wrote.
 TWrittenFile WrapToLirraText(const std::string& StoredName, const TFileIdentity& Extracted,
-                     const ProgressSink& Progress = {});
+                             const ProgressSink& Progress = {}, const TNamesInTexts& Names = {});

@@ -6,6 +6,7 @@
 #include "conversion/folder_lock.h"
 #include "conversion/in_out_error.h"
 #include "conversion/lirra.h"
+#include "conversion/names_in_texts.h"
 #include "conversion/refusal_texts.h"
 #include "conversion/stored_name.h"
 
@@ -60,15 +61,15 @@ TResourceHeader ReadHeader(TBlockFile& Resource)
 // The wrap pass moves the output aside to its temporary name and must never find that
 // name taken: by the resource file itself, or by a file left by a pass that was stopped.
 // Both are refused before anything is written, so that the earlier output stays.
-void RefuseTakenTemporaryName(const std::string& StoredName, const TBlockFile& Resource)
+void RefuseTakenTemporaryName(const std::string& StoredName, const TBlockFile& Resource, const TNamesInTexts& Names)
 {
     const std::string TemporaryName = LirraTemporaryName(StoredName);
     std::optional<TFileIdentity> Taken = IdentityOfName(TemporaryName);
     if (!Taken)
         return;
     if (*Taken == Resource.Identity())
-        throw EConversionError(RefusalText::ResourceNamedLikeTemporary(TemporaryName));
-    throw EConversionError(RefusalText::LeftoverTemporary(TemporaryName));
+        throw EConversionError(RefusalText::ResourceNamedLikeTemporary(Names.Of(TemporaryName)));
+    throw EConversionError(RefusalText::LeftoverTemporary(Names.Of(TemporaryName)));
 }
 
 // A size that says less than was read is no size: some file systems report 0 for files
@@ -98,13 +99,13 @@ bool IsTheResourceFile(TBlockFile& Output, const TBlockFile& Resource, const TRe
 }
 
 // The open follows no symbolic link; one under the stored name is named as such.
-void OpenOutput(TBlockFile& Output, const std::string& StoredName)
+void OpenOutput(TBlockFile& Output, const std::string& StoredName, const TNamesInTexts& Names)
 {
     try {
         Output.OpenWithoutEmptying(StoredName);
     } catch (const EInOutError& Failure) {
         if (Failure.Cause() == std::errc::too_many_symbolic_link_levels)
-            throw EConversionError(RefusalText::OutputIsSymbolicLink(StoredName));
+            throw EConversionError(RefusalText::OutputIsSymbolicLink(Names.Of(StoredName)));
         throw;
     }
 }
@@ -113,12 +114,12 @@ void OpenOutput(TBlockFile& Output, const std::string& StoredName)
 // checked on the open file before it is emptied; the open itself follows no symbolic
 // link and does not wait on a pipe.
 void RefuseUnsafeOutput(TBlockFile& Output, const std::string& StoredName, const TBlockFile& Resource,
-                        const TResourceHeader& Header)
+                        const TResourceHeader& Header, const TNamesInTexts& Names)
 {
     if (!Output.IsDiskFile())
-        throw EConversionError(RefusalText::OutputNotDiskFile(StoredName));
+        throw EConversionError(RefusalText::OutputNotDiskFile(Names.Of(StoredName)));
     if (IsTheResourceFile(Output, Resource, Header))
-        throw EConversionError(RefusalText::OutputIsResourceFile(StoredName));
+        throw EConversionError(RefusalText::OutputIsResourceFile(Names.Of(StoredName)));
 }
 
 // Copies the rest of Source in blocks, of the Expected bytes; returns the number of bytes
@@ -146,10 +147,11 @@ std::int64_t CopyRest(TBlockFile& Source, TBlockFile& Target, std::int64_t Expec
 
 // Another program cut the resource file short while it was read: the output lacks its
 // end, and must not pass for the carried file.
-void RefuseShrunkCopy(std::int64_t Copied, std::int64_t Expected, const std::string& StoredName)
+void RefuseShrunkCopy(std::int64_t Copied, std::int64_t Expected, const std::string& StoredName,
+                      const TNamesInTexts& Names)
 {
     if (Copied < Expected)
-        throw EConversionError(RefusalText::ResourceShrunk(StoredName, Expected, Copied));
+        throw EConversionError(RefusalText::ResourceShrunk(Names.Of(StoredName), Expected, Copied));
 }
 
 }  // namespace
@@ -179,6 +181,7 @@ std::optional<TWrittenFile> ConvertResource(const std::string& FileName, bool Wr
 TWrittenFile ConvertResourceInLockedFolder(const std::string& FileName, bool WrapLines, const StatusSink& Status,
                                            const ProgressSink& Progress, const OutputClaim& Claim)
 {
+    const TNamesInTexts Names(FileName);
     TBlockFile Resource;
     Resource.OpenForReading(FileName);
     RefuseUnlessDiskFile(Resource, FileName);
@@ -186,12 +189,12 @@ TWrittenFile ConvertResourceInLockedFolder(const std::string& FileName, bool Wra
     const TResourceHeader Header = ReadHeader(Resource);
     std::string StoredName = StoredNameOf(Header);
     if (WrapLines)
-        RefuseTakenTemporaryName(StoredName, Resource);
+        RefuseTakenTemporaryName(StoredName, Resource, Names);
     Status(StoredName + " 出力中...");
 
     TBlockFile Output;
-    OpenOutput(Output, StoredName);
-    RefuseUnsafeOutput(Output, StoredName, Resource, Header);
+    OpenOutput(Output, StoredName, Names);
+    RefuseUnsafeOutput(Output, StoredName, Resource, Header, Names);
     if (Claim)
         Claim(StoredName, Output.Identity());
     Output.Empty();
@@ -200,9 +203,9 @@ TWrittenFile ConvertResourceInLockedFolder(const std::string& FileName, bool Wra
     const TFileIdentity Extracted = Output.Identity();
     Output.Close();
     Resource.Close();
-    RefuseShrunkCopy(Copied, Expected, StoredName);
+    RefuseShrunkCopy(Copied, Expected, StoredName, Names);
 
     if (WrapLines)
-        return WrapToLirraText(StoredName, Extracted, Progress);
+        return WrapToLirraText(StoredName, Extracted, Progress, Names);
     return TWrittenFile{StoredName, Extracted, Copied, {}};
 }

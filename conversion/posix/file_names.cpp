@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <string>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -107,4 +108,17 @@ std::optional<TFileIdentity> IdentityOfName(const std::string& Name)
         RaiseLastOSError();
     }
     return TFileIdentity{static_cast<std::uint64_t>(Status.st_dev), static_cast<std::uint64_t>(Status.st_ino)};
+}
+
+std::string CurrentFolderPath()
+{
+    // The path may be longer than any fixed buffer: grow until it fits.
+    std::string Path(256, '\0');
+    while (::getcwd(Path.data(), Path.size()) == nullptr) {
+        if (errno != ERANGE)
+            return {};
+        Path.resize(Path.size() * 2);
+    }
+    Path.resize(std::char_traits<char>::length(Path.c_str()));
+    return Path;
 }

@@ -6,7 +6,9 @@
 
 #include <windows.h>
 
+#include <exception>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -59,4 +61,21 @@ std::optional<TFileIdentity> IdentityOfName(const std::string& Name)
     }
     TOwnedHandle Owned(Opened);
     return IdentityOfHandle(Owned.get());
+}
+
+std::string CurrentFolderPath()
+{
+    const DWORD Needed = ::GetCurrentDirectoryW(0, nullptr);
+    if (Needed == 0)
+        return {};
+    std::wstring Path(Needed, L'\0');
+    const DWORD Length = ::GetCurrentDirectoryW(Needed, Path.data());
+    if (Length == 0 || Length >= Needed)
+        return {};
+    Path.resize(Length);
+    try {
+        return NarrowNameOrRaise(Path);
+    } catch (const std::exception&) {
+        return {};
+    }
 }

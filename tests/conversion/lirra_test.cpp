@@ -100,6 +100,49 @@ TEST_F(LirraWrapTest, LeftoverTemporaryFileStopsTheConversionBeforeAnyChange)
     EXPECT_TRUE(Status.Texts.empty());
 }
 
+// The refusal of a leftover temporary file names it with the current directory's path when
+// the resource file lies in another folder, so that the user looks where the file is; by
+// its name alone when the resource file lies here, however its name spells this folder.
+struct LeftoverCase {
+    const char* Case;
+    bool ResourceElsewhere;  // in the folder "res" below the current directory
+    bool FullPath;           // named by its full path rather than relatively
+    bool DotFolder;          // named as "./game.fx"
+    bool FolderShown;
+};
+
+void PrintTo(const LeftoverCase& Case, std::ostream* Out) { *Out << Case.Case; }
+
+class LeftoverNamed : public ScratchDirTest, public ::testing::WithParamInterface<LeftoverCase> {};
+
+TEST_P(LeftoverNamed, WithItsFolderWhereTheResourceFileIsElsewhere)
+{
+    const LeftoverCase& Case = GetParam();
+    std::filesystem::create_directories(Dir / "res");
+    const std::filesystem::path Folder = Case.ResourceElsewhere ? std::filesystem::path("res") : std::filesystem::path();
+    std::filesystem::path Resource = Folder / "game.fx";
+    if (Case.FullPath)
+        Resource = std::filesystem::current_path() / Resource;
+    else if (Case.DotFolder)
+        Resource = std::filesystem::path(".") / Resource;
+    WriteBytes(Utf8Of(Resource), ResourceBytes("OUT.TXT", "text"));
+    WriteBytes("tmp$$$OUT.TXT", "left by an earlier pass");
+    const std::string Shown =
+        Case.FolderShown ? Utf8Of(std::filesystem::current_path() / "tmp$$$OUT.TXT") : std::string("tmp$$$OUT.TXT");
+    StatusLog Status;
+    EXPECT_THROW_MSG(ConvertResource(Utf8Of(Resource), true, Status.Sink()), EConversionError,
+                     "一時ファイル「" + Shown + "」が残っています (前の Lirra 形式への変換が途中で終わったものです)。"
+                     "中身を確かめて、要らなければ削除してから変換し直してください");
+}
+
+INSTANTIATE_TEST_SUITE_P(Spellings, LeftoverNamed, ::testing::Values(
+    LeftoverCase{"BareNameHere", false, false, false, false},
+    LeftoverCase{"DotFolderHere", false, false, true, false},
+    LeftoverCase{"FullPathHere", false, true, false, false},
+    LeftoverCase{"RelativeNameElsewhere", true, false, false, true},
+    LeftoverCase{"FullPathElsewhere", true, true, false, true}),
+    [](const auto& Info) { return std::string(Info.param.Case); });
+
 TEST_F(LirraWrapTest, ResourceFileNamedLikeTheTemporaryFileSurvives)
 {
     const std::string Resource = ResourceBytes("OUT.TXT", Repeat(70, 'r'));

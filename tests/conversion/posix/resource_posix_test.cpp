@@ -34,6 +34,26 @@ TEST_F(ConvertResourceTest, SymbolicLinkUnderTheStoredNameIsNotFollowed)
     EXPECT_EQ(Status.Texts, (std::vector<std::string>{"OUT.BIN" + Progress, "GONE.BIN" + Progress}));
 }
 
+// A refusal names the output with the current directory's path when the resource file
+// lies in another folder; a link to the current directory is this folder.
+TEST_F(ConvertResourceTest, RefusalNamesTheOutputWithItsFolderWhenTheResourceIsElsewhere)
+{
+    fs::create_directories("res");
+    fs::create_directory_symlink(fs::current_path(), "here");
+    fs::create_symlink("victim", "OUT.BIN");
+    WriteBytes("res/a.fx", ResourceBytes("OUT.BIN", "attack"));
+    WriteBytes("a.fx", ResourceBytes("OUT.BIN", "attack"));
+    StatusLog Status;
+    const std::string Link = "はシンボリックリンクです (リンク先は上書きしません)";
+    EXPECT_THROW_MSG(ConvertResource("res/a.fx", false, Status.Sink()), EConversionError,
+                     "出力ファイル「" + Utf8Of(fs::current_path() / "OUT.BIN") + "」" + Link);
+    EXPECT_THROW_MSG(ConvertResource("here/a.fx", false, Status.Sink()), EConversionError,
+                     "出力ファイル「OUT.BIN」" + Link);
+    EXPECT_THROW_MSG(ConvertResource("here/../" + Utf8Of(fs::current_path().filename()) + "/a.fx", false,
+                                     Status.Sink()),
+                     EConversionError, "出力ファイル「OUT.BIN」" + Link);
+}
+
 TEST_F(ConvertResourceTest, PipeUnderTheStoredNameIsRefusedRatherThanWrittenInto)
 {
     ASSERT_EQ(mkfifo("OUT.BIN", 0666), 0);
