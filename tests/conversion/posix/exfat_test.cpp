@@ -99,7 +99,7 @@ struct SpellingCase {
     const char* Case;
     std::string OnDisk;       // the resource file's name on the stick, in folder "sub"
     std::string Stored;       // the name its header stores, in Shift-JIS
-    std::string Shown;        // that name in UTF-8, as the refusal names it
+    std::string Shown;        // that name in UTF-8, as the refusal names it; "@" is the stick
     std::string Named;        // how the conversion is given the resource file; "@" is the stick
     std::string Current;      // the current directory; "@" is the stick
 };
@@ -122,7 +122,7 @@ TEST_P(ExfatSpelling, TheResourceFileUnderAnotherSpellingIsRefusedAndSurvives)
     fs::current_path(OnStick(GetParam().Current, Mount));
     StatusLog Status;
     EXPECT_THROW_MSG(ConvertResource(OnStick(GetParam().Named, Mount), false, Status.Sink()), EConversionError,
-                     "出力ファイル「" + GetParam().Shown + "」は変換中のリソースファイルそのものです");
+                     "出力ファイル「" + OnStick(GetParam().Shown, Mount) + "」は変換中のリソースファイルそのものです");
     Remount();
     EXPECT_EQ(ReadBytes("sub/" + GetParam().OnDisk), Contents);
     fs::current_path("sub");
@@ -133,8 +133,10 @@ INSTANTIATE_TEST_SUITE_P(Spellings, ExfatSpelling, ::testing::Values(
     SpellingCase{"StoredInUpperCase", "x.fx", "X.FX", "X.FX", "x.fx", "@/sub"},
     SpellingCase{"ByItsFullPath", "x.fx", "X.FX", "X.FX", "@/sub/x.fx", "@/sub"},
     SpellingCase{"TypedInAnotherCase", "B.fx", "B.fx", "B.fx", "b.fx", "@/sub"},
-    SpellingCase{"FolderSpeltInAnotherCase", "X.fx", "x.fx", "x.fx", "@/SUB/X.fx", "@/sub"},
-    SpellingCase{"ThroughALinkFromElsewhere", "Y.fx", "y.fx", "y.fx", "@/../link.fx", "@/sub"},
+    // Named from another folder, or through a spelling of this one that the file system
+    // gives an identity of its own: the refusal names the output by its full path.
+    SpellingCase{"FolderSpeltInAnotherCase", "X.fx", "x.fx", "@/sub/x.fx", "@/SUB/X.fx", "@/sub"},
+    SpellingCase{"ThroughALinkFromElsewhere", "Y.fx", "y.fx", "@/sub/y.fx", "@/../link.fx", "@/sub"},
     SpellingCase{"FullWidthLetters", "ｘ.fx", "\x82\x77.fx", "Ｘ.fx", "ｘ.fx", "@/sub"}),
     [](const auto& Info) { return std::string(Info.param.Case); });
 

@@ -187,8 +187,10 @@ TEST_P(SecondView, OfTheResourceFileIsRefusedAndTheFileStays)
     const fs::path Named = (GetParam().NamedThroughView ? View : Folder) / "r.fx";
     fs::current_path(GetParam().NamedThroughView ? Folder : View);
     StatusLog Status;
+    // The resource file is named in another folder, so the text names the output by its
+    // full path in the current directory.
     EXPECT_THROW_MSG(ConvertResource(Named.string(), GetParam().Wrap, Status.Sink()), EConversionError,
-                     "出力ファイル「r.fx」は変換中のリソースファイルそのものです");
+                     "出力ファイル「" + (fs::current_path() / "r.fx").string() + "」は変換中のリソースファイルそのものです");
     EXPECT_TRUE(ReadBytes(Named.string()) == Contents) << "the resource file was changed";
     EXPECT_EQ(FilesHere(), std::set<std::string>{"r.fx"});
 }
@@ -381,7 +383,7 @@ TEST_F(SshfsTest, TheResourceFileThroughTheOtherViewIsRefusedAndStays)
     fs::current_path(View);
     StatusLog Status;
     EXPECT_THROW_MSG(ConvertResource((Folder / "r.fx").string(), false, Status.Sink()), EConversionError,
-                     "出力ファイル「r.fx」は変換中のリソースファイルそのものです");
+                     "出力ファイル「" + (fs::current_path() / "r.fx").string() + "」は変換中のリソースファイルそのものです");
     EXPECT_TRUE(ReadBytes((Folder / "r.fx").string()) == Contents);
 }
 
