@@ -73,6 +73,11 @@ std::string NotConverted(const std::string& File, const std::string& Text)
     return File + ": " + Text + "\n";
 }
 
+std::string NoteOn(const std::string& File, const std::string& Note)
+{
+    return NotConverted(File, Note);
+}
+
 std::string Stopped(const std::string& File, const std::string& Text, const std::string& Folder)
 {
     return File + ": " + Text + " (出力先のフォルダー: " + Folder + ")\n";

@@ -25,6 +25,9 @@ std::string WaitingForFolder();
 
 // A file that was not converted, as "FILE: text".
 std::string NotConverted(const std::string& File, const std::string& Text);
+// What the user should know of a file converted well (a text cut at a byte 26), in the
+// same form; it does not change the exit status.
+std::string NoteOn(const std::string& File, const std::string& Note);
 // A file stopped by Ctrl+C: its text, and the folder that holds what it wrote.
 std::string Stopped(const std::string& File, const std::string& Text, const std::string& Folder);
 // Stopped before any file had begun to write.

@@ -128,6 +128,8 @@ private:
         case TOutcome::Converted:
             if (Arguments.Verbose)
                 WriteToOutput(ConsoleText::Written(OutputAsReached(Outcome.OutputName), Outcome.OutputSize));
+            if (!Outcome.Note.empty())
+                WriteToError(ConsoleText::NoteOn(File, Outcome.Note));
             break;
         case TOutcome::Stopped:
             WriteToError(ConsoleText::Stopped(File, Outcome.Text, Utf8Of(std::filesystem::current_path())));

@@ -82,6 +82,7 @@ const std::string A = ResourceBytes("A.BIN", "alpha");
 const std::string B = ResourceBytes("B.BIN", "bee");
 const std::string SameAsA = ResourceBytes("A.BIN", "another alpha");
 const std::string Long = ResourceBytes("LONG.TXT", std::string(120, 'x'));
+const std::string Cut = ResourceBytes("CUT.TXT", "abc\x1Atail");
 
 INSTANTIATE_TEST_SUITE_P(Runs, ProgramRun, ::testing::Values(
     RunCase{"SeveralFilesQuietly", {{"a.fx", A}, {"b.fx", B}}, {}, {"a.fx", "b.fx"}, 0, "", "",
@@ -106,6 +107,11 @@ INSTANTIATE_TEST_SUITE_P(Runs, ProgramRun, ::testing::Values(
             "pellam-convert: 出力先のフォルダー「nowhere」に移れません: ファイルが見つかりません\n", {}},
     RunCase{"LirraText", {{"long.fx", Long}}, {}, {"--lirra", "-v", "long.fx"}, 0, "LONG.TXT: 124 バイト\n", "",
             {{"LONG.TXT", ReferenceWrap(std::string(120, 'x'))}}},
+    RunCase{"LirraTextCutAtAByte26IsConvertedWithANote", {{"cut.fx", Cut}}, {}, {"--lirra", "-v", "cut.fx"}, 0,
+            "CUT.TXT: 3 バイト\n",
+            "cut.fx: Lirra 形式のテキストは Ctrl+Z (0x1A) で終わっています。抽出したファイルのオフセット 3 の 0x1A "
+            "から後ろの 5 バイトはテキストに入っていません\n",
+            {{"CUT.TXT", "abc"}}},
     RunCase{"NameOutsideCodePage932", {{"한국어.fx", B}}, {}, {"한국어.fx"}, 0, "", "", {{"B.BIN", "bee"}}},
     RunCase{"DoubleDashEndsTheOptions", {{"-v.fx", B}}, {}, {"--", "-v.fx"}, 0, "", "", {{"B.BIN", "bee"}}},
     RunCase{"ABadOption", {{"a.fx", A}}, {}, {"--lira", "a.fx"}, 2, "",
