@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,12 @@ struct ParseCase {
     std::vector<std::string> Arguments;
     std::string Summary;
 };
+
+void PrintTo(const ParseCase& Case, std::ostream* Out)
+{
+    for (const std::string& Argument : Case.Arguments)
+        *Out << '[' << Argument << ']';
+}
 
 class Arguments : public ::testing::TestWithParam<ParseCase> {};
 
