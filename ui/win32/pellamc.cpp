@@ -210,7 +210,13 @@ INT_PTR TPellam_Main::Respond(UINT Message, WPARAM WParam, LPARAM LParam)
         SetWindowLongPtrW(Form, DWLP_MSGRESULT, TRUE);
         return TRUE;
     case WM_CLOSE:
-        DestroyWindow(Form);
+        // A close sent by another program (WM_CLOSE, or the system menu's close, which
+        // comes as WM_CLOSE) reaches the form during a conversion's breath: it is kept
+        // until the conversion has ended, as a posted one is.
+        if (Converting)
+            CloseRequested = true;
+        else
+            DestroyWindow(Form);
         return TRUE;
     case WM_DESTROY:
         Form = nullptr;

@@ -17,9 +17,11 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -584,6 +586,59 @@ TEST_F(PellamcTest, ANoteOnAGoodConversionShowsTheWarningBox)
     EXPECT_EQ(ReadBytes(Folder.Path() / "HELLO.TXT"), std::string(56, 'x') + "\r\n" + std::string(4, 'x'));
     EXPECT_EQ(SendMessageW(Control(IDC_FILENAME), CB_GETCOUNT, 0, 0), 1) << "the file converted is listed";
 }
+
+struct TSentCloseCase {
+    const char* Name;
+    UINT Message;
+    WPARAM WParam;
+};
+
+class PellamcSentCloseTest : public PellamcTest, public testing::WithParamInterface<TSentCloseCase> {};
+
+// A close that another program sends in the middle of a conversion reaches the form while
+// the conversion breathes: it is kept, the form stays until the file is written whole, and
+// then it closes.
+TEST_P(PellamcSentCloseTest, TheFormClosesOnlyOnceTheConversionHasEnded)
+{
+    TTemporaryFolder Folder;
+    ASSERT_TRUE(SetCurrentDirectoryW(Folder.Path().c_str()));
+    // Long enough to take several breaths, even on a fast machine.
+    const std::string Carried(std::size_t(96) << 20, '\0');
+    WriteResource(Folder.Path() / "big.fx", "BIG.BIN", Carried);
+    SetWindowTextW(Control(IDC_FILENAME), L"big.fx");
+    const HWND Window = Form->Handle();
+    const std::filesystem::path Output = Folder.Path() / "BIG.BIN";
+
+    std::atomic<bool> Ended = false;
+    std::atomic<bool> Answered = false;
+    std::thread Closer([&] {
+        while (!Ended && !std::filesystem::exists(Output))
+            Sleep(1);
+        DWORD_PTR Result = 0;
+        // Answered only from a breath of the conversion: after it, the test pumps no
+        // messages until this thread has ended.
+        Answered = !Ended && SendMessageTimeoutW(Window, GetParam().Message, GetParam().WParam, 0, SMTO_NORMAL,
+                                                 3000, &Result) != 0;
+    });
+    SendMessageW(Window, WM_COMMAND, MAKEWPARAM(IDC_BUTTON1, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(Control(IDC_BUTTON1)));
+    const bool StoodTheConversion = IsWindow(Window) != FALSE;
+    Ended = true;
+    Closer.join();
+    ASSERT_TRUE(Answered) << "the close was not sent during the conversion; make the file longer";
+    EXPECT_TRUE(StoodTheConversion) << "the form was destroyed in the middle of the conversion";
+    EXPECT_EQ(std::filesystem::file_size(Output), Carried.size());
+
+    MSG Message;
+    while (IsWindow(Window) && PeekMessageW(&Message, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessageW(&Message);
+    EXPECT_FALSE(IsWindow(Window)) << "the form did not close after the conversion";
+}
+
+INSTANTIATE_TEST_SUITE_P(Requests, PellamcSentCloseTest,
+                         testing::Values(TSentCloseCase{"Close", WM_CLOSE, 0},
+                                         TSentCloseCase{"SystemMenuClose", WM_SYSCOMMAND, SC_CLOSE}),
+                         [](const testing::TestParamInfo<TSentCloseCase>& Info) { return std::string(Info.param.Name); });
 
 TEST_F(PellamcTest, AFailureShowsTheStopBoxAndTheFormGoesOn)
 {
