@@ -37,6 +37,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <limits>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -233,6 +234,9 @@ TPellam_Main::TPellam_Main(QWidget* Parent) : QMainWindow(Parent), Form(std::mak
     setAcceptDrops(true);
     Form->filename->lineEdit()->setAcceptDrops(false);
     Form->filename->lineEdit()->setAccessibleName(Form->filename->accessibleName());
+    // A list of many files chosen together is longer than a line edit holds by default
+    // (32767 characters); cut, it would convert only the files before the cut.
+    Form->filename->lineEdit()->setMaxLength(std::numeric_limits<int>::max());
 
     connect(Form->FileSelect, &QPushButton::clicked, this, [this] { HandleEvent([this] { FileSelectClick(); }); });
     connect(Form->Button1, &QPushButton::clicked, this, [this] { ConvertAndCloseIfAsked(); });

@@ -511,6 +511,38 @@ private slots:
         QCOMPARE(filename->count(), 1);
     }
 
+    // A list of more names than a line edit holds by default (32767 characters) goes into
+    // the name box whole, and every file of it is converted.
+    void aLongListIsHeldWhole()
+    {
+        constexpr int Count = 2100;
+        QStringList Paths;
+        QStringList Quoted;
+        for (int Index = 0; Index < Count; ++Index) {
+            const QString Number = QString::number(Index).rightJustified(4, u'0');
+            const QString Name = u"resource-of-the-list-"_s + Number + u".fx"_s;
+            QVERIFY(WriteFile(Name, ResourceFile(("R" + Number + ".TXT").toUtf8(), Number.toUtf8())));
+            Paths.append(QDir(Work->path()).filePath(Name));
+            Quoted.append(u'"' + Name + u'"');
+        }
+        const QString List = Quoted.join(u' ');
+        QVERIFY(List.size() > 32767);
+
+        Form->OpenFiles(Paths);
+        QVERIFY2(filename->currentText() == List, qPrintable(u"the name box holds %1 of the list's %2 characters"_s
+                                                                  .arg(filename->currentText().size())
+                                                                  .arg(List.size())));
+
+        TModalWatch Watch;
+        QTest::mouseClick(Button1, Qt::LeftButton);
+        QVERIFY2(Watch.Seen().isEmpty(), qPrintable(Watch.Seen().value(0).Text));
+        QCOMPARE(Form->StatusText(), Credit());
+        for (int Index = 0; Index < Count; ++Index) {
+            const QString Number = QString::number(Index).rightJustified(4, u'0');
+            QCOMPARE(ReadFile(u"R"_s + Number + u".TXT"_s), Number.toUtf8());
+        }
+    }
+
     void altCPressesConvert()
     {
         QVERIFY(WriteFile("game.fx", ResourceFile("HELLO.TXT", Carried)));
