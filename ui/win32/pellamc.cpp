@@ -240,6 +240,9 @@ void TPellam_Main::Initialize()
     LayOutControls();
     TakePictures();
 
+    // A list of many files chosen together is longer than an edit control lets the user
+    // type by default (32767 characters): no limit, so that the list can be typed on.
+    SendMessageW(filename, CB_LIMITTEXT, 0, 0);
     SendMessageW(St, SB_SIMPLE, TRUE, 0);
     SetStatusText(CreditLine);
     CheckDlgButton(Form, IDC_LIRRATEXT, BST_UNCHECKED);

@@ -640,6 +640,48 @@ INSTANTIATE_TEST_SUITE_P(Requests, PellamcSentCloseTest,
                                          TSentCloseCase{"SystemMenuClose", WM_SYSCOMMAND, SC_CLOSE}),
                          [](const testing::TestParamInfo<TSentCloseCase>& Info) { return std::string(Info.param.Name); });
 
+// A list of more names than an edit control takes by default (32767 characters) goes into
+// the name box whole, every file of it is converted, and the user can type on after it.
+TEST_F(PellamcTest, ALongListIsHeldWholeAndConverted)
+{
+    TTemporaryFolder Folder;
+    ASSERT_TRUE(SetCurrentDirectoryW(Folder.Path().c_str()));
+    constexpr int Count = 300;
+    std::vector<std::wstring> Paths;
+    std::wstring List;
+    for (int Index = 0; Index < Count; ++Index) {
+        const std::string Number = std::string(Index < 10 ? "00" : Index < 100 ? "0" : "") + std::to_string(Index);
+        const std::wstring Name = L"a-resource-file-with-a-rather-long-name-in-a-list-of-many-chosen-at-once-from-one-folder-of-the-disk-" +
+                                  std::wstring(Number.begin(), Number.end()) + L".fx";
+        WriteResource(Folder.Path() / Name, "R" + Number + ".TXT", Number);
+        Paths.push_back((Folder.Path() / Name).wstring());
+        List += (List.empty() ? L"\"" : L" \"") + Name + L"\"";
+    }
+    ASSERT_GT(List.size(), 32767u);
+
+    Form->OpenFiles(Paths);
+    const std::wstring Held = WindowText(Control(IDC_FILENAME));
+    ASSERT_TRUE(Held == List) << "the name box holds " << Held.size() << " of the list's " << List.size()
+                              << " characters";
+    const std::optional<TSeenBox> Box = WatchForBox(ApplicationTitle(), [this] {
+        SendMessageW(Form->Handle(), WM_COMMAND, MAKEWPARAM(IDC_BUTTON1, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(Control(IDC_BUTTON1)));
+    });
+    EXPECT_FALSE(Box) << "an error box: " << Utf8ReplacingInvalid(Box->Text);
+    for (int Index = 0; Index < Count; ++Index) {
+        const std::string Number = std::string(Index < 10 ? "00" : Index < 100 ? "0" : "") + std::to_string(Index);
+        ASSERT_EQ(ReadBytes(Folder.Path() / ("R" + Number + ".TXT")), Number);
+    }
+
+    COMBOBOXINFO Parts{};
+    Parts.cbSize = sizeof Parts;
+    ASSERT_TRUE(GetComboBoxInfo(Control(IDC_FILENAME), &Parts));
+    const auto End = static_cast<WPARAM>(List.size());
+    SendMessageW(Parts.hwndItem, EM_SETSEL, End, static_cast<LPARAM>(End));
+    SendMessageW(Parts.hwndItem, WM_CHAR, L'x', 0);
+    EXPECT_EQ(WindowText(Control(IDC_FILENAME)).size(), List.size() + 1) << "a key typed after the list was refused";
+}
+
 TEST_F(PellamcTest, AFailureShowsTheStopBoxAndTheFormGoesOn)
 {
     TTemporaryFolder Folder;
