@@ -52,6 +52,35 @@ screen_part() { # X Y WIDTH HEIGHT FILE
     fail "could not read the screen (xwd and netpbm: scripts/install-deps.sh)"
 }
 
+# The form's parts on the screen, for its client area's upper-left corner at X Y: the
+# status bar, and the buttons with the check box's row (what a conversion does not change;
+# the name box's caret blinks).
+form_status_bar() { screen_part "$1" $(($2 + 43)) 333 19 "$3"; } # X Y FILE
+form_controls() { # X Y FILE
+  screen_part $(($1 + 253)) "$2" 80 26 "$3.buttons"
+  screen_part "$1" $(($2 + 26)) 333 17 "$3.option"
+  cat "$3.buttons" "$3.option" >"$3"
+}
+
+# Covers the form at X Y for a second with COVER-TOOL (tests/ui/cover_window.cpp) and
+# uncovers it: the form shows its controls as in CONTROLS-BEFORE and its status text again
+# at once, or the check fails; unpainted, it would keep the cover's black. SHOT names the
+# screenshot of the uncovered form.
+form_paints_again_when_uncovered() { # COVER-TOOL X Y CONTROLS-BEFORE SHOT
+  local cover_pid
+  "$1" "$2" "$3" 333 62 1000 &
+  cover_pid=$!
+  sleep 0.5
+  form_status_bar "$2" "$3" "$work/status-covered.pnm"
+  wait "$cover_pid"
+  sleep 0.3
+  form_controls "$2" "$3" "$work/controls-uncovered.pnm"
+  form_status_bar "$2" "$3" "$work/status-uncovered.pnm"
+  shot "$5"
+  cmp -s "$4" "$work/controls-uncovered.pnm" || fail "the uncovered window did not paint its controls again"
+  ! cmp -s "$work/status-covered.pnm" "$work/status-uncovered.pnm" || fail "the uncovered status bar stayed blank"
+}
+
 # Starts Debian's openbox as the display's window manager and waits until it has taken the
 # display; it is ended with the session.
 start_window_manager() {

@@ -40,15 +40,7 @@ xdotool windowactivate --sync "$window"
 geometry=$(xwininfo -id "$window")
 field() { sed -n "s/^ *$1: *//p" <<<"$geometry"; }
 x=$(field 'Absolute upper-left X') y=$(field 'Absolute upper-left Y')
-# The buttons and the check box's row: what the conversion does not change (the name box's
-# caret blinks).
-controls() {
-  screen_part $((x + 253)) "$y" 80 26 "$1.buttons"
-  screen_part "$x" $((y + 26)) 333 17 "$1.option"
-  cat "$1.buttons" "$1.option" >"$1"
-}
-status_bar() { screen_part "$x" $((y + 43)) 333 19 "$1"; }
-controls "$work/controls-idle.pnm"
+form_controls "$x" "$y" "$work/controls-idle.pnm"
 
 focus_at "$window" 100 14
 type_name big.fx
@@ -66,26 +58,14 @@ done
 
 # Past a second the share done is shown, and it moves on: the status bar is painted anew.
 while (($(ms_since_start) < 1500)); do sleep 0.05; done
-status_bar "$work/status-1.pnm"
+form_status_bar "$x" "$y" "$work/status-1.pnm"
 shot long-conversion-share
 sleep 0.6
-status_bar "$work/status-2.pnm"
+form_status_bar "$x" "$y" "$work/status-2.pnm"
 ! cmp -s "$work/status-1.pnm" "$work/status-2.pnm" || fail "the status bar did not change during the conversion"
 
-# Covered and uncovered, the window shows its controls and its status text again at once;
-# unpainted, it would keep the cover's black.
-"$cover_window" "$x" "$y" 333 62 1000 &
-cover_pid=$!
-sleep 0.5
-status_bar "$work/status-covered.pnm"
-wait "$cover_pid"
-sleep 0.3
-controls "$work/controls-uncovered.pnm"
-status_bar "$work/status-uncovered.pnm"
-shot long-conversion-uncovered
-cmp -s "$work/controls-idle.pnm" "$work/controls-uncovered.pnm" ||
-  fail "the uncovered window did not paint its controls again"
-! cmp -s "$work/status-covered.pnm" "$work/status-uncovered.pnm" || fail "the uncovered status bar stayed blank"
+# Covered and uncovered, the window shows its controls and its status text again at once.
+form_paints_again_when_uncovered "$cover_window" "$x" "$y" "$work/controls-idle.pnm" long-conversion-uncovered
 
 # A close asked for now waits for the end of the conversion, and then the program ends.
 (($(size_of "$big") < big_size)) || fail "the conversion ended before the close; make it longer"

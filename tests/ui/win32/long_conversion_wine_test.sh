@@ -50,16 +50,8 @@ xdotool windowactivate --sync "$window"
 geometry=$(xwininfo -id "$window")
 field() { sed -n "s/^ *$1: *//p" <<<"$geometry"; }
 x=$(field 'Absolute upper-left X') y=$(field 'Absolute upper-left Y')
-status_bar() { screen_part "$x" $((y + 43)) 333 19 "$1"; }
-# The buttons and the check box's row: what the conversion does not change (the name box's
-# caret blinks).
-controls() {
-  screen_part $((x + 253)) "$y" 80 26 "$1.buttons"
-  screen_part "$x" $((y + 26)) 333 17 "$1.option"
-  cat "$1.buttons" "$1.option" >"$1"
-}
 sleep 0.5
-controls "$work/controls-idle.pnm"
+form_controls "$x" "$y" "$work/controls-idle.pnm"
 
 # A list of two: the long file first, then a short one.
 printf small >"$work/res/small"
@@ -73,26 +65,14 @@ shot long-conversion-begun-wine
 wine "$probe" "$title" "$probe_seconds" >"$work/probe.out" 2>"$work/probe.err" ||
   fail "the window looked hung during the conversion: $(cat "$work/probe.err")"
 (($(size_of "$big") < big_size)) || fail "the conversion ended while it was watched; make it longer"
-status_bar "$work/status-1.pnm"
+form_status_bar "$x" "$y" "$work/status-1.pnm"
 shot long-conversion-share-wine
 sleep 1
-status_bar "$work/status-2.pnm"
+form_status_bar "$x" "$y" "$work/status-2.pnm"
 ! cmp -s "$work/status-1.pnm" "$work/status-2.pnm" || fail "the status bar on the screen did not change"
 
-# Covered and uncovered, the window shows its controls and its status text again at once;
-# unpainted, it would keep the cover's black.
-"$work/cover_window" "$x" "$y" 333 62 1000 &
-cover_pid=$!
-sleep 0.5
-status_bar "$work/status-covered.pnm"
-wait "$cover_pid"
-sleep 0.3
-controls "$work/controls-uncovered.pnm"
-status_bar "$work/status-uncovered.pnm"
-shot long-conversion-uncovered-wine
-cmp -s "$work/controls-idle.pnm" "$work/controls-uncovered.pnm" ||
-  fail "the uncovered window did not paint its controls again"
-! cmp -s "$work/status-covered.pnm" "$work/status-uncovered.pnm" || fail "the uncovered status bar stayed blank"
+# Covered and uncovered, the window shows its controls and its status text again at once.
+form_paints_again_when_uncovered "$work/cover_window" "$x" "$y" "$work/controls-idle.pnm" long-conversion-uncovered-wine
 (($(size_of "$big") < big_size)) || fail "the conversion ended before the window was uncovered; make it longer"
 
 tr -d '\r' <"$work/probe.out" >"$work/texts"
