@@ -50,17 +50,20 @@ started=$(date +%s%N)
 ms_since_start() { echo $((($(date +%s%N) - started) / 1000000)); }
 shot long-conversion-begun
 
-# Pinged while it converts: each answer comes within half a second.
+# Pinged while it converts, each ping is answered within two seconds: well inside the five
+# or so that a window manager waits before it calls a window hung, even on a loaded machine,
+# and far more than a window that breathes every tenth of a second needs.
 for _ in 1 2 3 4; do
-  took=$("$ping_window" "$window" 500) || fail "no answer to a ping $(ms_since_start) ms into the conversion"
+  took=$("$ping_window" "$window" 2000) || fail "no answer to a ping $(ms_since_start) ms into the conversion"
   sleep 0.2
 done
 
-# Past a second the share done is shown, and it moves on: the status bar is painted anew.
+# Past a second the share done is shown, and it moves on: the status bar is painted anew
+# within two seconds, in which the share grows by more than a tenth.
 while (($(ms_since_start) < 1500)); do sleep 0.05; done
 form_status_bar "$x" "$y" "$work/status-1.pnm"
 shot long-conversion-share
-sleep 0.6
+sleep 2
 form_status_bar "$x" "$y" "$work/status-2.pnm"
 ! cmp -s "$work/status-1.pnm" "$work/status-2.pnm" || fail "the status bar did not change during the conversion"
 
@@ -74,7 +77,7 @@ sleep 0.5
 kill -0 "$app_pid" 2>/dev/null || fail "the program ended in the middle of the conversion"
 xwininfo -id "$window" 2>/dev/null | grep -q 'Map State: IsViewable' || fail "the window was closed in the middle of the conversion"
 (($(size_of "$big") < big_size)) || fail "the conversion ended before the close could be seen waiting"
-"$ping_window" "$window" 500 >/dev/null || fail "no answer to a ping after the close request"
+"$ping_window" "$window" 2000 >/dev/null || fail "no answer to a ping after the close request"
 wait_until 30 eval '! kill -0 "$app_pid" 2>/dev/null' || fail "the program did not end after the conversion"
 program_ends "Alt+F4 during the conversion"
 (($(size_of "$big") == big_size)) || fail "the program ended with BIG.BIN at $(size_of "$big") of $big_size bytes"

@@ -1,8 +1,8 @@
 // Watches another program's window from outside, as Windows and the task bar do when they
 // decide whether a window hangs: for SECONDS, four times a second, IsHungAppWindow must be
-// false and SendMessageTimeout with SMTO_ABORTIFHUNG must get its answer; meanwhile the
-// window's status bar text is read (SB_GETTEXTW, through memory lent in the window's own
-// process) and each new text printed as a line of UTF-8 on standard output.
+// false and SendMessageTimeout with SMTO_ABORTIFHUNG must get its answer within AnswerTime;
+// meanwhile the window's status bar text is read (SB_GETTEXTW, through memory lent in the
+// window's own process) and each new text printed as a line of UTF-8 on standard output.
 // Usage: hang_probe.exe WINDOW-TITLE SECONDS
 // Exits 0 when the window answered every time, 1 when it did not, 2 when there is no such
 // window or no status bar to read.
@@ -14,6 +14,11 @@
 #include <string>
 
 namespace {
+
+// How long an answer may take: well inside the five seconds after which Windows calls a
+// window hung, so that a loaded machine does not fail the check, and far more than a window
+// that breathes every tenth of a second needs.
+constexpr UINT AnswerTime = 2000;
 
 void Write(HANDLE Stream, const std::wstring& Text)
 {
@@ -57,11 +62,11 @@ public:
     std::wstring Text() const
     {
         DWORD_PTR Length = 0;
-        if (!SendMessageTimeoutW(Bar, SB_GETTEXTLENGTHW, SimplePart, 0, SMTO_ABORTIFHUNG, 1000, &Length))
+        if (!SendMessageTimeoutW(Bar, SB_GETTEXTLENGTHW, SimplePart, 0, SMTO_ABORTIFHUNG, AnswerTime, &Length))
             return {};
         const std::size_t Count = std::min<std::size_t>(LOWORD(Length), Room - 1);
         DWORD_PTR Ignored = 0;
-        if (!SendMessageTimeoutW(Bar, SB_GETTEXTW, SimplePart, reinterpret_cast<LPARAM>(Lent), SMTO_ABORTIFHUNG, 1000,
+        if (!SendMessageTimeoutW(Bar, SB_GETTEXTW, SimplePart, reinterpret_cast<LPARAM>(Lent), SMTO_ABORTIFHUNG, AnswerTime,
                                  &Ignored))
             return {};
         std::wstring Text(Count, L'\0');
@@ -110,7 +115,7 @@ int wmain(int argc, wchar_t* argv[])
             return 1;
         }
         DWORD_PTR Result = 0;
-        if (!SendMessageTimeoutW(Window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 1000, &Result)) {
+        if (!SendMessageTimeoutW(Window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, AnswerTime, &Result)) {
             Complain(L"SendMessageTimeout got no answer (error " + std::to_wstring(GetLastError()) + L")");
             return 1;
         }

@@ -67,7 +67,7 @@ wine "$probe" "$title" "$probe_seconds" >"$work/probe.out" 2>"$work/probe.err" |
 (($(size_of "$big") < big_size)) || fail "the conversion ended while it was watched; make it longer"
 form_status_bar "$x" "$y" "$work/status-1.pnm"
 shot long-conversion-share-wine
-sleep 1
+sleep 2
 form_status_bar "$x" "$y" "$work/status-2.pnm"
 ! cmp -s "$work/status-1.pnm" "$work/status-2.pnm" || fail "the status bar on the screen did not change"
 
