@@ -68,4 +68,8 @@ private:
     std::intptr_t Handle = NoHandle;
     // Read right after the open; none for a pipe or device that has no identity to read.
     std::optional<TFileIdentity> IdentityAtOpen;
+    // POSIX: whether the open file is a plain file, read with the identity; what a
+    // descriptor denotes never changes while it is open, so it is asked once.
+    bool PlainFileAtOpen = false;
+    void NoteWhatWasOpened();  // POSIX: reads both right after an open
 };

@@ -32,15 +32,16 @@ TFileIdentity IdentityFromStatus(const struct stat& Status)
 
 // O_NONBLOCK makes the open of a pipe or device return at once instead of waiting for
 // the other end; on a plain file it changes nothing, and it is cleared again at once so
-// that a read or write on whatever was opened cannot fail with EAGAIN either.
+// that a read or write on whatever was opened cannot fail with EAGAIN either. Of the
+// flags that F_SETFL changes, the open sets O_NONBLOCK alone, so clearing them all
+// clears just that one, without asking for the flags first.
 int OpenWithoutWaiting(const std::string& Name, int Flags)
 {
     int Opened = RetryOnInterrupt(
         [&] { return ::open(Name.c_str(), Flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, NewFileMode); });
     if (Opened < 0)
         RaiseLastOSError();
-    int StatusFlags = ::fcntl(Opened, F_GETFL);
-    if (StatusFlags == -1 || ::fcntl(Opened, F_SETFL, StatusFlags & ~O_NONBLOCK) == -1) {
+    if (::fcntl(Opened, F_SETFL, 0) == -1) {
         int Errno = errno;
         ::close(Opened);
         errno = Errno;
@@ -62,7 +63,7 @@ void TSystemFile::OpenForReading(const std::string& Name)
     if (IsOpen())
         Close();
     Handle = OpenWithoutWaiting(Name, O_RDONLY);
-    IdentityAtOpen = IdentityFromStatus(StatusOf(Handle));
+    NoteWhatWasOpened();
 }
 
 void TSystemFile::OpenForWriting(const std::string& Name, TAccess Access)
@@ -70,7 +71,7 @@ void TSystemFile::OpenForWriting(const std::string& Name, TAccess Access)
     if (IsOpen())
         Close();
     Handle = OpenWithoutWaiting(Name, (Access == TAccess::ReadWrite ? O_RDWR : O_WRONLY) | O_CREAT | O_NOFOLLOW);
-    IdentityAtOpen = IdentityFromStatus(StatusOf(Handle));
+    NoteWhatWasOpened();
 }
 
 bool TSystemFile::CreateNew(const std::string& Name, TAccess Access)
@@ -87,13 +88,20 @@ bool TSystemFile::CreateNew(const std::string& Name, TAccess Access)
         RaiseLastOSError();
     }
     Handle = Opened;
-    IdentityAtOpen = IdentityFromStatus(StatusOf(Handle));
+    NoteWhatWasOpened();
     return true;
+}
+
+void TSystemFile::NoteWhatWasOpened()
+{
+    const struct stat Status = StatusOf(Handle);
+    IdentityAtOpen = IdentityFromStatus(Status);
+    PlainFileAtOpen = S_ISREG(Status.st_mode);
 }
 
 bool TSystemFile::IsDiskFile() const
 {
-    return S_ISREG(StatusOf(Handle).st_mode);
+    return PlainFileAtOpen;
 }
 
 void TSystemFile::Truncate()
@@ -143,6 +151,7 @@ void TSystemFile::Close()
     int Closing = DescriptorOf(Handle);
     Handle = NoHandle;
     IdentityAtOpen.reset();
+    PlainFileAtOpen = false;
     // close() must not be retried on EINTR: on Linux the descriptor is gone either way.
     if (::close(Closing) != 0 && errno != EINTR)
         RaiseLastOSError();
