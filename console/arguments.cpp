@@ -23,13 +23,16 @@ TConvertArguments Showing(TConvertArguments::TAction Action)
 
 }  // namespace
 
-TConvertArguments ParseConvertArguments(const std::vector<std::string>& Arguments)
+TConvertArguments ParseConvertArguments(const std::vector<std::string>& Arguments,
+                                        const std::set<std::size_t>& Unreadable)
 {
     TConvertArguments Parsed;
     bool OptionsEnded = false;
     for (std::size_t Index = 0; Index < Arguments.size(); ++Index) {
         const std::string& Argument = Arguments[Index];
         if (OptionsEnded || Argument.size() < 2 || Argument[0] != '-') {
+            if (Unreadable.contains(Index))
+                Parsed.UnreadableFiles.insert(Parsed.Files.size());
             Parsed.Files.push_back(Argument);
         } else if (Argument == "--") {
             OptionsEnded = true;
@@ -54,6 +57,7 @@ TConvertArguments ParseConvertArguments(const std::vector<std::string>& Argument
                         Parsed.OutputFolder = Arguments[++Index];
                     else
                         return UsageError(ConsoleText::FolderMissing());
+                    Parsed.OutputFolderUnreadable = Unreadable.contains(Index);
                     if (Parsed.OutputFolder->empty())
                         return UsageError(ConsoleText::FolderMissing());
                     break;

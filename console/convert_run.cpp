@@ -5,6 +5,7 @@
 #include "console/console_texts.h"
 #include "console/progress_line.h"
 #include "conversion/in_out_error.h"
+#include "conversion/refusal_texts.h"
 #include "conversion/resource_list.h"
 
 #include <exception>
@@ -58,7 +59,15 @@ public:
 
     int Run()
     {
-        std::vector<std::string> Files = Arguments.Files;
+        if (Arguments.OutputFolder && Arguments.OutputFolderUnreadable) {
+            WriteToError(ConsoleText::CannotEnterFolder(*Arguments.OutputFolder,
+                                                        RefusalText::UnreadableName(*Arguments.OutputFolder)));
+            return ExitStatus::NotAllConverted;
+        }
+        for (std::size_t Index = 0; Index < Arguments.Files.size(); ++Index)
+            if (!Arguments.UnreadableFiles.contains(Index))
+                Listed.push_back(Arguments.Files[Index]);
+        std::vector<std::string> Files = Listed;
         if (Arguments.OutputFolder) {
             // The files are named from the folder the program started in.
             const std::filesystem::path StartFolder = std::filesystem::current_path();
@@ -71,12 +80,16 @@ public:
                 return ExitStatus::NotAllConverted;
             }
         }
+        for (std::size_t Index : Arguments.UnreadableFiles) {
+            const std::string& File = Arguments.Files[Index];
+            WriteToError(ConsoleText::NotConverted(File, RefusalText::UnreadableName(File)));
+        }
+        bool AllConverted = Arguments.UnreadableFiles.empty();
         try {
-            const std::vector<TFileOutcome> Outcomes = ConvertResourceList(Files, Arguments.WrapLines, Sinks());
-            for (const TFileOutcome& Outcome : Outcomes)
-                if (Outcome.Outcome != TOutcome::Converted)
-                    return ExitStatus::NotAllConverted;
-            return ExitStatus::AllConverted;
+            if (!Files.empty())
+                for (const TFileOutcome& Outcome : ConvertResourceList(Files, Arguments.WrapLines, Sinks()))
+                    AllConverted = AllConverted && Outcome.Outcome == TOutcome::Converted;
+            return AllConverted ? ExitStatus::AllConverted : ExitStatus::NotAllConverted;
         } catch (const TStopAsked&) {
             if (!StopReported)
                 WriteToError(ConsoleText::StoppedBetweenFiles());
@@ -123,7 +136,7 @@ private:
     void Report(const TFileOutcome& Outcome)
     {
         Terminal.Clear();
-        const std::string& File = Arguments.Files[Current];
+        const std::string& File = Listed[Current];
         switch (Outcome.Outcome) {
         case TOutcome::Converted:
             if (Arguments.Verbose)
@@ -150,6 +163,8 @@ private:
 
     const TConvertArguments& Arguments;
     TStopRequests StopRequests;
+    // The files given to the conversion, as the user named them.
+    std::vector<std::string> Listed;
     std::optional<TProgressLine> Progress;
     TTerminalLine Terminal;
     std::size_t Current = 0;
@@ -159,9 +174,9 @@ private:
 
 }  // namespace
 
-int RunPellamConvert(const std::vector<std::string>& Arguments)
+int RunPellamConvert(const std::vector<std::string>& Arguments, const std::set<std::size_t>& Unreadable)
 {
-    const TConvertArguments Parsed = ParseConvertArguments(Arguments);
+    const TConvertArguments Parsed = ParseConvertArguments(Arguments, Unreadable);
     switch (Parsed.Action) {
     case TConvertArguments::TAction::ShowHelp:
         WriteToOutput(ConsoleText::Help());

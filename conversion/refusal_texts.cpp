@@ -155,6 +155,13 @@ std::string FolderBusy()
     return "このフォルダーでは別の変換が実行中です。その変換が終わってから、もう一度変換してください";
 }
 
+std::string UnreadableName(const std::string& Shown)
+{
+    return "ファイル名「" + Shown +
+           "」には文字として読めないバイトがあり、ウィンドウでは元の名前のまま扱えません"
+           " (別のファイルと取り違えるおそれがあります)。ファイル名を変えてから変換してください";
+}
+
 std::string WrittenEarlierInTheList(const std::string& StoredName, const std::string& EarlierFile,
                                     const std::string& LaterFile)
 {

@@ -46,6 +46,11 @@ std::string OutputNameTaken(const std::string& StoredName, const std::string& Te
 // The folder.
 std::string FolderBusy();
 
+// A name that came from outside (a command line, a drop) as something that is no text:
+// bytes that are not UTF-8, an unpaired UTF-16 surrogate. Shown is the name with U+FFFD
+// in their place, which may denote another file.
+std::string UnreadableName(const std::string& Shown);
+
 // A list of resource files: a later one that stores the name of an output an earlier one
 // wrote.
 std::string WrittenEarlierInTheList(const std::string& StoredName, const std::string& EarlierFile,

@@ -2,6 +2,8 @@
 
 #include "ui/name_list.h"
 
+#include "conversion/refusal_texts.h"
+
 #include <filesystem>
 
 namespace {
@@ -37,9 +39,7 @@ std::optional<std::string> RefusalOfUnreadableName(std::string_view Utf8Name)
     constexpr std::string_view ReplacementCharacter = "\xEF\xBF\xBD";
     if (Utf8Name.find(ReplacementCharacter) == std::string_view::npos)
         return std::nullopt;
-    return "ファイル名「" + std::string(Utf8Name) +
-           "」には文字として読めないバイトがあり、ウィンドウでは元の名前のまま扱えません"
-           " (別のファイルと取り違えるおそれがあります)。ファイル名を変えてから変換してください";
+    return RefusalText::UnreadableName(std::string(Utf8Name));
 }
 
 // On a POSIX system "link/.." is the folder above the link's target, not the folder that

@@ -2,6 +2,7 @@
 
 #include "conversion/in_out_error.h"
 #include "conversion/win32/wide_names.h"
+#include "conversion/win32/wide_text.h"
 
 #define WIN32_LEAN_AND_MEAN
 #ifndef NOMINMAX
@@ -39,19 +40,6 @@ BOOL WINAPI NoteStop(DWORD Event)
     }
 }
 
-// Invalid UTF-8 becomes U+FFFD: a text must reach the console even when a name in it is
-// malformed.
-std::wstring WideText(const std::string& Text)
-{
-    if (Text.empty())
-        return {};
-    const int Size = static_cast<int>(Text.size());
-    const int Wide = ::MultiByteToWideChar(CP_UTF8, 0, Text.data(), Size, nullptr, 0);
-    std::wstring Result(static_cast<std::size_t>(Wide), L'\0');
-    ::MultiByteToWideChar(CP_UTF8, 0, Text.data(), Size, Result.data(), Wide);
-    return Result;
-}
-
 // A console gets the text as UTF-16, whatever its code page; a file or a pipe gets the
 // UTF-8 bytes as they are.
 void WriteTo(DWORD Stream, const std::string& Text)
@@ -62,7 +50,7 @@ void WriteTo(DWORD Stream, const std::string& Text)
     DWORD Mode = 0;
     DWORD Written = 0;
     if (::GetConsoleMode(Handle, &Mode)) {
-        const std::wstring Wide = WideText(Text);
+        const std::wstring Wide = WideReplacingInvalid(Text);
         ::WriteConsoleW(Handle, Wide.data(), static_cast<DWORD>(Wide.size()), &Written, nullptr);
         return;
     }

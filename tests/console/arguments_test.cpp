@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -27,16 +29,18 @@ std::string Summary(const TConvertArguments& Parsed)
         Line += " lirra";
     if (Parsed.Verbose)
         Line += " verbose";
+    // "?" marks what came from an argument that was no text.
     if (Parsed.OutputFolder)
-        Line += " into[" + *Parsed.OutputFolder + "]";
-    for (const std::string& File : Parsed.Files)
-        Line += " <" + File + ">";
+        Line += std::string(" into") + (Parsed.OutputFolderUnreadable ? "?" : "") + "[" + *Parsed.OutputFolder + "]";
+    for (std::size_t Index = 0; Index < Parsed.Files.size(); ++Index)
+        Line += std::string(" <") + (Parsed.UnreadableFiles.contains(Index) ? "?" : "") + Parsed.Files[Index] + ">";
     return Line;
 }
 
 struct ParseCase {
     std::vector<std::string> Arguments;
     std::string Summary;
+    std::set<std::size_t> Unreadable = {};  // positions of the arguments that were no text
 };
 
 void PrintTo(const ParseCase& Case, std::ostream* Out)
@@ -49,7 +53,7 @@ class Arguments : public ::testing::TestWithParam<ParseCase> {};
 
 TEST_P(Arguments, ParseAsTheHelpSays)
 {
-    EXPECT_EQ(Summary(ParseConvertArguments(GetParam().Arguments)), GetParam().Summary);
+    EXPECT_EQ(Summary(ParseConvertArguments(GetParam().Arguments, GetParam().Unreadable)), GetParam().Summary);
 }
 
 INSTANTIATE_TEST_SUITE_P(CommandLines, Arguments, ::testing::Values(
@@ -74,6 +78,11 @@ INSTANTIATE_TEST_SUITE_P(CommandLines, Arguments, ::testing::Values(
     ParseCase{{"-vx", "a.fx"}, "error: 不明なオプションです: -x"},
     ParseCase{{"-h"}, "error: 不明なオプションです: -h"},
     ParseCase{{"a.fx", "-C"}, "error: -C には出力先のフォルダーを指定してください"},
-    ParseCase{{"-C", "", "a.fx"}, "error: -C には出力先のフォルダーを指定してください"}));
+    ParseCase{{"-C", "", "a.fx"}, "error: -C には出力先のフォルダーを指定してください"},
+    ParseCase{{"a.fx", "x.fx", "-v", "y.fx"}, "convert verbose <a.fx> <?x.fx> <y.fx>", {1}},
+    ParseCase{{"--", "-v", "-w"}, "convert <-v> <?-w>", {2}},
+    ParseCase{{"-C", "out", "a.fx"}, "convert into?[out] <a.fx>", {1}},
+    ParseCase{{"-Cout", "a.fx"}, "convert into?[out] <a.fx>", {0}},
+    ParseCase{{"-C", "out", "a.fx"}, "convert into[out] <?a.fx>", {2}}));
 
 }  // namespace

@@ -124,6 +124,27 @@ INSTANTIATE_TEST_SUITE_P(Runs, ProgramRun, ::testing::Values(
     RunCase{"Version", {{"a.fx", A}}, {}, {"--version", "a.fx"}, 0, std::string("pellam-convert ") + PELLAM_VERSION + "\n", "", {}}),
     [](const auto& Info) { return std::string(Info.param.Case); });
 
+#ifdef _WIN32
+// An argument that is no text, an unpaired surrogate (given here in the generalised UTF-8
+// that encodes it), is shown with U+FFFD in its place and converted neither as that name,
+// which a file may really hold, nor otherwise.
+const std::string UnpairedSurrogate = "\xED\xA0\x80";
+const std::string Replacement = "\xEF\xBF\xBD";
+const std::string Unreadable = "」には文字として読めないバイトがあり、ウィンドウでは元の名前のまま扱えません"
+                               " (別のファイルと取り違えるおそれがあります)。ファイル名を変えてから変換してください";
+
+INSTANTIATE_TEST_SUITE_P(WindowsRuns, ProgramRun, ::testing::Values(
+    RunCase{"AnUnpairedSurrogateIsNotTheReplacementCharacter", {{Replacement + ".fx", A}, {"b.fx", B}}, {},
+            {"-v", UnpairedSurrogate + ".fx", "b.fx"}, 1, "B.BIN: 3 バイト\n",
+            Replacement + ".fx: ファイル名「" + Replacement + ".fx" + Unreadable + "\n", {{"B.BIN", "bee"}}},
+    RunCase{"AnOutputFolderWithAnUnpairedSurrogate", {{"a.fx", A}}, {Replacement},
+            {"-C", UnpairedSurrogate, "a.fx"}, 1, "",
+            "pellam-convert: 出力先のフォルダー「" + Replacement + "」に移れません: ファイル名「" + Replacement +
+                Unreadable + "\n",
+            {}}),
+    [](const auto& Info) { return std::string(Info.param.Case); });
+#endif
+
 using ProgramTest = ScratchDirTest;
 
 TEST_F(ProgramTest, HelpIsJapaneseAndNamesEveryOption)

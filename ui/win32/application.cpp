@@ -2,7 +2,7 @@
 
 #include "ui/application_title.h"
 #include "ui/error_box_text.h"
-#include "ui/win32/wide_text.h"
+#include "conversion/win32/wide_text.h"
 
 #include <vector>
 

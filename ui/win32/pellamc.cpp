@@ -9,7 +9,7 @@
 #include "ui/progress_display.h"
 #include "ui/win32/pictures.h"
 #include "ui/win32/resource_ids.h"
-#include "ui/win32/wide_text.h"
+#include "conversion/win32/wide_text.h"
 
 #include "conversion/conversion_error.h"
 #include "conversion/resource.h"

@@ -26,13 +26,26 @@ struct TRunningProgram::TState {
 
 namespace {
 
+// UTF-8, or the generalised form that also encodes surrogates one by one (ED A0 80 for
+// U+D800), so that a test can hand the program an unpaired surrogate, as a Windows caller
+// may. Decoded here by hand: the system's conversion would turn that into U+FFFD.
 std::wstring WideOf(const std::string& Utf8)
 {
-    if (Utf8.empty())
-        return {};
-    const int Size = ::MultiByteToWideChar(CP_UTF8, 0, Utf8.data(), static_cast<int>(Utf8.size()), nullptr, 0);
-    std::wstring Wide(static_cast<std::size_t>(Size), L'\0');
-    ::MultiByteToWideChar(CP_UTF8, 0, Utf8.data(), static_cast<int>(Utf8.size()), Wide.data(), Size);
+    std::wstring Wide;
+    for (std::size_t At = 0; At < Utf8.size();) {
+        const auto Lead = static_cast<unsigned char>(Utf8[At]);
+        const std::size_t Length = Lead < 0x80 ? 1 : Lead < 0xE0 ? 2 : Lead < 0xF0 ? 3 : 4;
+        char32_t Code = Length == 1 ? Lead : Lead & (0x7F >> Length);
+        for (std::size_t Next = 1; Next < Length && At + Next < Utf8.size(); ++Next)
+            Code = (Code << 6) | (static_cast<unsigned char>(Utf8[At + Next]) & 0x3F);
+        At += Length;
+        if (Code >= 0x10000) {
+            Wide += static_cast<wchar_t>(0xD800 + ((Code - 0x10000) >> 10));
+            Wide += static_cast<wchar_t>(0xDC00 + ((Code - 0x10000) & 0x3FF));
+        } else {
+            Wide += static_cast<wchar_t>(Code);
+        }
+    }
     return Wide;
 }
 
