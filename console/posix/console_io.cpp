@@ -25,7 +25,7 @@ void WriteAll(int Descriptor, const std::string& Text)
         if (Written < 0 && errno == EINTR)
             continue;
         if (Written <= 0)
-            return;  // a closed pipe or a full disk: nothing more can be said there
+            return;  // a closed pipe (EPIPE) or a full disk: nothing more can be said there
         Next += Written;
         Left -= static_cast<std::size_t>(Written);
     }

@@ -1,9 +1,14 @@
 #include "console/convert_run.h"
 
+#include <csignal>
 #include <string>
 #include <vector>
 
 int main(int argc, char** argv)
 {
+    // A reader of standard output that has gone ("| head -1") must not end the run in the
+    // middle of the list: the write then fails with EPIPE, and the files are still
+    // converted.
+    std::signal(SIGPIPE, SIG_IGN);
     return RunPellamConvert(std::vector<std::string>(argv + 1, argv + argc));
 }
