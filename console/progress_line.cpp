@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -83,10 +84,8 @@ std::string ProgressLineText(const std::string& Status, const TProgress& Reached
     std::string Line = Status;
     if (Reached.Pass == TProgress::TPass::Wrap)
         Line += " Lirra 形式に変換中";
-    if (Reached.Total > 0) {
-        const std::int64_t Share = Reached.Done >= Reached.Total ? 100 : Reached.Done * 100 / Reached.Total;
-        Line.append(" ").append(std::to_string(Share)).append("%");
-    }
+    if (const std::optional<int> Share = ShareDone(Reached))
+        Line.append(" ").append(std::to_string(*Share)).append("%");
     Line.append(" ").append(Amount(static_cast<double>(Reached.Done)));
     Line.append(" / ").append(Amount(static_cast<double>(Reached.Total)));
     if (Seconds > 0)

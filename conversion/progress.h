@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 // How far a conversion has come, for a display of its progress.
 struct TProgress {
@@ -13,6 +14,11 @@ struct TProgress {
     std::int64_t Done = 0;
     std::int64_t Total = 0;
 };
+
+// The share of its Total that a pass has done, in whole per cent: 0 to 100, 100 only once
+// it has read all it expected (a source that grew is 100, not more). None when the Total
+// is not known: a file system that does not tell a file's size reports 0.
+std::optional<int> ShareDone(const TProgress& Progress);
 
 // Called at the start of each pass and after each block it moves. It may raise an
 // exception to stop the conversion right there: the files are closed, and what has been

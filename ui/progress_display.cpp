@@ -1,5 +1,6 @@
 #include "ui/progress_display.h"
 
+#include <optional>
 #include <utility>
 
 namespace {
@@ -9,22 +10,13 @@ constexpr char WrapPassLabel[] = "Lirra 形式";
 
 }  // namespace
 
-int ShareDone(const TProgress& Progress)
-{
-    if (Progress.Total <= 0 || Progress.Done >= Progress.Total)
-        return 100;
-    if (Progress.Done <= 0)
-        return 0;
-    // In floating point: Done * 100 could overflow for the largest sizes.
-    return static_cast<int>(static_cast<double>(Progress.Done) / static_cast<double>(Progress.Total) * 100.0);
-}
-
 std::string ProgressTextWithShare(const std::string& Text, const TProgress& Progress, TListPlace Place)
 {
-    std::string Shown = Text + ' ';
+    std::string Shown = Text;
     if (Progress.Pass == TProgress::TPass::Wrap)
-        Shown += std::string(WrapPassLabel) + ' ';
-    Shown += std::to_string(ShareDone(Progress)) + '%';
+        Shown += std::string(" ") + WrapPassLabel;
+    if (const std::optional<int> Share = ShareDone(Progress))
+        Shown += ' ' + std::to_string(*Share) + '%';
     if (Place.Count > 1)
         Shown += " (" + std::to_string(Place.Index) + '/' + std::to_string(Place.Count) + ')';
     return Shown;

@@ -15,13 +15,10 @@ struct TListPlace {
     std::size_t Count = 1;
 };
 
-// The share done of a pass, in whole per cent: 0 to 100, 100 only once the pass has read
-// all it expected (a source that grew is shown as 100, not more). An empty pass is done.
-int ShareDone(const TProgress& Progress);
-
 // Text, the progress text that the conversion set, with how far it has come behind it:
 // "GAME.BIN 出力中... 42%", in the wrap pass "GAME.BIN 出力中... Lirra 形式 42%", and for a
-// file of a list its place, "GAME.BIN 出力中... 42% (3/12)".
+// file of a list its place, "GAME.BIN 出力中... 42% (3/12)". No share while the size is not
+// known.
 std::string ProgressTextWithShare(const std::string& Text, const TProgress& Progress, TListPlace Place);
 
 // What a window shows and does while a conversion runs on its one thread, as the
