@@ -169,6 +169,55 @@ std::string WrittenEarlierInTheList(const std::string& StoredName, const std::st
            "から書き出したファイルです。上書きせずに残します (2 つのリソースファイルが同じ名前を格納しています)";
 }
 
+std::string NotResource()
+{
+    return "変換の対象ではありません";
+}
+
+namespace {
+
+const std::string Stopped = "変換を中断しました。";
+
+std::string StoppedOutput(const std::string& StoredName)
+{
+    return Stopped + Output(StoredName) + "は";
+}
+
+}  // namespace
+
+std::string StoppedBeforeAnyOutput()
+{
+    return Stopped + "このファイルからは何も書き出していません";
+}
+
+std::string StoppedInTheWrap(const std::string& StoredName, const std::string& TemporaryName)
+{
+    return StoppedOutput(StoredName) + " Lirra 形式への変換の途中で、不完全です。抽出したファイルは一時ファイル「" +
+           TemporaryName + "」に残っています";
+}
+
+std::string StoppedInTheCopy(const std::string& StoredName, std::int64_t Total, std::int64_t Done)
+{
+    return StoppedOutput(StoredName) + " " + std::to_string(Total) + " バイトのうち " + std::to_string(Done) +
+           " バイトまでしか書き出しておらず、不完全です";
+}
+
+std::string StoppedInTheCopyOfUnknownSize(const std::string& StoredName, std::int64_t Done)
+{
+    return StoppedOutput(StoredName) + " " + std::to_string(Done) +
+           " バイトまで書き出したところです。リソースファイルの大きさが分からないため、不完全かもしれません";
+}
+
+std::string StoppedBeforeTheWrap(const std::string& StoredName)
+{
+    return StoppedOutput(StoredName) + "抽出を終えたところで、Lirra 形式のテキストにはなっていません";
+}
+
+std::string StoppedWithTheOutputWhole(const std::string& StoredName)
+{
+    return StoppedOutput(StoredName) + "書き出しを終えています";
+}
+
 }  // namespace RefusalText
 
 std::string NoteText::TextEndsAtCtrlZ(std::int64_t EndMarkOffset, std::int64_t Unconverted)

@@ -56,6 +56,21 @@ std::string UnreadableName(const std::string& Shown);
 std::string WrittenEarlierInTheList(const std::string& StoredName, const std::string& EarlierFile,
                                     const std::string& LaterFile);
 
+// A list of resource files: a name that is not "*.fx", which is not converted.
+std::string NotResource();
+
+// A list stopped by its caller while a file ran: what the file's output holds. Before
+// the output was opened; in the wrap pass; in the copy, Done of the Total bytes it
+// expected, or Done bytes where the file system did not tell the size (it reports 0), so
+// that nothing says whether the copy had come to the end; at the end of the copy, before
+// the wrap or with the output whole.
+std::string StoppedBeforeAnyOutput();
+std::string StoppedInTheWrap(const std::string& StoredName, const std::string& TemporaryName);
+std::string StoppedInTheCopy(const std::string& StoredName, std::int64_t Total, std::int64_t Done);
+std::string StoppedInTheCopyOfUnknownSize(const std::string& StoredName, std::int64_t Done);
+std::string StoppedBeforeTheWrap(const std::string& StoredName);
+std::string StoppedWithTheOutputWhole(const std::string& StoredName);
+
 }  // namespace RefusalText
 
 // The notes on a conversion that ended well, which the user should read all the same.

@@ -53,22 +53,22 @@ struct TRunningFile {
     std::optional<TProgress> Reached;
 };
 
-std::string StoppedMessage(const TRunningFile& Running, bool WrapLines)
+std::string StoppedText(const TRunningFile& Running, bool WrapLines)
 {
-    const std::string Stopped = "変換を中断しました。";
     if (Running.OutputName.empty())
-        return Stopped + "このファイルからは何も書き出していません";
-    const std::string Output = "出力ファイル「" + Running.OutputName + "」は";
+        return RefusalText::StoppedBeforeAnyOutput();
     const TProgress Reached = Running.Reached.value_or(TProgress{});
     if (Reached.Pass == TProgress::TPass::Wrap)
-        return Stopped + Output + " Lirra 形式への変換の途中で、不完全です。抽出したファイルは一時ファイル「" +
-               LirraTemporaryName(Running.OutputName) + "」に残っています";
+        return RefusalText::StoppedInTheWrap(Running.OutputName, LirraTemporaryName(Running.OutputName));
+    // A size of 0 may be a file system's way of not telling it: the copy reads on to a read
+    // that returns nothing, and was stopped before it.
+    if (Reached.Total <= 0)
+        return RefusalText::StoppedInTheCopyOfUnknownSize(Running.OutputName, Reached.Done);
     if (Reached.Done < Reached.Total)
-        return Stopped + Output + " " + std::to_string(Reached.Total) + " バイトのうち " +
-               std::to_string(Reached.Done) + " バイトまでしか書き出しておらず、不完全です";
+        return RefusalText::StoppedInTheCopy(Running.OutputName, Reached.Total, Reached.Done);
     if (WrapLines)
-        return Stopped + Output + "抽出を終えたところで、Lirra 形式のテキストにはなっていません";
-    return Stopped + Output + "書き出しを終えています";
+        return RefusalText::StoppedBeforeTheWrap(Running.OutputName);
+    return RefusalText::StoppedWithTheOutputWhole(Running.OutputName);
 }
 
 class TListRun {
@@ -81,7 +81,7 @@ public:
         Outcome.FileName = FileName;
         if (FileKindOf(FileName) != fkResource) {
             Outcome.Outcome = TOutcome::NotResource;
-            Outcome.Text = NotResourceMessage;
+            Outcome.Text = RefusalText::NotResource();
             return Outcome;
         }
         TRunningFile Running;
@@ -107,7 +107,7 @@ public:
                 AddWhatIsLeft(FileName, Running.OutputName);
             if (SinkRaised) {
                 Outcome.Outcome = TOutcome::Stopped;
-                Outcome.Text = StoppedMessage(Running, WrapLines);
+                Outcome.Text = StoppedText(Running, WrapLines);
                 Tell(Sinks.Finished, Outcome);
                 throw;
             }

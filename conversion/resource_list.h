@@ -22,7 +22,7 @@ struct TFileOutcome {
     std::string FileName;  // as the list gave it
     TOutcome Outcome = TOutcome::Converted;
     // Why it was not converted, in the user's words: the refusal's or the failure's
-    // text, NotResourceMessage, or for a stopped file which output is incomplete.
+    // text, RefusalText::NotResource(), or for a stopped file which output is incomplete.
     // Empty when it was converted.
     std::string Text;
     // The output this file wrote into, in the current directory; empty when it wrote
@@ -57,9 +57,6 @@ struct TListSinks {
     // of a second while it lasts.
     std::function<void()> WaitingForFolder;
 };
-
-// The text for a name that is not "*.fx".
-inline constexpr char NotResourceMessage[] = "変換の対象ではありません";
 
 // Converts each of FileNames in turn, as ConvertResource would with WrapLines, into the
 // current directory, whose folder lock it takes once for the whole list. A file that is

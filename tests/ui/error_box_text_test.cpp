@@ -1,5 +1,7 @@
 #include "ui/error_box_text.h"
 
+#include "conversion/refusal_texts.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -50,12 +52,12 @@ TEST(ListErrorBoxTextTest, OneLineForEachFileNotConvertedInTheListsOrder)
     const std::vector<TFileOutcome> Outcomes{
         {"a.fx", TOutcome::Converted, "", "A.BIN", 5, ""},
         {"missing.fx", TOutcome::Failed, "ファイルが見つかりません", "", 0, ""},
-        {"notes.txt", TOutcome::NotResource, NotResourceMessage, "", 0, ""},
+        {"notes.txt", TOutcome::NotResource, RefusalText::NotResource(), "", 0, ""},
         {"b.fx", TOutcome::Converted, "", "B.BIN", 7, "Ctrl+Z で終わっています"},
         {"full.fx", TOutcome::Failed, "I/O エラー (28)", "FULL.BIN", 0, ""},
     };
     EXPECT_EQ(ListErrorBoxText(Outcomes), "missing.fx: ファイルが見つかりません.\n"
-                                          "notes.txt: " + std::string(NotResourceMessage) + ".\n"
+                                          "notes.txt: " + RefusalText::NotResource() + ".\n"
                                           "full.fx: I/O エラー (28)");
 }
 

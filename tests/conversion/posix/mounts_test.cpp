@@ -5,6 +5,7 @@
 // where a mount cannot be made.
 #include "conversion/conversion_error.h"
 #include "conversion/resource.h"
+#include "conversion/resource_list.h"
 #include "call_hooks.h"
 #include "test_support.h"
 #include "tests/support/lirra_reference.h"
@@ -263,6 +264,34 @@ TEST_F(MountTest, AnEndMarkOnAFileOfReportedSizeZeroStillReportsTheBytesItCutOff
     fs::current_path(Folder);
     EXPECT_TRUE(ReadBytes("OUT.TXT") == ReferenceWrap(Carried.substr(0, 1000)));
     EXPECT_EQ(FilesHere(), (std::set<std::string>{"r.fx", "OUT.TXT"}));
+}
+
+// A copy stopped on a file system that reports size 0 cannot say that the output is whole
+// or how much is missing: it says how much it holds, and that it may be incomplete.
+TEST_F(MountTest, AStopOnAFileOfReportedSizeZeroSaysTheOutputMayBeIncomplete)
+{
+    const std::string Carried = VariedBytes(10000, true);
+    WriteBytes("folder/r.fx", ResourceBytes("OUT.BIN", Carried));
+    MountMirror({"--zero-size"});
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    fs::current_path(View);
+    struct Stop {};
+    std::vector<std::string> Stopped;
+    TListSinks Sinks;
+    Sinks.Progress = [](const TProgress& Reached) {
+        if (Reached.Done >= 4096)
+            throw Stop{};
+    };
+    Sinks.Finished = [&](const TFileOutcome& Outcome) { Stopped.push_back(Outcome.Text); };
+    EXPECT_THROW(ConvertResourceList({"r.fx"}, false, Sinks), Stop);
+    fs::current_path(Folder);
+    ASSERT_FALSE(Stopped.empty());
+    const std::size_t Held = ReadBytes("OUT.BIN").size();
+    EXPECT_GE(Held, 4096u);
+    EXPECT_EQ(Stopped.back(), "変換を中断しました。出力ファイル「OUT.BIN」は " + std::to_string(Held) +
+                                  " バイトまで書き出したところです。リソースファイルの大きさが分からないため、"
+                                  "不完全かもしれません");
 }
 
 // Where the move aside cannot refuse to replace and goes another way, a temporary file
