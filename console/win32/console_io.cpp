@@ -4,10 +4,6 @@
 #include "conversion/win32/wide_names.h"
 #include "conversion/win32/wide_text.h"
 
-#define WIN32_LEAN_AND_MEAN
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
 #include <windows.h>
 
 #include <atomic>
