@@ -95,6 +95,14 @@ public:
         Pid = -1;
     }
 
+    // Whether it has not ended (nor been stopped) yet.
+    bool Running()
+    {
+        if (Pid > 0 && waitpid(Pid, nullptr, WNOHANG) == Pid)
+            Pid = -1;
+        return Pid > 0;
+    }
+
     ~TDaemon() { Stop(true); }
 
 private:
@@ -363,23 +371,13 @@ protected:
         ASSERT_TRUE(RunShell("ssh-keygen -q -t ed25519 -N '' -f " + Quoted(Keys / "host")));
         ASSERT_TRUE(RunShell("ssh-keygen -q -t ed25519 -N '' -f " + Quoted(Keys / "user")));
         fs::copy_file(Keys / "user.pub", Keys / "authorized_keys");
-        const int Port = FreePort();
-        ASSERT_NE(Port, 0);
-        WriteBytes((Keys / "sshd_config").string(),
-                   "Port " + std::to_string(Port) + "\nListenAddress 127.0.0.1\nHostKey " + (Keys / "host").string() +
-                       "\nAuthorizedKeysFile " + (Keys / "authorized_keys").string() +
-                       "\nPermitRootLogin prohibit-password\nPasswordAuthentication no\nKbdInteractiveAuthentication no\n"
-                       "StrictModes no\nUsePAM no\nPidFile none\nSubsystem sftp internal-sftp\n");
-        ASSERT_TRUE(Sshd.Start({"/usr/sbin/sshd", "-D", "-e", "-f", (Keys / "sshd_config").string()}));
-        bool Listening = false;
-        for (int Try = 0; Try < 500 && !(Listening = Accepts(Port)); ++Try)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        ASSERT_TRUE(Listening) << "sshd does not listen";
-        ASSERT_TRUE(RunShell("timeout 20 sshfs -p " + std::to_string(Port) + " -o IdentityFile=" +
-                             Quoted(Keys / "user") +
-                             " -o StrictHostKeyChecking=no -o UserKnownHostsFile=/dev/null -o BatchMode=yes root@127.0.0.1:" +
-                             Quoted(Folder) + " " + Quoted(View)))
-            << "sshfs did not mount";
+        // The port that FreePort found may be taken before sshd binds it (another test,
+        // another program), and what answers on it then is not this sshd: a few ports are
+        // tried before the setup gives up.
+        bool Through = false;
+        for (int Attempt = 0; Attempt < 5 && !Through; ++Attempt)
+            Through = MountThroughSshd(Keys);
+        ASSERT_TRUE(Through) << "sshd did not listen, or sshfs did not mount, on any of five ports";
         Mounted = true;
         ASSERT_TRUE(AwaitMount(View, Dir));
     }
@@ -388,6 +386,32 @@ protected:
     {
         MountTest::TearDown();
         Sshd.Stop(true);
+    }
+
+    // Starts sshd on a free port and mounts "view" through it; false, with sshd stopped,
+    // when sshd ends early or does not listen, or sshfs does not mount.
+    bool MountThroughSshd(const fs::path& Keys)
+    {
+        const int Port = FreePort();
+        if (Port == 0)
+            return false;
+        WriteBytes((Keys / "sshd_config").string(),
+                   "Port " + std::to_string(Port) + "\nListenAddress 127.0.0.1\nHostKey " + (Keys / "host").string() +
+                       "\nAuthorizedKeysFile " + (Keys / "authorized_keys").string() +
+                       "\nPermitRootLogin prohibit-password\nPasswordAuthentication no\nKbdInteractiveAuthentication no\n"
+                       "StrictModes no\nUsePAM no\nPidFile none\nSubsystem sftp internal-sftp\n");
+        if (!Sshd.Start({"/usr/sbin/sshd", "-D", "-e", "-f", (Keys / "sshd_config").string()}))
+            return false;
+        bool Listening = false;
+        for (int Try = 0; Try < 500 && Sshd.Running() && !(Listening = Accepts(Port)); ++Try)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (Listening && Sshd.Running() &&
+            RunShell("timeout 20 sshfs -p " + std::to_string(Port) + " -o IdentityFile=" + Quoted(Keys / "user") +
+                     " -o StrictHostKeyChecking=no -o UserKnownHostsFile=/dev/null -o BatchMode=yes root@127.0.0.1:" +
+                     Quoted(Folder) + " " + Quoted(View)))
+            return true;
+        Sshd.Stop(true);
+        return false;
     }
 
     TDaemon Sshd;
