@@ -174,7 +174,8 @@ TEST_F(ProgramTest, AWildcardIsExpandedByTheProgramOnWindows)
 #endif
 
 // A resource file large enough to still be running when it is interrupted, made sparse so
-// that it costs no disk: a header, then zeros.
+// that it costs no disk: a header, then zeros. On a POSIX system the writes of its output
+// are slowed, so that the seconds of a test write megabytes of it.
 void WriteLongResourceFile(const std::string& Name, const std::string& StoredName, std::uintmax_t CarriedBytes)
 {
     WriteBytes(Name, ResourceBytes(StoredName, ""));
@@ -194,9 +195,15 @@ bool WaitForGrowth(const std::string& Name, std::uintmax_t Bytes)
 }
 
 constexpr std::uintmax_t LongCarried = std::uintmax_t(4) << 30;
+// Far more than a slowed output reaches in the seconds of a test, far less than an output
+// written at full speed.
+constexpr std::uintmax_t SlowlyWritten = std::uintmax_t(64) << 20;
 
 TEST_F(ProgramTest, AnInterruptedLongFileSaysWhichOutputIsIncompleteAndWhereAndRemovesNothing)
 {
+#ifndef _WIN32
+    const TSlowWrites Slowed("BIG.BIN");
+#endif
     WriteLongResourceFile("big.fx", "BIG.BIN", LongCarried);
     WriteBytes("after.fx", ResourceBytes("AFTER.BIN", "never"));
     TRunningProgram Run(Program(), {"big.fx", "after.fx"}, Dir);
@@ -213,6 +220,9 @@ TEST_F(ProgramTest, AnInterruptedLongFileSaysWhichOutputIsIncompleteAndWhereAndR
     std::smatch Parts;
     ASSERT_TRUE(std::regex_match(Result.Error, Parts, Said)) << Result.Error;
     EXPECT_EQ(fs::file_size(PathOf("BIG.BIN")), std::stoull(Parts[1].str()));
+#ifndef _WIN32
+    EXPECT_LT(fs::file_size(PathOf("BIG.BIN")), SlowlyWritten) << "the writes were not slowed";
+#endif
     EXPECT_TRUE(fs::equivalent(PathOf(Parts[2].str()), Dir)) << Parts[2].str();
     EXPECT_EQ(FilesHere(), (std::set<std::string>{"big.fx", "after.fx", "BIG.BIN"}));
     EXPECT_EQ(fs::file_size(PathOf("big.fx")), 128 + LongCarried);
@@ -222,6 +232,9 @@ TEST_F(ProgramTest, AnInterruptedLongFileSaysWhichOutputIsIncompleteAndWhereAndR
 // let the folder go, says so once, and then converts.
 TEST_F(ProgramTest, ASecondProcessOnTheSameFolderWaitsForTheFirst)
 {
+#ifndef _WIN32
+    const TSlowWrites Slowed("BIG.BIN");
+#endif
     WriteLongResourceFile("big.fx", "BIG.BIN", LongCarried);
     WriteBytes("small.fx", ResourceBytes("SMALL.BIN", "small"));
     TRunningProgram First(Program(), {"big.fx"}, Dir);

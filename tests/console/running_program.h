@@ -47,3 +47,17 @@ TProgramResult RunProgram(const std::filesystem::path& Program, const std::vecto
 
 // The folder of the running test program.
 std::filesystem::path FolderOfThisProgram();
+
+#ifndef _WIN32
+// While it lives, the programs that the test starts write to a file of this name (its last
+// path component) a millisecond late each time, about 2 MB/s: a long conversion then
+// writes megabytes, not gigabytes, in the seconds that a test watches it. The slow_writes
+// hook, preloaded.
+class TSlowWrites {
+public:
+    explicit TSlowWrites(const std::string& FileName);
+    TSlowWrites(const TSlowWrites&) = delete;
+    TSlowWrites& operator=(const TSlowWrites&) = delete;
+    ~TSlowWrites();
+};
+#endif

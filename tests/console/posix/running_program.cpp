@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <condition_variable>
 #include <fcntl.h>
 #include <mutex>
@@ -142,4 +143,21 @@ TProgramResult RunProgram(const std::filesystem::path& Program, const std::vecto
 std::filesystem::path FolderOfThisProgram()
 {
     return std::filesystem::read_symlink("/proc/self/exe").parent_path();
+}
+
+TSlowWrites::TSlowWrites(const std::string& FileName)
+{
+    ::setenv("SLOW_WRITES_FILE", FileName.c_str(), 1);
+    ::setenv("SLOW_WRITES_MICROSECONDS", "1000", 1);
+    ::setenv("LD_PRELOAD", SLOW_WRITES_MODULE, 1);
+    // A program built with AddressSanitizer wants its runtime first among the libraries.
+    const char* Sanitizer = std::getenv("ASAN_OPTIONS");
+    ::setenv("ASAN_OPTIONS", (std::string(Sanitizer ? Sanitizer : "") + ":verify_asan_link_order=0").c_str(), 1);
+}
+
+TSlowWrites::~TSlowWrites()
+{
+    ::unsetenv("LD_PRELOAD");
+    ::unsetenv("SLOW_WRITES_FILE");
+    ::unsetenv("SLOW_WRITES_MICROSECONDS");
 }

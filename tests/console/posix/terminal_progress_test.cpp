@@ -40,6 +40,8 @@ bool ReadUntil(int Terminal, std::string& Said, const std::string& Text, int Sec
 
 TEST_F(TerminalTest, ALongFileShowsOneLineOfProgressThatIsClearedBeforeTheProgramSpeaks)
 {
+    // The input is sparse and costs no disk; the output is written slowly, megabytes of it.
+    const TSlowWrites Slowed("BIG.BIN");
     WriteBytes("big.fx", ResourceBytes("BIG.BIN", ""));
     fs::resize_file("big.fx", 128 + (std::uintmax_t(4) << 30));
     int Terminal = -1;
@@ -71,6 +73,7 @@ TEST_F(TerminalTest, ALongFileShowsOneLineOfProgressThatIsClearedBeforeTheProgra
     ASSERT_TRUE(Shown) << Said;
     ASSERT_TRUE(Stopped) << Said;
     EXPECT_EQ(WEXITSTATUS(Status), 130);
+    EXPECT_LT(fs::file_size("BIG.BIN"), std::uintmax_t(64) << 20) << "the writes were not slowed";
     // The line: the progress text, the share, the bytes and the speed, drawn from the
     // start of the line and never past the terminal's width.
     EXPECT_EQ(Said.find("\rBIG.BIN 出力中... "), 0u) << Said;
