@@ -82,7 +82,25 @@ bool SameIgnoringCase(const std::wstring& First, const std::wstring& Second)
                                   static_cast<int>(Second.size()), TRUE) == CSTR_EQUAL;
 }
 
-// Where a file of that name lies: the final path of its folder, then the name.
+// Full with each 8.3 short name in it spelt long, as a final path spells it; Full as it is
+// when it names nothing (yet) or the system cannot say. A symbolic link's name is its own,
+// long or short, and is not followed.
+std::wstring LongNamesOf(const std::wstring& Full)
+{
+    std::wstring Long(MAX_PATH, L'\0');
+    DWORD Length = ::GetLongPathNameW(Full.c_str(), Long.data(), static_cast<DWORD>(Long.size()));
+    if (Length >= Long.size()) {
+        Long.resize(Length);
+        Length = ::GetLongPathNameW(Full.c_str(), Long.data(), static_cast<DWORD>(Long.size()));
+    }
+    if (Length == 0 || Length >= Long.size())
+        return Full;
+    Long.resize(Length);
+    return Long;
+}
+
+// Where a file of that name lies: the final path of its folder, then the name, its short
+// names spelt long.
 std::optional<std::wstring> FinalPathOfName(const std::wstring& Name)
 {
     std::wstring Full(MAX_PATH, L'\0');
@@ -94,8 +112,11 @@ std::optional<std::wstring> FinalPathOfName(const std::wstring& Name)
     }
     if (Length == 0 || Length >= Full.size() || !Leaf)
         return std::nullopt;
-    const std::wstring LeafName(Leaf);
     const std::wstring FolderName = Full.substr(0, static_cast<std::size_t>(Leaf - Full.data()));
+    Full.resize(Length);
+    const std::wstring Spelt = LongNamesOf(Full);
+    const std::size_t LastSeparator = Spelt.find_last_of(L"\\/");
+    const std::wstring LeafName = LastSeparator == std::wstring::npos ? Spelt : Spelt.substr(LastSeparator + 1);
     HANDLE Folder = ::CreateFileW(FolderName.c_str(), 0, ShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (Folder == INVALID_HANDLE_VALUE)
         return std::nullopt;

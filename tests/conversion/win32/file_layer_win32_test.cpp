@@ -6,6 +6,7 @@
 #include "conversion/system_file.h"
 #include "conversion/text_file.h"
 #include "conversion/win32/os_error.h"
+#include "conversion/win32/wide_names.h"
 #include "test_support.h"
 
 #include <windows.h>
@@ -263,6 +264,26 @@ TEST_F(FileLayerTest, SymbolicLinkUnderTheOutputNameIsNotWrittenThrough)
     EXPECT_FALSE(File.IsDiskFile());
     File.Close();
     EXPECT_EQ(ReadBytes("victim"), "precious");
+}
+
+// The output name may be the 8.3 short name of an existing file with a long name: that is
+// the file itself, under another of its names, not a link, and it is written.
+TEST_F(FileLayerTest, ShortNameOfAnExistingLongNamedFileIsWrittenAsThatFile)
+{
+    const std::wstring Long = L"long output name.bin";
+    WriteBytes("long output name.bin", "old");
+    wchar_t Short[MAX_PATH] = {};
+    const DWORD Length = ::GetShortPathNameW(Long.c_str(), Short, MAX_PATH);
+    if (Length == 0 || Length >= MAX_PATH || Long == Short)
+        GTEST_SKIP() << "the file system gives the file no short name here";
+    TSystemFile File;
+    File.OpenForWriting(NarrowNameOrRaise(Short), TSystemFile::TAccess::WriteOnly);
+    EXPECT_TRUE(File.IsDiskFile());
+    File.Truncate();
+    File.WriteAll("new", 3);
+    File.Close();
+    EXPECT_EQ(ReadBytes("long output name.bin"), "new");
+    EXPECT_EQ(FilesHere(), std::set<std::string>{"long output name.bin"});
 }
 
 // Under Wine a Unix symbolic link shows no reparse point, and the file opened under its
