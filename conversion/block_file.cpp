@@ -24,6 +24,16 @@ void TBlockFile::OpenWithoutEmptying(const std::string& FileName)
     Position = KnownSize = 0;
 }
 
+bool TBlockFile::CreateNew(const std::string& FileName)
+{
+    Mode = TMode::Closed;
+    if (!File.CreateNew(FileName, TSystemFile::TAccess::ReadWrite))
+        return false;
+    Mode = TMode::InOut;
+    Position = KnownSize = 0;
+    return true;
+}
+
 void TBlockFile::Empty()
 {
     RequireOpen();

@@ -19,6 +19,9 @@ public:
     // none but keeping what it holds; Empty() then cuts it to length 0.
     void OpenWithoutEmptying(const std::string& Name);
     void Empty();
+    // Creates a new, empty file for reading and writing where no file of that name is yet;
+    // false, having opened nothing, when the name is taken (by any kind of file, or a link).
+    [[nodiscard]] bool CreateNew(const std::string& Name);
 
     // Reads up to Count bytes; fewer at the end of the file. Returns the number read.
     std::size_t ReadBlock(void* Buffer, std::size_t Count);

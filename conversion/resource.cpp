@@ -122,6 +122,25 @@ void RefuseUnsafeOutput(TBlockFile& Output, const std::string& StoredName, const
         throw EConversionError(RefusalText::OutputIsResourceFile(Names.Of(StoredName)));
 }
 
+// Opens the output empty. Where no file has the stored name, it is created new: then it
+// is the conversion's own, a plain file and empty, and needs neither the checks nor the
+// emptying, which matters when many small files are converted, as each costs system calls.
+// A name that is taken is opened without emptying and checked on the open file first.
+// Claim, when given, hears of the output before anything of it is lost.
+void OpenOutputEmpty(TBlockFile& Output, const std::string& StoredName, const TBlockFile& Resource,
+                     const TResourceHeader& Header, const TNamesInTexts& Names, const OutputClaim& Claim)
+{
+    const bool Created = Output.CreateNew(StoredName);
+    if (!Created) {
+        OpenOutput(Output, StoredName, Names);
+        RefuseUnsafeOutput(Output, StoredName, Resource, Header, Names);
+    }
+    if (Claim)
+        Claim(StoredName, Output.Identity());
+    if (!Created)
+        Output.Empty();
+}
+
 // Copies the rest of Source in blocks, of the Expected bytes; returns the number of bytes
 // copied.
 std::int64_t CopyRest(TBlockFile& Source, TBlockFile& Target, std::int64_t Expected, const ProgressSink& Progress)
@@ -193,11 +212,7 @@ TWrittenFile ConvertResourceInLockedFolder(const std::string& FileName, bool Wra
     Status(StoredName + " 出力中...");
 
     TBlockFile Output;
-    OpenOutput(Output, StoredName, Names);
-    RefuseUnsafeOutput(Output, StoredName, Resource, Header, Names);
-    if (Claim)
-        Claim(StoredName, Output.Identity());
-    Output.Empty();
+    OpenOutputEmpty(Output, StoredName, Resource, Header, Names, Claim);
     const std::int64_t Expected = std::max<std::int64_t>(0, SizeAtOpen - static_cast<std::int64_t>(TResourceHeader::Size));
     std::int64_t Copied = CopyRest(Resource, Output, Expected, Progress);
     const TFileIdentity Extracted = Output.Identity();
