@@ -86,7 +86,8 @@ mount_on() { # TARGET MOUNT-ARGUMENTS...
   mounted+=("$target")
 }
 
-cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1 ||
+# An install from the build folder writes its installed entries there: one at a time.
+flock "$build/install.lock" cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1 ||
   fail "cpack failed: $(cat "$work/cpack.log")"
 deb=$work/out/pellam_${version}_amd64.deb
 [[ -f $deb ]] || fail "cpack made no pellam_${version}_amd64.deb"

@@ -14,7 +14,8 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1 ||
+# An install from the build folder writes its installed entries there: one at a time.
+flock "$build/install.lock" cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1 ||
   fail "cpack failed: $(cat "$work/cpack.log")"
 deb=$work/out/pellam_${version}_amd64.deb
 [[ -f $deb ]] || fail "no pellam_${version}_amd64.deb; cpack made: $(ls "$work/out")"

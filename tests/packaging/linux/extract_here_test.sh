@@ -13,7 +13,8 @@ prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-"$cmake" --install "$build" --prefix "$prefix" >/dev/null
+# An install from the build folder writes its installed entries there: one at a time.
+flock "$build/install.lock" "$cmake" --install "$build" --prefix "$prefix" >/dev/null
 script=$prefix/libexec/pellam/extract-here
 menu=$prefix/share/kio/servicemenus/pellam-extract-here.desktop
 entry=$prefix/share/applications/pellam.desktop

@@ -13,7 +13,8 @@ trap 'rm -rf "$prefix"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 share=$prefix/share
 
-"$cmake" --install "$build" --prefix "$prefix" >/dev/null
+# An install from the build folder writes its installed entries there: one at a time.
+flock "$build/install.lock" "$cmake" --install "$build" --prefix "$prefix" >/dev/null
 
 [[ -x $prefix/bin/pellam ]] || fail "no program in bin"
 
@@ -60,7 +61,7 @@ stage=$(mktemp -d)
 trap 'rm -rf "$prefix" "$stage"' EXIT
 exec_line() { # PREFIX
   rm -rf "${stage:?}"/*
-  DESTDIR=$stage "$cmake" --install "$build" --prefix "$1" >/dev/null
+  DESTDIR=$stage flock "$build/install.lock" "$cmake" --install "$build" --prefix "$1" >/dev/null
   validate "$stage$1/share/applications/pellam.desktop" >&2
   grep -m 1 '^Exec=' "$stage$1/share/applications/pellam.desktop"
 }
