@@ -1,5 +1,7 @@
 #include "programs.h"
 
+#include "conversion/win32/quoted_argument.h"
+
 #define WIN32_LEAN_AND_MEAN
 #ifndef NOMINMAX
 #define NOMINMAX
@@ -17,30 +19,12 @@ std::wstring WideOf(const std::string& Utf8)
     return std::filesystem::path(std::u8string(Utf8.begin(), Utf8.end())).wstring();
 }
 
-// One argument quoted as the C runtime's command-line parser reads it back.
-std::wstring Quoted(const std::wstring& Argument)
-{
-    std::wstring Result = L"\"";
-    std::size_t Backslashes = 0;
-    for (wchar_t Character : Argument) {
-        if (Character == L'\\') {
-            ++Backslashes;
-            continue;
-        }
-        Result.append(Character == L'"' ? Backslashes * 2 + 1 : Backslashes, L'\\');
-        Backslashes = 0;
-        Result += Character;
-    }
-    Result.append(Backslashes * 2, L'\\');
-    return Result + L"\"";
-}
-
 // Starts the program and returns its process handle; the thread handle is closed.
 HANDLE Start(const std::wstring& Program, const std::vector<std::string>& Arguments, const std::filesystem::path& Folder)
 {
-    std::wstring CommandLine = Quoted(Program);
+    std::wstring CommandLine = QuotedArgument(Program);
     for (const std::string& Argument : Arguments)
-        CommandLine += L" " + Quoted(WideOf(Argument));
+        CommandLine += L" " + QuotedArgument(WideOf(Argument));
     STARTUPINFOW StartUp{};
     StartUp.cb = sizeof StartUp;
     PROCESS_INFORMATION Process{};

@@ -8,28 +8,11 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include "conversion/win32/quoted_argument.h"
+
 #include <string>
 
 namespace {
-
-// One argument quoted so that the C runtime's and CommandLineToArgvW's rules read it back
-// as it is: backslashes are literal except before a double quote.
-std::wstring QuotedArgument(const std::wstring& Argument)
-{
-    std::wstring Quoted = L"\"";
-    std::size_t Backslashes = 0;
-    for (wchar_t Character : Argument) {
-        if (Character == L'\\') {
-            ++Backslashes;
-            continue;
-        }
-        Quoted.append(Character == L'"' ? Backslashes * 2 + 1 : Backslashes, L'\\');
-        Backslashes = 0;
-        Quoted += Character;
-    }
-    Quoted.append(Backslashes * 2, L'\\');
-    return Quoted + L"\"";
-}
 
 // The folder part of a path: "C:\res" of "C:\res\a.fx", "C:\" of "C:\a.fx", "." of "a.fx".
 std::wstring FolderOf(const std::wstring& Path)

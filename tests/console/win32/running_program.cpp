@@ -1,5 +1,7 @@
 #include "running_program.h"
 
+#include "conversion/win32/quoted_argument.h"
+
 #include <windows.h>
 
 #include <condition_variable>
@@ -45,24 +47,6 @@ std::wstring WideOf(const std::string& Utf8)
     return Wide;
 }
 
-// One argument quoted as the C runtime's command-line parser reads it back.
-std::wstring Quoted(const std::wstring& Argument)
-{
-    std::wstring Result = L"\"";
-    std::size_t Backslashes = 0;
-    for (wchar_t Character : Argument) {
-        if (Character == L'\\') {
-            ++Backslashes;
-            continue;
-        }
-        Result.append(Character == L'"' ? Backslashes * 2 + 1 : Backslashes, L'\\');
-        Backslashes = 0;
-        Result += Character;
-    }
-    Result.append(Backslashes * 2, L'\\');
-    return Result + L"\"";
-}
-
 void ReadAll(HANDLE Pipe, std::string& Into, std::mutex& Lock, std::condition_variable& Said, bool* Closed)
 {
     char Buffer[4096];
@@ -94,9 +78,9 @@ TRunningProgram::TRunningProgram(const std::filesystem::path& Program, const std
     HANDLE Nothing = ::CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &Inherited,
                                    OPEN_EXISTING, 0, nullptr);
 
-    std::wstring CommandLine = Quoted(Program.wstring());
+    std::wstring CommandLine = QuotedArgument(Program.wstring());
     for (const std::string& Argument : Arguments)
-        CommandLine += L" " + Quoted(WideOf(Argument));
+        CommandLine += L" " + QuotedArgument(WideOf(Argument));
     STARTUPINFOW Start{};
     Start.cb = sizeof Start;
     Start.dwFlags = STARTF_USESTDHANDLES;
