@@ -60,13 +60,13 @@ void OpenSource(TTextFile& Source, const std::string& StoredName, const std::opt
         throw EConversionError(RefusalText::OutputSwapped(Names.Of(StoredName)));
 }
 
-void MoveAside(const TTextFile& Source, const std::string& StoredName, const std::string& TemporaryName,
+void MoveAside(const TFileIdentity& Moved, const std::string& StoredName, const std::string& TemporaryName,
                const TNamesInTexts& Names)
 {
     if (!RenameFile(StoredName, TemporaryName))
         throw EConversionError(RefusalText::LeftoverTemporary(Names.Of(TemporaryName)));
     // The final delete goes by name, so the name must still denote the file being read.
-    if (IdentityOfName(TemporaryName) != Source.Identity())
+    if (IdentityOfName(TemporaryName) != Moved)
         throw EConversionError(RefusalText::TemporarySwapped(Names.Of(TemporaryName)));
 }
 
@@ -96,7 +96,9 @@ TWrittenFile Wrap(const std::string& StoredName, const std::optional<TFileIdenti
     TTextFile Target;
     OpenSource(Source, StoredName, Expected, Names);
     const std::int64_t SizeAtOpen = Source.Size();
-    MoveAside(Source, StoredName, TemporaryName, Names);
+    // Asked before the move: not every system tells a renamed file's identity afterwards.
+    const TFileIdentity Moved = Source.Identity();
+    MoveAside(Moved, StoredName, TemporaryName, Names);
     CreateTarget(Target, StoredName, TemporaryName, Names);
     WrapText(Source, Target, Progress);
     // A byte 26 as the last byte is the usual end-of-text mark; one before it cuts text off.
@@ -107,7 +109,6 @@ TWrittenFile Wrap(const std::string& StoredName, const std::optional<TFileIdenti
     // direct I/O reports 0): what the mark cuts off is then counted by reading it.
     if (EndedAtMark && Unconverted < 1)
         Unconverted = Source.CountToEnd();
-    const TFileIdentity Moved = Source.Identity();
     TWrittenFile Text{StoredName, Target.Identity(), Target.Position(), {}};
     Target.Close();
     Source.Close();

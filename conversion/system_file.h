@@ -55,9 +55,13 @@ public:
     void WriteAll(const void* Buffer, std::size_t Count);
 
     std::int64_t Size() const;
-    // The identity of the open file, as it was when the file was opened: a file keeps it
-    // for as long as it is open, though not every system says so once the file has been
-    // renamed (Wine answers with volume 0 through an earlier handle).
+    // The identity of the open file, read once and kept: POSIX reads it with the open, at
+    // no cost; Windows the first time it is asked, since asking for a volume's serial
+    // number costs a round trip (to the server of a network share; under Wine, to its
+    // mount manager, milliseconds each). A file keeps its identity for as long as it is
+    // open, though not every system says so once the file has been renamed (Wine answers
+    // with volume 0 through an earlier handle): a caller that renames a file it holds
+    // asks for the identity before.
     TFileIdentity Identity() const;
 
     void Close();
@@ -66,8 +70,8 @@ private:
     // A POSIX descriptor or a Windows HANDLE; -1 is "none" for both.
     static constexpr std::intptr_t NoHandle = -1;
     std::intptr_t Handle = NoHandle;
-    // Read right after the open; none for a pipe or device that has no identity to read.
-    std::optional<TFileIdentity> IdentityAtOpen;
+    // None until read (POSIX: read with the open).
+    mutable std::optional<TFileIdentity> KnownIdentity;
     // POSIX: whether the open file is a plain file, read with the identity; what a
     // descriptor denotes never changes while it is open, so it is asked once.
     bool PlainFileAtOpen = false;

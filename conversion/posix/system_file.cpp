@@ -95,7 +95,7 @@ bool TSystemFile::CreateNew(const std::string& Name, TAccess Access)
 void TSystemFile::NoteWhatWasOpened()
 {
     const struct stat Status = StatusOf(Handle);
-    IdentityAtOpen = IdentityFromStatus(Status);
+    KnownIdentity = IdentityFromStatus(Status);
     PlainFileAtOpen = S_ISREG(Status.st_mode);
 }
 
@@ -143,14 +143,14 @@ std::int64_t TSystemFile::Size() const
 
 TFileIdentity TSystemFile::Identity() const
 {
-    return IdentityAtOpen ? *IdentityAtOpen : IdentityFromStatus(StatusOf(Handle));
+    return KnownIdentity ? *KnownIdentity : IdentityFromStatus(StatusOf(Handle));
 }
 
 void TSystemFile::Close()
 {
     int Closing = DescriptorOf(Handle);
     Handle = NoHandle;
-    IdentityAtOpen.reset();
+    KnownIdentity.reset();
     PlainFileAtOpen = false;
     // close() must not be retried on EINTR: on Linux the descriptor is gone either way.
     if (::close(Closing) != 0 && errno != EINTR)

@@ -193,7 +193,6 @@ void TSystemFile::OpenForReading(const std::string& Name)
     if (IsOpen())
         Close();
     Handle = Open(Name, GENERIC_READ, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL);
-    IdentityAtOpen = IdentityIfAny(Handle);
 }
 
 void TSystemFile::OpenForWriting(const std::string& Name, TAccess Access)
@@ -204,7 +203,6 @@ void TSystemFile::OpenForWriting(const std::string& Name, TAccess Access)
     // An existing file keeps its bytes; a symbolic link or junction under the name is
     // opened itself, and IsDiskFile() refuses it.
     Handle = OpenForWritingInPlace(WideNameOrRaise(Name), Rights);
-    IdentityAtOpen = IdentityIfAny(Handle);
 }
 
 bool TSystemFile::CreateNew(const std::string& Name, TAccess Access)
@@ -221,7 +219,6 @@ bool TSystemFile::CreateNew(const std::string& Name, TAccess Access)
         RaiseLastOSError();
     }
     Handle = reinterpret_cast<std::intptr_t>(Opened);
-    IdentityAtOpen = IdentityIfAny(Handle);
     return true;
 }
 
@@ -233,8 +230,12 @@ bool TSystemFile::IsDiskFile() const
         RaiseLastOSError();
     if (Type != FILE_TYPE_DISK)
         return false;
-    const DWORD Attributes = InformationOf(Handle).dwFileAttributes;
-    return (Attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0;
+    // The attributes alone, without GetFileInformationByHandle's question for the volume's
+    // serial number, which costs a round trip.
+    FILE_ATTRIBUTE_TAG_INFO Attributes{};
+    if (!::GetFileInformationByHandleEx(HandleOf(Handle), FileAttributeTagInfo, &Attributes, sizeof Attributes))
+        RaiseLastOSError();
+    return (Attributes.FileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0;
 }
 
 void TSystemFile::Truncate()
@@ -288,14 +289,16 @@ TFileIdentity IdentityOfHandle(void* Handle)
 
 TFileIdentity TSystemFile::Identity() const
 {
-    return IdentityAtOpen ? *IdentityAtOpen : IdentityOfHandle(HandleOf(Handle));
+    if (!KnownIdentity)
+        KnownIdentity = IdentityOfHandle(HandleOf(Handle));
+    return *KnownIdentity;
 }
 
 void TSystemFile::Close()
 {
     HANDLE Closing = HandleOf(Handle);
     Handle = NoHandle;
-    IdentityAtOpen.reset();
+    KnownIdentity.reset();
     if (!::CloseHandle(Closing))
         RaiseLastOSError();
 }
