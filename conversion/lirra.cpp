@@ -109,7 +109,7 @@ TWrittenFile Wrap(const std::string& StoredName, const std::optional<TFileIdenti
     // direct I/O reports 0): what the mark cuts off is then counted by reading it.
     if (EndedAtMark && Unconverted < 1)
         Unconverted = Source.CountToEnd();
-    TWrittenFile Text{StoredName, Target.Identity(), Target.Position(), {}};
+    TWrittenFile Text{StoredName, Target.Position(), {}};
     Target.Close();
     Source.Close();
 

@@ -130,15 +130,16 @@ void RefuseUnsafeOutput(TBlockFile& Output, const std::string& StoredName, const
 void OpenOutputEmpty(TBlockFile& Output, const std::string& StoredName, const TBlockFile& Resource,
                      const TResourceHeader& Header, const TNamesInTexts& Names, const OutputClaim& Claim)
 {
-    const bool Created = Output.CreateNew(StoredName);
-    if (!Created) {
-        OpenOutput(Output, StoredName, Names);
-        RefuseUnsafeOutput(Output, StoredName, Resource, Header, Names);
+    if (Output.CreateNew(StoredName)) {
+        if (Claim)
+            Claim(StoredName, std::nullopt);
+        return;
     }
+    OpenOutput(Output, StoredName, Names);
+    RefuseUnsafeOutput(Output, StoredName, Resource, Header, Names);
     if (Claim)
         Claim(StoredName, Output.Identity());
-    if (!Created)
-        Output.Empty();
+    Output.Empty();
 }
 
 // Copies the rest of Source in blocks, of the Expected bytes; returns the number of bytes
@@ -215,12 +216,13 @@ TWrittenFile ConvertResourceInLockedFolder(const std::string& FileName, bool Wra
     OpenOutputEmpty(Output, StoredName, Resource, Header, Names, Claim);
     const std::int64_t Expected = std::max<std::int64_t>(0, SizeAtOpen - static_cast<std::int64_t>(TResourceHeader::Size));
     std::int64_t Copied = CopyRest(Resource, Output, Expected, Progress);
-    const TFileIdentity Extracted = Output.Identity();
+    // The wrap makes sure that it reads the file written here.
+    const std::optional<TFileIdentity> Extracted = WrapLines ? std::optional(Output.Identity()) : std::nullopt;
     Output.Close();
     Resource.Close();
     RefuseShrunkCopy(Copied, Expected, StoredName, Names);
 
-    if (WrapLines)
-        return WrapToLirraText(StoredName, Extracted, Progress, Names);
-    return TWrittenFile{StoredName, Extracted, Copied, {}};
+    if (Extracted)
+        return WrapToLirraText(StoredName, *Extracted, Progress, Names);
+    return TWrittenFile{StoredName, Copied, {}};
 }

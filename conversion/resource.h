@@ -32,10 +32,11 @@ TFileKind FileKindOf(const std::string& FileName);
 std::optional<TWrittenFile> ConvertResource(const std::string& FileName, bool WrapLines, const StatusSink& Status,
                                             const ProgressSink& Progress = {});
 
-// Asked with the stored name and the identity of the output opened under it, once the
-// output has passed its checks and before it is emptied; it may refuse the output by
-// raising EConversionError, and nothing is written then.
-using OutputClaim = std::function<void(const std::string& StoredName, const TFileIdentity& Output)>;
+// Asked with the stored name once the output is open and has passed its checks, before
+// anything of it is lost, and with the identity of the file that the name held, which is
+// about to be emptied; none when the output was created new, where no file had the name.
+// It may refuse the output by raising EConversionError, and nothing is written then.
+using OutputClaim = std::function<void(const std::string& StoredName, const std::optional<TFileIdentity>& Held)>;
 
 // ConvertResource's steps for a file taken to be a resource file, for a caller that holds
 // the current directory's TFolderLock itself: the extension is not looked at and

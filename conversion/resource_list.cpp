@@ -10,6 +10,7 @@
 #include <map>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -18,23 +19,26 @@ namespace {
 // that folds letter case, a hard link).
 class TOutputsOfTheList {
 public:
-    // Raises EConversionError when an earlier file of the list wrote Output.
+    // Raises EConversionError when an earlier file of the list wrote under OutputName, or
+    // when Held, the file that the name held, is an earlier output under another name.
     void RefuseWrittenEarlier(const std::string& ResourceFile, const std::string& OutputName,
-                              const TFileIdentity& Output) const
+                              const std::optional<TFileIdentity>& Held)
     {
         auto Named = ByName.find(OutputName);
         if (Named != ByName.end())
             throw EConversionError(RefusalText::WrittenEarlierInTheList(OutputName, Named->second, ResourceFile));
-        auto Same = ByIdentity.find(KeyOf(Output));
+        if (!Held)
+            return;
+        LearnIdentities();
+        auto Same = ByIdentity.find(KeyOf(*Held));
         if (Same != ByIdentity.end())
             throw EConversionError(RefusalText::WrittenEarlierInTheList(OutputName, Same->second, ResourceFile));
     }
 
-    void Add(const std::string& ResourceFile, const std::string& OutputName, const std::optional<TFileIdentity>& Output)
+    void Add(const std::string& ResourceFile, const std::string& OutputName)
     {
-        ByName.emplace(OutputName, ResourceFile);
-        if (Output)
-            ByIdentity.emplace(KeyOf(*Output), ResourceFile);
+        if (ByName.emplace(OutputName, ResourceFile).second)
+            Unlearned.push_back(OutputName);
     }
 
 private:
@@ -43,8 +47,27 @@ private:
         return {File.Volume, File.Index};
     }
 
+    // The identities of the outputs are asked for only when a name that was taken needs
+    // them: on Windows each costs a round trip, and most lists never need one. What each
+    // name holds now is taken: the wrap deletes the extracted file, whose identity the
+    // system may give the next new file.
+    void LearnIdentities()
+    {
+        for (const std::string& Name : Unlearned) {
+            std::optional<TFileIdentity> Output;
+            try {
+                Output = IdentityOfName(Name);
+            } catch (const EInOutError&) {
+            }
+            if (Output)
+                ByIdentity.emplace(KeyOf(*Output), ByName.at(Name));
+        }
+        Unlearned.clear();
+    }
+
     std::map<std::string, std::string> ByName;
     std::map<std::pair<std::uint64_t, std::uint64_t>, std::string> ByIdentity;
+    std::vector<std::string> Unlearned;  // names in ByName whose identities are not yet asked
 };
 
 // How far the running file had come, for the text when the list is stopped.
@@ -93,18 +116,20 @@ public:
                     Running.Reached = Reached;
                     Tell(Sinks.Progress, Reached);
                 },
-                [&](const std::string& OutputName, const TFileIdentity& Output) {
-                    Outputs.RefuseWrittenEarlier(FileName, OutputName, Output);
+                [&](const std::string& OutputName, const std::optional<TFileIdentity>& Held) {
+                    Outputs.RefuseWrittenEarlier(FileName, OutputName, Held);
                     Running.OutputName = OutputName;
                 });
-            Outputs.Add(FileName, Written.Name, Written.Identity);
+            Outputs.Add(FileName, Written.Name);
             Outcome.OutputName = Written.Name;
             Outcome.OutputSize = Written.Size;
             Outcome.Note = Written.Note;
         } catch (...) {
             Outcome.OutputName = Running.OutputName;
+            // A file that failed or was refused after opening its output has written
+            // under that name too.
             if (!Running.OutputName.empty())
-                AddWhatIsLeft(FileName, Running.OutputName);
+                Outputs.Add(FileName, Running.OutputName);
             if (SinkRaised) {
                 Outcome.Outcome = TOutcome::Stopped;
                 Outcome.Text = StoppedText(Running, WrapLines);
@@ -137,19 +162,6 @@ private:
             Lock.emplace([this] { Tell(Sinks.WaitingForFolder); });
         else
             Lock.emplace();
-    }
-
-    // A file that failed or was refused after opening its output has written under that
-    // name too. Only what the name holds now is taken: the wrap deletes the extracted
-    // file, whose identity the system may give the next new file.
-    void AddWhatIsLeft(const std::string& FileName, const std::string& OutputName)
-    {
-        std::optional<TFileIdentity> Left;
-        try {
-            Left = IdentityOfName(OutputName);
-        } catch (const EInOutError&) {
-        }
-        Outputs.Add(FileName, OutputName, Left);
     }
 
     // Called while the failure is being handled; what is neither a refusal nor a failed

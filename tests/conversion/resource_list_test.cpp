@@ -143,20 +143,42 @@ TEST_F(ResourceListTest, TheSameResourceFileTwiceIsConvertedOnce)
 }
 
 // Another name of an output written earlier (a hard link here; a file system that folds
-// letter case gives the same) is the same file, told by its identity.
-TEST_F(ResourceListTest, AnotherNameOfAnEarlierOutputIsRefusedToo)
+// letter case gives the same) is the same file, told by its identity: with the wrap, the
+// identity of the text, not of the extracted file that it replaced.
+class AnotherNameOfAnEarlierOutput : public ResourceListTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(AnotherNameOfAnEarlierOutput, IsRefusedToo)
 {
+    const bool Wrap = GetParam();
     WriteBytes("a.fx", ResourceBytes("A.BIN", "first"));
     WriteBytes("b.fx", ResourceBytes("ALIAS.BIN", "second"));
+    WriteBytes("c.fx", ResourceBytes("C.BIN", "third"));
     TListSinks Sinks;
     Sinks.Starting = [](const TListPosition& At) {
-        if (At.Number == 2)
+        if (At.Number == 3)
             std::filesystem::create_hard_link("A.BIN", "ALIAS.BIN");
     };
-    EXPECT_EQ(Lines(ConvertResourceList({"a.fx", "b.fx"}, false, Sinks)),
-              (std::vector<std::string>{"a.fx -> A.BIN 5", "b.fx refused: 「b.fx」の出力ファイル「ALIAS.BIN" + WrittenEarlier}));
+    EXPECT_EQ(Lines(ConvertResourceList({"a.fx", "c.fx", "b.fx"}, Wrap, Sinks)),
+              (std::vector<std::string>{"a.fx -> A.BIN 5", "c.fx -> C.BIN 5",
+                                        "b.fx refused: 「b.fx」の出力ファイル「ALIAS.BIN" + WrittenEarlier}));
     EXPECT_EQ(ReadBytes("A.BIN"), "first");
 }
+
+INSTANTIATE_TEST_SUITE_P(WithAndWithoutTheWrap, AnotherNameOfAnEarlierOutput, ::testing::Bool());
+
+#if defined(_WIN32)
+// Windows folds letter case in names: a stored name that differs from an earlier one in
+// case alone names the earlier output.
+TEST_F(ResourceListTest, ANameThatDiffersInCaseAloneNamesTheEarlierOutput)
+{
+    WriteBytes("a.fx", ResourceBytes("GAME.BIN", "first"));
+    WriteBytes("b.fx", ResourceBytes("game.bin", "second"));
+    EXPECT_EQ(Lines(ConvertResourceList({"a.fx", "b.fx"}, false, {})),
+              (std::vector<std::string>{"a.fx -> GAME.BIN 5",
+                                        "b.fx refused: 「b.fx」の出力ファイル「game.bin" + WrittenEarlier}));
+    EXPECT_EQ(ReadBytes("GAME.BIN"), "first");
+}
+#endif
 
 // A text cut at a byte 26 is converted, with its note kept for the user, and it is an
 // output of the list like any other.
