@@ -5,6 +5,7 @@
 #include "conversion/folder_lock.h"
 #include "conversion/in_out_error.h"
 #include "conversion/lirra.h"
+#include "conversion/names_in_texts.h"
 #include "conversion/refusal_texts.h"
 
 #include <map>
@@ -26,13 +27,13 @@ public:
     {
         auto Named = ByName.find(OutputName);
         if (Named != ByName.end())
-            throw EConversionError(RefusalText::WrittenEarlierInTheList(OutputName, Named->second, ResourceFile));
+            RefuseAsWrittenBy(Named->second, ResourceFile, OutputName);
         if (!Held)
             return;
         LearnIdentities();
         auto Same = ByIdentity.find(KeyOf(*Held));
         if (Same != ByIdentity.end())
-            throw EConversionError(RefusalText::WrittenEarlierInTheList(OutputName, Same->second, ResourceFile));
+            RefuseAsWrittenBy(Same->second, ResourceFile, OutputName);
     }
 
     void Add(const std::string& ResourceFile, const std::string& OutputName)
@@ -42,6 +43,13 @@ public:
     }
 
 private:
+    [[noreturn]] static void RefuseAsWrittenBy(const std::string& EarlierFile, const std::string& ResourceFile,
+                                               const std::string& OutputName)
+    {
+        const std::string Shown = TNamesInTexts(ResourceFile).Of(OutputName);
+        throw EConversionError(RefusalText::WrittenEarlierInTheList(Shown, EarlierFile, ResourceFile));
+    }
+
     static std::pair<std::uint64_t, std::uint64_t> KeyOf(const TFileIdentity& File)
     {
         return {File.Volume, File.Index};

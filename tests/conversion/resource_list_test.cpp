@@ -127,6 +127,24 @@ TEST_P(StoringOneName, TheLaterFileIsRefusedAndTheFirstOutputStays)
 
 INSTANTIATE_TEST_SUITE_P(WithAndWithoutTheWrap, StoringOneName, ::testing::Bool());
 
+// Resource files in another folder write here: the refusal names the output with this
+// folder's path, so that the user looks where the first output is.
+TEST_F(ResourceListTest, TheRefusalOfResourceFilesElsewhereNamesTheOutputWithItsFolder)
+{
+    std::filesystem::create_directories("res");
+    WriteBytes(Utf8Of(std::filesystem::path("res") / "a.fx"), ResourceBytes("SAME.TXT", "first"));
+    WriteBytes(Utf8Of(std::filesystem::path("res") / "b.fx"), ResourceBytes("SAME.TXT", "second"));
+    const std::string A = Utf8Of(std::filesystem::path("res") / "a.fx");
+    const std::string B = Utf8Of(std::filesystem::path("res") / "b.fx");
+    const std::string Shown = Utf8Of(std::filesystem::current_path() / "SAME.TXT");
+    EXPECT_EQ(Lines(ConvertResourceList({A, B}, false, {})),
+              (std::vector<std::string>{A + " -> SAME.TXT 5",
+                                        B + " refused: 「" + B + "」の出力ファイル「" + Shown + "」は、この変換で先に「" + A +
+                                            "」から書き出したファイルです。上書きせずに残します "
+                                            "(2 つのリソースファイルが同じ名前を格納しています)"}));
+    EXPECT_EQ(ReadBytes("SAME.TXT"), "first");
+}
+
 TEST_F(ResourceListTest, AnOutputThatWasThereBeforeTheListIsReplaced)
 {
     WriteBytes("OLD.BIN", "from before");
