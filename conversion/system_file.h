@@ -55,13 +55,13 @@ public:
     void WriteAll(const void* Buffer, std::size_t Count);
 
     std::int64_t Size() const;
-    // The identity of the open file, read once and kept: POSIX reads it with the open, at
-    // no cost; Windows the first time it is asked, since asking for a volume's serial
-    // number costs a round trip (to the server of a network share; under Wine, to its
-    // mount manager, milliseconds each). A file keeps its identity for as long as it is
-    // open, though not every system says so once the file has been renamed (Wine answers
-    // with volume 0 through an earlier handle): a caller that renames a file it holds
-    // asks for the identity before.
+    // The identity of the open file, read once and kept: POSIX reads it with the open of
+    // an existing file, at no cost; otherwise it is read the first time it is asked, since
+    // on Windows asking for a volume's serial number costs a round trip (to the server of
+    // a network share; under Wine, to its mount manager, milliseconds each). A file keeps
+    // its identity for as long as it is open, though not every system says so once the
+    // file has been renamed (Wine answers with volume 0 through an earlier handle): a
+    // caller that renames a file it holds asks for the identity before.
     TFileIdentity Identity() const;
 
     void Close();
@@ -70,10 +70,10 @@ private:
     // A POSIX descriptor or a Windows HANDLE; -1 is "none" for both.
     static constexpr std::intptr_t NoHandle = -1;
     std::intptr_t Handle = NoHandle;
-    // None until read (POSIX: read with the open).
+    // None until read (POSIX: read with the open of an existing file).
     mutable std::optional<TFileIdentity> KnownIdentity;
-    // POSIX: whether the open file is a plain file, read with the identity; what a
-    // descriptor denotes never changes while it is open, so it is asked once.
+    // POSIX: whether the open file is a plain file, read with the identity (or known, for
+    // a file created new); what a descriptor denotes never changes while it is open.
     bool PlainFileAtOpen = false;
     void NoteWhatWasOpened();  // POSIX: reads both right after an open
 };

@@ -31,23 +31,24 @@ TFileIdentity IdentityFromStatus(const struct stat& Status)
 }
 
 // O_NONBLOCK makes the open of a pipe or device return at once instead of waiting for
-// the other end; on a plain file it changes nothing, and it is cleared again at once so
-// that a read or write on whatever was opened cannot fail with EAGAIN either. Of the
-// flags that F_SETFL changes, the open sets O_NONBLOCK alone, so clearing them all
-// clears just that one, without asking for the flags first.
+// the other end. On a plain file it has no effect (open(2)); on anything else it is
+// cleared again once the open has told what it got (ClearNonBlocking).
 int OpenWithoutWaiting(const std::string& Name, int Flags)
 {
     int Opened = RetryOnInterrupt(
         [&] { return ::open(Name.c_str(), Flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, NewFileMode); });
     if (Opened < 0)
         RaiseLastOSError();
-    if (::fcntl(Opened, F_SETFL, 0) == -1) {
-        int Errno = errno;
-        ::close(Opened);
-        errno = Errno;
-        RaiseLastOSError();
-    }
     return Opened;
+}
+
+// So that a read or write on a pipe or device cannot fail with EAGAIN. Of the flags that
+// F_SETFL changes, the open sets O_NONBLOCK alone, so clearing them all clears just that
+// one, without asking for the flags first.
+void ClearNonBlocking(int Opened)
+{
+    if (::fcntl(Opened, F_SETFL, 0) == -1)
+        RaiseLastOSError();
 }
 
 }  // namespace
@@ -88,7 +89,9 @@ bool TSystemFile::CreateNew(const std::string& Name, TAccess Access)
         RaiseLastOSError();
     }
     Handle = Opened;
-    NoteWhatWasOpened();
+    // What O_CREAT with O_EXCL opens is the plain file that it made; its identity is asked
+    // for when it is needed.
+    PlainFileAtOpen = true;
     return true;
 }
 
@@ -97,6 +100,8 @@ void TSystemFile::NoteWhatWasOpened()
     const struct stat Status = StatusOf(Handle);
     KnownIdentity = IdentityFromStatus(Status);
     PlainFileAtOpen = S_ISREG(Status.st_mode);
+    if (!PlainFileAtOpen)
+        ClearNonBlocking(DescriptorOf(Handle));
 }
 
 bool TSystemFile::IsDiskFile() const
@@ -143,7 +148,9 @@ std::int64_t TSystemFile::Size() const
 
 TFileIdentity TSystemFile::Identity() const
 {
-    return KnownIdentity ? *KnownIdentity : IdentityFromStatus(StatusOf(Handle));
+    if (!KnownIdentity)
+        KnownIdentity = IdentityFromStatus(StatusOf(Handle));
+    return *KnownIdentity;
 }
 
 void TSystemFile::Close()
