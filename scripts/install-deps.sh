@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   cmake make g++ pkg-config ninja-build
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev
   qt6-base-dev qt6-translations-l10n libxkbcommon-dev fonts-ipafont-gothic
   desktop-file-utils appstream shared-mime-info
   xvfb xauth xdotool x11-utils x11-apps netpbm libx11-dev openbox
