@@ -31,24 +31,23 @@ TFileIdentity IdentityFromStatus(const struct stat& Status)
 }
 
 // O_NONBLOCK makes the open of a pipe or device return at once instead of waiting for
-// the other end. On a plain file it has no effect (open(2)); on anything else it is
-// cleared again once the open has told what it got (ClearNonBlocking).
+// the other end. It is cleared again at once, on a plain file too: open(2) warns that its
+// meaning there may change, and a FUSE file system is handed it with every read. Of the
+// flags that F_SETFL changes, the open sets O_NONBLOCK alone, so clearing them all clears
+// just that one, without asking for the flags first.
 int OpenWithoutWaiting(const std::string& Name, int Flags)
 {
     int Opened = RetryOnInterrupt(
         [&] { return ::open(Name.c_str(), Flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, NewFileMode); });
     if (Opened < 0)
         RaiseLastOSError();
-    return Opened;
-}
-
-// So that a read or write on a pipe or device cannot fail with EAGAIN. Of the flags that
-// F_SETFL changes, the open sets O_NONBLOCK alone, so clearing them all clears just that
-// one, without asking for the flags first.
-void ClearNonBlocking(int Opened)
-{
-    if (::fcntl(Opened, F_SETFL, 0) == -1)
+    if (::fcntl(Opened, F_SETFL, 0) == -1) {
+        int Errno = errno;
+        ::close(Opened);
+        errno = Errno;
         RaiseLastOSError();
+    }
+    return Opened;
 }
 
 }  // namespace
@@ -100,8 +99,6 @@ void TSystemFile::NoteWhatWasOpened()
     const struct stat Status = StatusOf(Handle);
     KnownIdentity = IdentityFromStatus(Status);
     PlainFileAtOpen = S_ISREG(Status.st_mode);
-    if (!PlainFileAtOpen)
-        ClearNonBlocking(DescriptorOf(Handle));
 }
 
 bool TSystemFile::IsDiskFile() const
