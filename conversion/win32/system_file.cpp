@@ -232,10 +232,10 @@ bool TSystemFile::IsDiskFile() const
         return false;
     // The attributes alone, without GetFileInformationByHandle's question for the volume's
     // serial number, which costs a round trip.
-    FILE_ATTRIBUTE_TAG_INFO Attributes{};
-    if (!::GetFileInformationByHandleEx(HandleOf(Handle), FileAttributeTagInfo, &Attributes, sizeof Attributes))
+    FILE_BASIC_INFO Basic{};
+    if (!::GetFileInformationByHandleEx(HandleOf(Handle), FileBasicInfo, &Basic, sizeof Basic))
         RaiseLastOSError();
-    return (Attributes.FileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0;
+    return (Basic.FileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0;
 }
 
 void TSystemFile::Truncate()
