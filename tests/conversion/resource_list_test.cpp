@@ -184,6 +184,47 @@ TEST_P(AnotherNameOfAnEarlierOutput, IsRefusedToo)
 
 INSTANTIATE_TEST_SUITE_P(WithAndWithoutTheWrap, AnotherNameOfAnEarlierOutput, ::testing::Bool());
 
+// The identities of earlier outputs are learnt when a taken name first needs them, and
+// again for the outputs written after that.
+TEST_F(ResourceListTest, AnOutputWrittenAfterTheFirstTakenNameIsKnownToo)
+{
+    WriteBytes("OLD.BIN", "from before");
+    WriteBytes("a.fx", ResourceBytes("A.BIN", "first"));
+    WriteBytes("b.fx", ResourceBytes("OLD.BIN", "second"));
+    WriteBytes("c.fx", ResourceBytes("C.BIN", "third"));
+    WriteBytes("d.fx", ResourceBytes("ALIAS.BIN", "fourth"));
+    TListSinks Sinks;
+    Sinks.Starting = [](const TListPosition& At) {
+        if (At.Number == 4)
+            std::filesystem::create_hard_link("C.BIN", "ALIAS.BIN");
+    };
+    EXPECT_EQ(Lines(ConvertResourceList({"a.fx", "b.fx", "c.fx", "d.fx"}, false, Sinks)),
+              (std::vector<std::string>{"a.fx -> A.BIN 5", "b.fx -> OLD.BIN 6", "c.fx -> C.BIN 5",
+                                        "d.fx refused: " + RefusalText::WrittenEarlierInTheList("ALIAS.BIN", "c.fx", "d.fx")}));
+    EXPECT_EQ(ReadBytes("C.BIN"), "third");
+}
+
+// A file refused after it began its output has written there: another name of that
+// output is refused too.
+TEST_F(ResourceListTest, TheOutputOfAFileRefusedMidwayIsAnEarlierOutputToo)
+{
+    WriteBytes("a.fx", ResourceBytes("A.BIN", VariedBytes(10000)));
+    WriteBytes("b.fx", ResourceBytes("ALIAS.BIN", "second"));
+    TListSinks Sinks;
+    Sinks.Progress = [](const TProgress& Reached) {
+        if (Reached.Done == 2048)  // another program cuts the resource file short
+            std::filesystem::resize_file("a.fx", 128 + 2048);
+    };
+    Sinks.Starting = [](const TListPosition& At) {
+        if (At.Number == 2)
+            std::filesystem::create_hard_link("A.BIN", "ALIAS.BIN");
+    };
+    EXPECT_EQ(Lines(ConvertResourceList({"a.fx", "b.fx"}, false, Sinks)),
+              (std::vector<std::string>{"a.fx refused: " + RefusalText::ResourceShrunk("A.BIN", 10000, 2048),
+                                        "b.fx refused: 「b.fx」の出力ファイル「ALIAS.BIN" + WrittenEarlier}));
+    EXPECT_EQ(ReadBytes("A.BIN").size(), 2048u);
+}
+
 #if defined(_WIN32)
 // Windows folds letter case in names: a stored name that differs from an earlier one in
 // case alone names the earlier output.
