@@ -134,10 +134,8 @@ public:
             Outcome.Note = Written.Note;
         } catch (...) {
             Outcome.OutputName = Running.OutputName;
-            // A file that failed or was refused after opening its output has written
-            // under that name too.
             if (!Running.OutputName.empty())
-                Outputs.Add(FileName, Running.OutputName);
+                AddWhatIsLeft(FileName, Running.OutputName);
             if (SinkRaised) {
                 Outcome.Outcome = TOutcome::Stopped;
                 Outcome.Text = StoppedText(Running, WrapLines);
@@ -161,6 +159,27 @@ public:
     }
 
 private:
+    // A file that failed or was refused after opening its output has written under that
+    // name too; and where the wrap had moved the output aside when it failed, the
+    // extracted file stays under the temporary name, for the user. That name was free when
+    // the file's conversion began (a taken one is refused before the output is opened).
+    void AddWhatIsLeft(const std::string& FileName, const std::string& OutputName)
+    {
+        Outputs.Add(FileName, OutputName);
+        const std::string TemporaryName = LirraTemporaryName(OutputName);
+        if (WrapLines && NameIsTaken(TemporaryName))
+            Outputs.Add(FileName, TemporaryName);
+    }
+
+    static bool NameIsTaken(const std::string& Name)
+    {
+        try {
+            return IdentityOfName(Name).has_value();
+        } catch (const EInOutError&) {
+            return false;
+        }
+    }
+
     // Taken at the first resource file, and tried again at the next one when it failed.
     void LockFolder()
     {

@@ -225,6 +225,27 @@ TEST_F(ResourceListTest, TheOutputOfAFileRefusedMidwayIsAnEarlierOutputToo)
     EXPECT_EQ(ReadBytes("A.BIN").size(), 2048u);
 }
 
+// A wrap that fails once the output is moved aside leaves the extracted file under the
+// temporary name, and says so: a later file of the list that stores that very name must
+// not write over it.
+TEST_F(ResourceListTest, TheTemporaryFileOfAFailedWrapIsAnEarlierOutputToo)
+{
+    const std::string Big = VariedBytes(400 * 1024, true);
+    WriteBytes("a.fx", ResourceBytes("X.TXT", Big));
+    WriteBytes("b.fx", ResourceBytes("tmp$$$X.TXT", "second"));
+    TListSinks Sinks;
+    Sinks.Progress = [](const TProgress& Reached) {
+        if (Reached.Pass == TProgress::TPass::Wrap && Reached.Done > 0 && Reached.Done < Reached.Total)
+            std::filesystem::resize_file("tmp$$$X.TXT", 200000);  // another program cuts it short
+    };
+    const auto Outcomes = ConvertResourceList({"a.fx", "b.fx"}, true, Sinks);
+    ASSERT_EQ(Outcomes.size(), 2u);
+    EXPECT_EQ(Outcomes[0].Outcome, TOutcome::Refused) << Outcomes[0].Text;
+    EXPECT_NE(Outcomes[0].Text.find("一時ファイルは削除していません"), std::string::npos) << Outcomes[0].Text;
+    EXPECT_EQ(Line(Outcomes[1]), "b.fx refused: 「b.fx」の出力ファイル「tmp$$$X.TXT" + WrittenEarlier);
+    EXPECT_TRUE(ReadBytes("tmp$$$X.TXT") == Big.substr(0, 200000)) << "the extracted file must stay";
+}
+
 #if defined(_WIN32)
 // Windows folds letter case in names: a stored name that differs from an earlier one in
 // case alone names the earlier output.
