@@ -149,8 +149,9 @@ bool LiesWhereItsNameSays(HANDLE Opened, const std::wstring& Name)
 // Opens an existing file of that name for writing, or creates one where no file is,
 // never through a symbolic link: an existing name is first opened without any rights and
 // its place checked, and the file opened for writing must be that one; a name that
-// exists but opens nothing is a link to nowhere, which a create would follow.
-std::intptr_t OpenForWritingInPlace(const std::wstring& Name, DWORD Rights)
+// exists but opens nothing is a link to nowhere, which a create would follow. Identity
+// gets the identity of the existing file opened, which the check has read.
+std::intptr_t OpenForWritingInPlace(const std::wstring& Name, DWORD Rights, std::optional<TFileIdentity>& Identity)
 {
     constexpr DWORD Flags = FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT;
     HANDLE Probe = ::CreateFileW(Name.c_str(), FILE_READ_ATTRIBUTES, ShareAll, nullptr, OPEN_EXISTING, Flags, nullptr);
@@ -177,6 +178,7 @@ std::intptr_t OpenForWritingInPlace(const std::wstring& Name, DWORD Rights)
         ::CloseHandle(Opened);
         RaiseSymbolicLink();
     }
+    Identity = Probed;
     return reinterpret_cast<std::intptr_t>(Opened);
 }
 
@@ -202,7 +204,7 @@ void TSystemFile::OpenForWriting(const std::string& Name, TAccess Access)
     const DWORD Rights = Access == TAccess::ReadWrite ? GENERIC_READ | GENERIC_WRITE : GENERIC_WRITE;
     // An existing file keeps its bytes; a symbolic link or junction under the name is
     // opened itself, and IsDiskFile() refuses it.
-    Handle = OpenForWritingInPlace(WideNameOrRaise(Name), Rights);
+    Handle = OpenForWritingInPlace(WideNameOrRaise(Name), Rights, KnownIdentity);
 }
 
 bool TSystemFile::CreateNew(const std::string& Name, TAccess Access)
