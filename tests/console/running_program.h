@@ -15,7 +15,8 @@ struct TProgramResult {
 
 // A program started in a folder of its choosing, with an empty standard input and its
 // standard output and error collected into strings (pipes, so neither is a terminal).
-// One implementation per system.
+// Its start, stop and end are written once per system; what it says is captured alike
+// (output_capture.h).
 class TRunningProgram {
 public:
     TRunningProgram(const std::filesystem::path& Program, const std::vector<std::string>& Arguments,

@@ -1,11 +1,11 @@
 #include "running_program.h"
 
+#include "output_capture.h"
+
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
-#include <condition_variable>
 #include <fcntl.h>
-#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <sys/wait.h>
@@ -14,11 +14,7 @@
 
 struct TRunningProgram::TState {
     pid_t Child = -1;
-    std::mutex Lock;
-    std::condition_variable Said;
-    std::string Output;
-    std::string Error;
-    bool ErrorClosed = false;
+    TOutputCapture Capture;
     std::thread OutputReader;
     std::thread ErrorReader;
     std::optional<int> Status;
@@ -26,7 +22,7 @@ struct TRunningProgram::TState {
 
 namespace {
 
-void ReadAll(int Pipe, std::string& Into, std::mutex& Lock, std::condition_variable& Said, bool* Closed)
+void ReadAll(int Pipe, TOutputCapture& Capture, TOutputCapture::TStream Stream)
 {
     char Buffer[4096];
     for (;;) {
@@ -35,15 +31,10 @@ void ReadAll(int Pipe, std::string& Into, std::mutex& Lock, std::condition_varia
             continue;
         if (Read <= 0)
             break;
-        std::lock_guard Guard(Lock);
-        Into.append(Buffer, static_cast<std::size_t>(Read));
-        Said.notify_all();
+        Capture.Add(Stream, Buffer, static_cast<std::size_t>(Read));
     }
     ::close(Pipe);
-    std::lock_guard Guard(Lock);
-    if (Closed)
-        *Closed = true;
-    Said.notify_all();
+    Capture.End(Stream);
 }
 
 }  // namespace
@@ -82,9 +73,8 @@ TRunningProgram::TRunningProgram(const std::filesystem::path& Program, const std
     }
     ::close(OutputPipe[1]);
     ::close(ErrorPipe[1]);
-    TState& S = *State;
-    S.OutputReader = std::thread(ReadAll, OutputPipe[0], std::ref(S.Output), std::ref(S.Lock), std::ref(S.Said), nullptr);
-    S.ErrorReader = std::thread(ReadAll, ErrorPipe[0], std::ref(S.Error), std::ref(S.Lock), std::ref(S.Said), &S.ErrorClosed);
+    State->OutputReader = std::thread(ReadAll, OutputPipe[0], std::ref(State->Capture), TOutputCapture::TStream::Output);
+    State->ErrorReader = std::thread(ReadAll, ErrorPipe[0], std::ref(State->Capture), TOutputCapture::TStream::Error);
 }
 
 TRunningProgram::~TRunningProgram()
@@ -97,10 +87,7 @@ TRunningProgram::~TRunningProgram()
 
 bool TRunningProgram::WaitForError(const std::string& Text, std::chrono::milliseconds Timeout)
 {
-    std::unique_lock Guard(State->Lock);
-    return State->Said.wait_for(Guard, Timeout, [&] {
-        return State->Error.find(Text) != std::string::npos || State->ErrorClosed;
-    }) && State->Error.find(Text) != std::string::npos;
+    return State->Capture.WaitForError(Text, Timeout);
 }
 
 bool TRunningProgram::AskToStop()
@@ -130,14 +117,7 @@ TProgramResult TRunningProgram::Wait(std::chrono::milliseconds Timeout)
         State->OutputReader.join();
         State->ErrorReader.join();
     }
-    std::lock_guard Guard(State->Lock);
-    return {*State->Status, State->Output, State->Error};
-}
-
-TProgramResult RunProgram(const std::filesystem::path& Program, const std::vector<std::string>& Arguments,
-                          const std::filesystem::path& Folder)
-{
-    return TRunningProgram(Program, Arguments, Folder).Wait();
+    return State->Capture.Result(*State->Status);
 }
 
 std::filesystem::path FolderOfThisProgram()

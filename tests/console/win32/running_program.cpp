@@ -1,22 +1,17 @@
 #include "running_program.h"
 
 #include "conversion/win32/quoted_argument.h"
+#include "output_capture.h"
 
 #include <windows.h>
 
-#include <condition_variable>
-#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <thread>
 
 struct TRunningProgram::TState {
     PROCESS_INFORMATION Process{};
-    std::mutex Lock;
-    std::condition_variable Said;
-    std::string Output;
-    std::string Error;
-    bool ErrorClosed = false;
+    TOutputCapture Capture;
     std::thread OutputReader;
     std::thread ErrorReader;
     std::optional<int> Status;
@@ -47,20 +42,14 @@ std::wstring WideOf(const std::string& Utf8)
     return Wide;
 }
 
-void ReadAll(HANDLE Pipe, std::string& Into, std::mutex& Lock, std::condition_variable& Said, bool* Closed)
+void ReadAll(HANDLE Pipe, TOutputCapture& Capture, TOutputCapture::TStream Stream)
 {
     char Buffer[4096];
     DWORD Read = 0;
-    while (::ReadFile(Pipe, Buffer, sizeof Buffer, &Read, nullptr) && Read > 0) {
-        std::lock_guard Guard(Lock);
-        Into.append(Buffer, Read);
-        Said.notify_all();
-    }
+    while (::ReadFile(Pipe, Buffer, sizeof Buffer, &Read, nullptr) && Read > 0)
+        Capture.Add(Stream, Buffer, Read);
     ::CloseHandle(Pipe);
-    std::lock_guard Guard(Lock);
-    if (Closed)
-        *Closed = true;
-    Said.notify_all();
+    Capture.End(Stream);
 }
 
 }  // namespace
@@ -97,9 +86,8 @@ TRunningProgram::TRunningProgram(const std::filesystem::path& Program, const std
     ::CloseHandle(Nothing);
     if (!Started)
         throw std::runtime_error("CreateProcessW failed: " + std::to_string(::GetLastError()));
-    TState& S = *State;
-    S.OutputReader = std::thread(ReadAll, OutputRead, std::ref(S.Output), std::ref(S.Lock), std::ref(S.Said), nullptr);
-    S.ErrorReader = std::thread(ReadAll, ErrorRead, std::ref(S.Error), std::ref(S.Lock), std::ref(S.Said), &S.ErrorClosed);
+    State->OutputReader = std::thread(ReadAll, OutputRead, std::ref(State->Capture), TOutputCapture::TStream::Output);
+    State->ErrorReader = std::thread(ReadAll, ErrorRead, std::ref(State->Capture), TOutputCapture::TStream::Error);
 }
 
 TRunningProgram::~TRunningProgram()
@@ -112,10 +100,7 @@ TRunningProgram::~TRunningProgram()
 
 bool TRunningProgram::WaitForError(const std::string& Text, std::chrono::milliseconds Timeout)
 {
-    std::unique_lock Guard(State->Lock);
-    return State->Said.wait_for(Guard, Timeout, [&] {
-        return State->Error.find(Text) != std::string::npos || State->ErrorClosed;
-    }) && State->Error.find(Text) != std::string::npos;
+    return State->Capture.WaitForError(Text, Timeout);
 }
 
 // Ctrl+C, as typed into the program's console: this program joins that console for the
@@ -151,14 +136,7 @@ TProgramResult TRunningProgram::Wait(std::chrono::milliseconds Timeout)
         State->OutputReader.join();
         State->ErrorReader.join();
     }
-    std::lock_guard Guard(State->Lock);
-    return {*State->Status, State->Output, State->Error};
-}
-
-TProgramResult RunProgram(const std::filesystem::path& Program, const std::vector<std::string>& Arguments,
-                          const std::filesystem::path& Folder)
-{
-    return TRunningProgram(Program, Arguments, Folder).Wait();
+    return State->Capture.Result(*State->Status);
 }
 
 std::filesystem::path FolderOfThisProgram()
