@@ -30,7 +30,7 @@ define configure
 	cmake -S . -B $(1) -G Ninja -DPELLAM_WERROR=ON $(2)
 endef
 
-.PHONY: all deps build build-run run release-build install package test test-asan bench fuzz-build test-fuzz fuzz clean deps-windows windows-build windows test-windows bench-windows run-windows
+.PHONY: all deps build build-run run check release-build install package test test-asan bench fuzz-build test-fuzz fuzz clean deps-windows windows-build windows test-windows bench-windows run-windows
 
 all: build
 
@@ -67,6 +67,11 @@ install: release-build
 package: release-build
 	cd $(RELEASE_BUILD) && cpack -G DEB
 	packaging/debian/lint.sh $(RELEASE_BUILD)/pellam_*_amd64.deb
+
+# The inner loop: the plain build, and its tests but those that are slow, need root, a
+# display, Wine or a package.
+check: build
+	@scripts/run-ctest.sh $(BUILD) -j $(JOBS) -LE 'slow|root|display|wine|package'
 
 # Every test: the plain build's first, then under the sanitizers, then the fuzz replay.
 # Each test prints one line; a failing one prints its output in full.
