@@ -88,7 +88,7 @@ public:
         try {
             if (!Files.empty())
                 for (const TFileOutcome& Outcome : ConvertResourceList(Files, Arguments.WrapLines, Sinks()))
-                    AllConverted = AllConverted && Outcome.Outcome == TOutcome::Converted;
+                    AllConverted = AllConverted && WasConverted(Outcome);
             return AllConverted ? ExitStatus::AllConverted : ExitStatus::NotAllConverted;
         } catch (const TStopAsked&) {
             if (!StopReported)
@@ -143,6 +143,8 @@ private:
                 WriteToOutput(ConsoleText::Written(OutputAsReached(Outcome.OutputName), Outcome.OutputSize));
             if (!Outcome.Note.empty())
                 WriteToError(ConsoleText::NoteOn(File, Outcome.Note));
+            break;
+        case TOutcome::Repeated:  // said when the list first gave it
             break;
         case TOutcome::Stopped:
             WriteToError(ConsoleText::Stopped(File, Outcome.Text, Utf8Of(std::filesystem::current_path())));

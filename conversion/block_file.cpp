@@ -59,6 +59,25 @@ std::size_t TBlockFile::ReadBlock(void* Buffer, std::size_t Count)
     return Read;
 }
 
+std::size_t TBlockFile::ReadFully(void* Buffer, std::size_t Count)
+{
+    auto* Into = static_cast<unsigned char*>(Buffer);
+    std::size_t Done = 0;
+    while (Done < Count) {
+        const std::size_t Read = ReadBlock(Into + Done, Count - Done);
+        if (Read == 0)
+            break;
+        Done += Read;
+    }
+    return Done;
+}
+
+void TBlockFile::ForgetCachedContent()
+{
+    RequireOpen();
+    File.ForgetCachedContent();
+}
+
 std::size_t TBlockFile::WriteBlock(const void* Buffer, std::size_t Count)
 {
     RequireOpen();

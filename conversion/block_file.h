@@ -25,6 +25,12 @@ public:
 
     // Reads up to Count bytes; fewer at the end of the file. Returns the number read.
     std::size_t ReadBlock(void* Buffer, std::size_t Count);
+    // The same in as many reads as it takes: a read may return fewer bytes than asked
+    // before the end (FUSE file systems with direct I/O do). Fewer only at the end.
+    std::size_t ReadFully(void* Buffer, std::size_t Count);
+    // Makes the next reads come from the file system, not from what the system kept of
+    // earlier ones (where it keeps anything per name).
+    void ForgetCachedContent();
     // Writes all Count bytes and returns Count; a write the system cuts short raises.
     std::size_t WriteBlock(const void* Buffer, std::size_t Count);
     // True when the position is at or beyond the size of the file.

@@ -1,17 +1,20 @@
 #include "conversion/refusal_texts.h"
 
+#include "conversion/printable_name.h"
+
 namespace RefusalText {
 
 namespace {
 
+// Every name in a text goes through here, so that none shows a control character raw.
 std::string Quoted(const std::string& Name)
 {
-    return "「" + Name + "」";
+    return "「" + PrintableName(Name) + "」";
 }
 
-std::string StoredName(const std::string& Shown)
+std::string StoredName(const std::string& Name)
 {
-    return "格納されたファイル名" + Quoted(Shown);
+    return "格納されたファイル名" + Quoted(Name);
 }
 
 std::string Output(const std::string& StoredName)
@@ -72,29 +75,29 @@ std::string NoCodePage932Table()
     return "Shift-JIS のファイル名を変換できません (CP932 の変換表がありません)";
 }
 
-std::string StoredNameIsWindowsDevice(const std::string& Shown, const std::string& Device)
+std::string StoredNameIsWindowsDevice(const std::string& Name, const std::string& Device)
 {
-    return StoredName(Shown) + "は Windows の装置名 " + Device + " と同じなので、その名前のファイルは作れません";
+    return StoredName(Name) + "は Windows の装置名 " + Device + " と同じなので、その名前のファイルは作れません";
 }
 
-std::string StoredNameHasControlCharacter(const std::string& Shown, const std::string& Code)
+std::string StoredNameHasControlCharacter(const std::string& Name, const std::string& Code)
 {
-    return StoredName(Shown) + "に Windows のファイル名に使えない制御文字 (" + Code + ") が含まれています";
+    return StoredName(Name) + "に Windows のファイル名に使えない制御文字 (" + Code + ") が含まれています";
 }
 
-std::string StoredNameHasWindowsForbiddenCharacter(const std::string& Shown, const std::string& Character)
+std::string StoredNameHasWindowsForbiddenCharacter(const std::string& Name, const std::string& Character)
 {
-    return StoredName(Shown) + "に Windows のファイル名に使えない文字" + Quoted(Character) + "が含まれています";
+    return StoredName(Name) + "に Windows のファイル名に使えない文字" + Quoted(Character) + "が含まれています";
 }
 
-std::string StoredNameEndsInSpace(const std::string& Shown)
+std::string StoredNameEndsInSpace(const std::string& Name)
 {
-    return StoredName(Shown) + "は空白で終わっているので、Windows ではその名前のままのファイルを作れません";
+    return StoredName(Name) + "は空白で終わっているので、Windows ではその名前のままのファイルを作れません";
 }
 
-std::string StoredNameEndsInFullStop(const std::string& Shown)
+std::string StoredNameEndsInFullStop(const std::string& Name)
 {
-    return StoredName(Shown) + "はピリオドで終わっているので、Windows ではその名前のままのファイルを作れません";
+    return StoredName(Name) + "はピリオドで終わっているので、Windows ではその名前のままのファイルを作れません";
 }
 
 std::string OutputIsSymbolicLink(const std::string& StoredName)
@@ -157,8 +160,8 @@ std::string FolderBusy()
 
 std::string UnreadableName(const std::string& Shown)
 {
-    return "ファイル名「" + Shown +
-           "」には文字として読めないバイトがあり、ウィンドウでは元の名前のまま扱えません"
+    return "ファイル名" + Quoted(Shown) +
+           "には文字として読めないバイトがあり、ウィンドウでは元の名前のまま扱えません"
            " (別のファイルと取り違えるおそれがあります)。ファイル名を変えてから変換してください";
 }
 
@@ -167,6 +170,27 @@ std::string WrittenEarlierInTheList(const std::string& StoredName, const std::st
 {
     return Quoted(LaterFile) + "の" + Output(StoredName) + "は、この変換で先に" + Quoted(EarlierFile) +
            "から書き出したファイルです。上書きせずに残します (2 つのリソースファイルが同じ名前を格納しています)";
+}
+
+std::string OutputIsResourceFileOfTheList(const std::string& StoredName, const std::string& InputFile,
+                                          const std::string& LaterFile)
+{
+    return Quoted(LaterFile) + "の" + Output(StoredName) + "は、この変換のリソースファイル" + Quoted(InputFile) +
+           "です。上書きせずに残します";
+}
+
+std::string TemporaryWrittenEarlierInTheList(const std::string& TemporaryName, const std::string& EarlierFile,
+                                             const std::string& LaterFile)
+{
+    return Quoted(LaterFile) + "の Lirra 形式への変換が使う一時ファイル" + Quoted(TemporaryName) + "は、この変換で先に" +
+           Quoted(EarlierFile) + "から書き出したファイルです。上書きせずに残します";
+}
+
+std::string TemporaryIsResourceFileOfTheList(const std::string& TemporaryName, const std::string& InputFile,
+                                             const std::string& LaterFile)
+{
+    return Quoted(LaterFile) + "の Lirra 形式への変換が使う一時ファイル" + Quoted(TemporaryName) +
+           "は、この変換のリソースファイル" + Quoted(InputFile) + "です。上書きせずに残します";
 }
 
 std::string NotResource()
@@ -192,8 +216,8 @@ std::string StoppedBeforeAnyOutput()
 
 std::string StoppedInTheWrap(const std::string& StoredName, const std::string& TemporaryName)
 {
-    return StoppedOutput(StoredName) + " Lirra 形式への変換の途中で、不完全です。抽出したファイルは一時ファイル「" +
-           TemporaryName + "」に残っています";
+    return StoppedOutput(StoredName) + " Lirra 形式への変換の途中で、不完全です。抽出したファイルは一時ファイル" +
+           Quoted(TemporaryName) + "に残っています";
 }
 
 std::string StoppedInTheCopy(const std::string& StoredName, std::int64_t Total, std::int64_t Done)

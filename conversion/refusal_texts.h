@@ -5,7 +5,8 @@
 
 // The texts of the conversion's refusals (what EConversionError says), each written once
 // here, as the texts of failed file operations are in the table of EInOutError. Names in
-// them are UTF-8, as the file system has them.
+// them are UTF-8, as the file system has them; the texts show them through
+// PrintableName(), control characters escaped.
 namespace RefusalText {
 
 // The resource file.
@@ -19,15 +20,15 @@ std::string StoredNameNotShiftJis();
 std::string StoredNameHasSeparator(const std::string& Name);
 std::string StoredNameIsNoFileName(const std::string& Name);
 std::string StoredNameIsHidden(const std::string& Name);
+// A byte from 1 to 31; Code is its value as "0x0A".
+std::string StoredNameHasControlCharacter(const std::string& Name, const std::string& Code);
 std::string NoCodePage932Table();
 
-// Stored names that Windows cannot hold as a file of that name. Shown is the name as a
-// message can show it (control characters as their codes).
-std::string StoredNameIsWindowsDevice(const std::string& Shown, const std::string& Device);
-std::string StoredNameHasControlCharacter(const std::string& Shown, const std::string& Code);
-std::string StoredNameHasWindowsForbiddenCharacter(const std::string& Shown, const std::string& Character);
-std::string StoredNameEndsInSpace(const std::string& Shown);
-std::string StoredNameEndsInFullStop(const std::string& Shown);
+// Stored names that Windows cannot hold as a file of that name.
+std::string StoredNameIsWindowsDevice(const std::string& Name, const std::string& Device);
+std::string StoredNameHasWindowsForbiddenCharacter(const std::string& Name, const std::string& Character);
+std::string StoredNameEndsInSpace(const std::string& Name);
+std::string StoredNameEndsInFullStop(const std::string& Name);
 
 // The output.
 std::string OutputIsSymbolicLink(const std::string& StoredName);
@@ -55,6 +56,16 @@ std::string UnreadableName(const std::string& Shown);
 // wrote.
 std::string WrittenEarlierInTheList(const std::string& StoredName, const std::string& EarlierFile,
                                     const std::string& LaterFile);
+
+// A list of resource files: a later one whose output, or whose wrap's temporary file,
+// would replace a resource file of the list, or whose temporary file would replace an
+// output an earlier one wrote.
+std::string OutputIsResourceFileOfTheList(const std::string& StoredName, const std::string& InputFile,
+                                          const std::string& LaterFile);
+std::string TemporaryWrittenEarlierInTheList(const std::string& TemporaryName, const std::string& EarlierFile,
+                                             const std::string& LaterFile);
+std::string TemporaryIsResourceFileOfTheList(const std::string& TemporaryName, const std::string& InputFile,
+                                             const std::string& LaterFile);
 
 // A list of resource files: a name that is not "*.fx", which is not converted.
 std::string NotResource();

@@ -1,31 +1,38 @@
 #include "conversion/resource.h"
 
 #include "conversion/block_file.h"
+#include "conversion/current_folder.h"
 #include "conversion/conversion_error.h"
 #include "conversion/file_names.h"
 #include "conversion/folder_lock.h"
 #include "conversion/in_out_error.h"
+#include "conversion/letter_case.h"
 #include "conversion/lirra.h"
 #include "conversion/names_in_texts.h"
+#include "conversion/path_parts.h"
 #include "conversion/refusal_texts.h"
 #include "conversion/stored_name.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <string_view>
 
 namespace {
 
 constexpr std::size_t MaxExtensionSize = 255;
 constexpr std::size_t CopyBlockSize = 2048;
 
-std::string ExtensionOf(const std::string& FileName)
+// The extension is looked for in the file's own name alone, so that "fx", "./fx" and
+// "/path/fx" are one file, and a full stop in a folder's name is none of its business.
+std::string_view ExtensionOf(std::string_view FileName)
 {
+    const std::string_view Leaf = LeafNameOf(FileName);
     // UTF-8 has no "." inside a multi-byte character, so the byte search is exact.
-    std::size_t Dot = FileName.rfind('.');
-    if (Dot == std::string::npos)
-        return FileName.substr(0, MaxExtensionSize);
-    return FileName.substr(Dot + 1, MaxExtensionSize);
+    const std::size_t Dot = Leaf.rfind('.');
+    if (Dot == std::string_view::npos)
+        return Leaf.substr(0, MaxExtensionSize);
+    return Leaf.substr(Dot + 1, MaxExtensionSize);
 }
 
 // Only a plain file on a disk is read: a pipe would hold the conversion, and a device
@@ -36,24 +43,10 @@ void RefuseUnlessDiskFile(const TBlockFile& Resource, const std::string& FileNam
         throw EConversionError(RefusalText::ResourceNotDiskFile(FileName));
 }
 
-// Reads up to Count bytes, as many reads as it takes: a read may return fewer bytes than
-// asked before the end (FUSE file systems with direct I/O do). Fewer only at the end.
-std::size_t ReadFully(TBlockFile& File, unsigned char* Buffer, std::size_t Count)
-{
-    std::size_t Done = 0;
-    while (Done < Count) {
-        const std::size_t Read = File.ReadBlock(Buffer + Done, Count - Done);
-        if (Read == 0)
-            break;
-        Done += Read;
-    }
-    return Done;
-}
-
 TResourceHeader ReadHeader(TBlockFile& Resource)
 {
     TResourceHeader Header;
-    if (ReadFully(Resource, Header.Bytes, TResourceHeader::Size) < TResourceHeader::Size)
+    if (Resource.ReadFully(Header.Bytes, TResourceHeader::Size) < TResourceHeader::Size)
         throw EConversionError(RefusalText::HeaderTooShort());
     return Header;
 }
@@ -61,7 +54,9 @@ TResourceHeader ReadHeader(TBlockFile& Resource)
 // The wrap pass moves the output aside to its temporary name and must never find that
 // name taken: by the resource file itself, or by a file left by a pass that was stopped.
 // Both are refused before anything is written, so that the earlier output stays.
-void RefuseTakenTemporaryName(const std::string& StoredName, const TBlockFile& Resource, const TNamesInTexts& Names)
+// A caller that knows the file under the name for one of its own hears of it first.
+void RefuseTakenTemporaryName(const std::string& StoredName, const TBlockFile& Resource, const TNamesInTexts& Names,
+                              const TConversionChecks& Checks)
 {
     const std::string TemporaryName = LirraTemporaryName(StoredName);
     std::optional<TFileIdentity> Taken = IdentityOfName(TemporaryName);
@@ -69,33 +64,21 @@ void RefuseTakenTemporaryName(const std::string& StoredName, const TBlockFile& R
         return;
     if (*Taken == Resource.Identity())
         throw EConversionError(RefusalText::ResourceNamedLikeTemporary(Names.Of(TemporaryName)));
+    if (Checks.TakenTemporary)
+        Checks.TakenTemporary(TemporaryName, *Taken);
     throw EConversionError(RefusalText::LeftoverTemporary(Names.Of(TemporaryName)));
 }
 
-// A size that says less than was read is no size: some file systems report 0 for files
-// whose length they do not know (FUSE with direct I/O, files over a network or device).
-bool SizeIsKnown(std::int64_t Size)
+// Whether the output's name, in the current directory, is another spelling of the
+// resource file's: on a folder that folds case, "IN.fx" is "in.fx". Asked of the names,
+// since such a file system may tell the two spellings apart by identity and keep stale
+// content for each.
+bool NamesTheResourceFile(const std::string& StoredName, const std::string& FileName)
 {
-    return Size >= static_cast<std::int64_t>(TResourceHeader::Size);
-}
-
-// Whether the open output is the resource file, or a copy of it that emptying would
-// destroy. The identity settles most cases. It misses one file seen through two mounts
-// that give it different devices (an overlay and its upper folder, a FUSE mirror of a
-// folder) and, on FUSE file systems that number inodes themselves, two spellings or links
-// of one name; so an output that holds the resource file's header and its size is taken
-// for it, whatever its identity. An output that holds other bytes is another file.
-bool IsTheResourceFile(TBlockFile& Output, const TBlockFile& Resource, const TResourceHeader& Header)
-{
-    if (Output.Identity() == Resource.Identity())
-        return true;
-    TResourceHeader Held;
-    if (ReadFully(Output, Held.Bytes, TResourceHeader::Size) < TResourceHeader::Size ||
-        std::memcmp(Held.Bytes, Header.Bytes, TResourceHeader::Size) != 0)
+    const std::string_view Leaf = LeafNameOf(FileName);
+    if (FoldedName(Leaf) != FoldedName(StoredName) || !LiesInCurrentFolder(FileName))
         return false;
-    const std::int64_t OutputSize = Output.Size();
-    const std::int64_t ResourceSize = Resource.Size();
-    return OutputSize == ResourceSize || !SizeIsKnown(OutputSize) || !SizeIsKnown(ResourceSize);
+    return Leaf == StoredName || CurrentFolderFoldsCase();
 }
 
 // The open follows no symbolic link; one under the stored name is named as such.
@@ -113,32 +96,37 @@ void OpenOutput(TBlockFile& Output, const std::string& StoredName, const TNamesI
 // What the output's name opened must be a plain file that is not the resource file,
 // checked on the open file before it is emptied; the open itself follows no symbolic
 // link and does not wait on a pipe.
-void RefuseUnsafeOutput(TBlockFile& Output, const std::string& StoredName, const TBlockFile& Resource,
-                        const TResourceHeader& Header, const TNamesInTexts& Names)
+// Returns the look of what was opened, read through the descriptor that will write it.
+TFileLook RefuseUnsafeOutput(TBlockFile& Output, const std::string& StoredName, const std::string& FileName,
+                             const TFileLook& Resource, const TNamesInTexts& Names)
 {
     if (!Output.IsDiskFile())
         throw EConversionError(RefusalText::OutputNotDiskFile(Names.Of(StoredName)));
-    if (IsTheResourceFile(Output, Resource, Header))
+    const TFileLook Held = LookOfUnreadFile(Output);
+    if (LooksAlike(Held, Resource) || NamesTheResourceFile(StoredName, FileName))
         throw EConversionError(RefusalText::OutputIsResourceFile(Names.Of(StoredName)));
+    return Held;
 }
 
 // Opens the output empty. Where no file has the stored name, it is created new: then it
 // is the conversion's own, a plain file and empty, and needs neither the checks nor the
 // emptying, which matters when many small files are converted, as each costs system calls.
 // A name that is taken is opened without emptying and checked on the open file first.
-// Claim, when given, hears of the output before anything of it is lost.
-void OpenOutputEmpty(TBlockFile& Output, const std::string& StoredName, const TBlockFile& Resource,
-                     const TResourceHeader& Header, const TNamesInTexts& Names, const OutputClaim& Claim)
+// The caller's checks hear of the output before anything of it is lost.
+void OpenOutputEmpty(TBlockFile& Output, const std::string& StoredName, const std::string& FileName,
+                     const TBlockFile& Resource, const TResourceHeader& Header, const TNamesInTexts& Names,
+                     const TConversionChecks& Checks)
 {
     if (Output.CreateNew(StoredName)) {
-        if (Claim)
-            Claim(StoredName, std::nullopt);
+        if (Checks.NewOutput)
+            Checks.NewOutput(StoredName);
         return;
     }
     OpenOutput(Output, StoredName, Names);
-    RefuseUnsafeOutput(Output, StoredName, Resource, Header, Names);
-    if (Claim)
-        Claim(StoredName, Output.Identity());
+    const TFileLook ResourceLook = LookOfReadFile(Resource, Header);
+    const TFileLook Held = RefuseUnsafeOutput(Output, StoredName, FileName, ResourceLook, Names);
+    if (Checks.TakenOutput)
+        Checks.TakenOutput(StoredName, Held, ResourceLook);
     Output.Empty();
 }
 
@@ -178,7 +166,7 @@ void RefuseShrunkCopy(std::int64_t Copied, std::int64_t Expected, const std::str
 
 TFileKind FileKindOf(const std::string& FileName)
 {
-    std::string Extension = ExtensionOf(FileName);
+    const std::string_view Extension = ExtensionOf(FileName);
     if (Extension == "fx")
         return fkResource;
     if (Extension == "txt")
@@ -199,7 +187,7 @@ std::optional<TWrittenFile> ConvertResource(const std::string& FileName, bool Wr
 }
 
 TWrittenFile ConvertResourceInLockedFolder(const std::string& FileName, bool WrapLines, const StatusSink& Status,
-                                           const ProgressSink& Progress, const OutputClaim& Claim)
+                                           const ProgressSink& Progress, const TConversionChecks& Checks)
 {
     const TNamesInTexts Names(FileName);
     TBlockFile Resource;
@@ -209,11 +197,11 @@ TWrittenFile ConvertResourceInLockedFolder(const std::string& FileName, bool Wra
     const TResourceHeader Header = ReadHeader(Resource);
     std::string StoredName = StoredNameOf(Header);
     if (WrapLines)
-        RefuseTakenTemporaryName(StoredName, Resource, Names);
+        RefuseTakenTemporaryName(StoredName, Resource, Names, Checks);
     Status(StoredName + " 出力中...");
 
     TBlockFile Output;
-    OpenOutputEmpty(Output, StoredName, Resource, Header, Names, Claim);
+    OpenOutputEmpty(Output, StoredName, FileName, Resource, Header, Names, Checks);
     const std::int64_t Expected = std::max<std::int64_t>(0, SizeAtOpen - static_cast<std::int64_t>(TResourceHeader::Size));
     std::int64_t Copied = CopyRest(Resource, Output, Expected, Progress);
     // The wrap makes sure that it reads the file written here.

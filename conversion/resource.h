@@ -1,5 +1,6 @@
 #pragma once
 
+#include "conversion/file_look.h"
 #include "conversion/progress.h"
 #include "conversion/system_file.h"
 #include "conversion/written_file.h"
@@ -32,14 +33,21 @@ TFileKind FileKindOf(const std::string& FileName);
 std::optional<TWrittenFile> ConvertResource(const std::string& FileName, bool WrapLines, const StatusSink& Status,
                                             const ProgressSink& Progress = {});
 
-// Asked with the stored name once the output is open and has passed its checks, before
-// anything of it is lost, and with the identity of the file that the name held, which is
-// about to be emptied; none when the output was created new, where no file had the name.
-// It may refuse the output by raising EConversionError, and nothing is written then.
-using OutputClaim = std::function<void(const std::string& StoredName, const std::optional<TFileIdentity>& Held)>;
+// What a caller that converts several files checks of each one before anything is lost
+// (a list: its own inputs and outputs). Each check may refuse by raising EConversionError,
+// and nothing of the file under the output's name is lost then; each may be left empty.
+struct TConversionChecks {
+    // The output's name was free, and is now a new, empty file of the conversion's own.
+    std::function<void(const std::string& StoredName)> NewOutput;
+    // The output's name holds Held, a plain file that is not Resource (the resource file
+    // being converted), which is about to be emptied.
+    std::function<void(const std::string& StoredName, const TFileLook& Held, const TFileLook& Resource)> TakenOutput;
+    // The wrap's temporary name is taken, by Taken, which is not the resource file.
+    std::function<void(const std::string& TemporaryName, const TFileIdentity& Taken)> TakenTemporary;
+};
 
 // ConvertResource's steps for a file taken to be a resource file, for a caller that holds
 // the current directory's TFolderLock itself: the extension is not looked at and
 // CreditLine is not set. Returns the output as written, the Lirra text when WrapLines is set.
 TWrittenFile ConvertResourceInLockedFolder(const std::string& FileName, bool WrapLines, const StatusSink& Status,
-                                           const ProgressSink& Progress, const OutputClaim& Claim = {});
+                                           const ProgressSink& Progress, const TConversionChecks& Checks = {});

@@ -1,12 +1,18 @@
 #include "conversion/resource_list.h"
 
 #include "conversion/conversion_error.h"
+#include "conversion/current_folder.h"
+#include "conversion/file_look.h"
 #include "conversion/file_names.h"
 #include "conversion/folder_lock.h"
 #include "conversion/in_out_error.h"
+#include "conversion/letter_case.h"
 #include "conversion/lirra.h"
 #include "conversion/names_in_texts.h"
+#include "conversion/path_parts.h"
 #include "conversion/refusal_texts.h"
+
+#include <functional>
 
 #include <map>
 #include <optional>
@@ -15,46 +21,55 @@
 
 namespace {
 
+using TIdentityKey = std::pair<std::uint64_t, std::uint64_t>;
+
+TIdentityKey KeyOf(const TFileIdentity& File)
+{
+    return {File.Volume, File.Index};
+}
+
+// Raised by the checks of a file that is the same resource file as an earlier one of the
+// list (named again, in another spelling or through a link): it is not converted twice.
+struct TRepeatOf {
+    std::string EarlierFile;
+};
+
 // The outputs that earlier files of the list wrote, each with the resource file it came
-// from: by name, and by identity for the other names of the same file (a file system
-// that folds letter case, a hard link).
+// from: by name, by the folded name for a folder that folds letter case, and by identity
+// for the other names of the same file (a hard link, an 8.3 short name).
 class TOutputsOfTheList {
 public:
-    // Raises EConversionError when an earlier file of the list wrote under OutputName, or
-    // when Held, the file that the name held, is an earlier output under another name.
-    void RefuseWrittenEarlier(const std::string& ResourceFile, const std::string& OutputName,
-                              const std::optional<TFileIdentity>& Held)
+    // The resource file that wrote an earlier output under Name; on a folder that folds
+    // case, under a name that folds alike.
+    std::optional<std::string> WriterOf(const std::string& Name, const std::function<bool()>& FolderFoldsCase) const
     {
-        auto Named = ByName.find(OutputName);
-        if (Named != ByName.end())
-            RefuseAsWrittenBy(Named->second, ResourceFile, OutputName);
-        if (!Held)
-            return;
+        if (auto Named = ByName.find(Name); Named != ByName.end())
+            return Named->second;
+        auto Folded = ByFoldedName.find(FoldedName(Name));
+        if (Folded != ByFoldedName.end() && FolderFoldsCase())
+            return Folded->second;
+        return std::nullopt;
+    }
+
+    // The resource file that wrote Held, an earlier output under another name.
+    std::optional<std::string> WriterOf(const TFileIdentity& Held)
+    {
         LearnIdentities();
-        auto Same = ByIdentity.find(KeyOf(*Held));
-        if (Same != ByIdentity.end())
-            RefuseAsWrittenBy(Same->second, ResourceFile, OutputName);
+        auto Same = ByIdentity.find(KeyOf(Held));
+        if (Same == ByIdentity.end())
+            return std::nullopt;
+        return Same->second;
     }
 
     void Add(const std::string& ResourceFile, const std::string& OutputName)
     {
-        if (ByName.emplace(OutputName, ResourceFile).second)
-            Unlearned.push_back(OutputName);
+        if (!ByName.emplace(OutputName, ResourceFile).second)
+            return;
+        ByFoldedName.emplace(FoldedName(OutputName), ResourceFile);
+        Unlearned.push_back(OutputName);
     }
 
 private:
-    [[noreturn]] static void RefuseAsWrittenBy(const std::string& EarlierFile, const std::string& ResourceFile,
-                                               const std::string& OutputName)
-    {
-        const std::string Shown = TNamesInTexts(ResourceFile).Of(OutputName);
-        throw EConversionError(RefusalText::WrittenEarlierInTheList(Shown, EarlierFile, ResourceFile));
-    }
-
-    static std::pair<std::uint64_t, std::uint64_t> KeyOf(const TFileIdentity& File)
-    {
-        return {File.Volume, File.Index};
-    }
-
     // The identities of the outputs are asked for only when a name that was taken needs
     // them: on Windows each costs a round trip, and most lists never need one. What each
     // name holds now is taken: the wrap deletes the extracted file, whose identity the
@@ -74,8 +89,90 @@ private:
     }
 
     std::map<std::string, std::string> ByName;
-    std::map<std::pair<std::uint64_t, std::uint64_t>, std::string> ByIdentity;
+    std::map<std::string, std::string> ByFoldedName;
+    std::map<TIdentityKey, std::string> ByIdentity;
     std::vector<std::string> Unlearned;  // names in ByName whose identities are not yet asked
+};
+
+// The resource files of the list, which no output of the list may replace, learnt when a
+// taken name first needs them: a list whose outputs are all new never opens one twice.
+class TInputsOfTheList {
+public:
+    explicit TInputsOfTheList(const std::vector<std::string>& FileNames) : FileNames(FileNames) {}
+
+    // The file of the list that Held is (by identity), or that Held is likely to be (one
+    // header and size under the same name, which another mount or a FUSE file system's
+    // numbering may show as another file), or that StoredName names on a folder that
+    // folds case.
+    std::optional<std::string> HeldAs(const std::string& StoredName, const TFileLook& Held,
+                                      const std::function<bool()>& FolderFoldsCase)
+    {
+        Learn();
+        if (auto Same = ByIdentity.find(KeyOf(Held.Identity)); Same != ByIdentity.end())
+            return Same->second;
+        const std::string Folded = FoldedName(StoredName);
+        for (auto [Next, End] = ByFoldedLeaf.equal_range(Folded); Next != End; ++Next) {
+            const TInput& Input = Next->second;
+            if (Input.Look && LooksAlike(*Input.Look, Held))
+                return Input.FileName;
+            if (LiesInCurrentFolder(Input.FileName) &&
+                (LeafNameOf(Input.FileName) == StoredName || FolderFoldsCase()))
+                return Input.FileName;
+        }
+        return std::nullopt;
+    }
+
+    // The identity of FileName, a file of the list; none when it cannot be opened.
+    std::optional<TFileIdentity> IdentityOf(const std::string& FileName)
+    {
+        Learn();
+        auto Found = Identities.find(FileName);
+        if (Found == Identities.end())
+            return std::nullopt;
+        return Found->second;
+    }
+
+private:
+    struct TInput {
+        std::string FileName;
+        std::optional<TFileLook> Look;  // none where it cannot be opened as a disk file
+    };
+
+    void Learn()
+    {
+        if (Learnt)
+            return;
+        Learnt = true;
+        for (const std::string& FileName : FileNames) {
+            if (FileKindOf(FileName) != fkResource || Identities.contains(FileName))
+                continue;
+            TInput Input{FileName, LookOfResourceFile(FileName)};
+            if (Input.Look) {
+                Identities.emplace(FileName, Input.Look->Identity);
+                ByIdentity.emplace(KeyOf(Input.Look->Identity), FileName);
+            }
+            ByFoldedLeaf.emplace(FoldedName(LeafNameOf(FileName)), std::move(Input));
+        }
+    }
+
+    static std::optional<TFileLook> LookOfResourceFile(const std::string& FileName)
+    {
+        try {
+            TBlockFile File;
+            File.OpenForReading(FileName);
+            if (!File.IsDiskFile())
+                return std::nullopt;
+            return LookOfUnreadFile(File);
+        } catch (const EInOutError&) {
+            return std::nullopt;
+        }
+    }
+
+    const std::vector<std::string>& FileNames;
+    bool Learnt = false;
+    std::map<std::string, TFileIdentity> Identities;
+    std::map<TIdentityKey, std::string> ByIdentity;
+    std::multimap<std::string, TInput> ByFoldedLeaf;
 };
 
 // How far the running file had come, for the text when the list is stopped.
@@ -104,7 +201,10 @@ std::string StoppedText(const TRunningFile& Running, bool WrapLines)
 
 class TListRun {
 public:
-    TListRun(bool WrapLines, const TListSinks& Sinks) : WrapLines(WrapLines), Sinks(Sinks) {}
+    TListRun(const std::vector<std::string>& FileNames, bool WrapLines, const TListSinks& Sinks)
+        : WrapLines(WrapLines), Sinks(Sinks), Inputs(FileNames)
+    {
+    }
 
     TFileOutcome Convert(const std::string& FileName)
     {
@@ -124,14 +224,14 @@ public:
                     Running.Reached = Reached;
                     Tell(Sinks.Progress, Reached);
                 },
-                [&](const std::string& OutputName, const std::optional<TFileIdentity>& Held) {
-                    Outputs.RefuseWrittenEarlier(FileName, OutputName, Held);
-                    Running.OutputName = OutputName;
-                });
+                ChecksOf(FileName, Running));
             Outputs.Add(FileName, Written.Name);
             Outcome.OutputName = Written.Name;
             Outcome.OutputSize = Written.Size;
             Outcome.Note = Written.Note;
+        } catch (const TRepeatOf& Repeat) {
+            Outcome.Outcome = TOutcome::Repeated;
+            Outcome.Text = Repeat.EarlierFile;
         } catch (...) {
             Outcome.OutputName = Running.OutputName;
             if (!Running.OutputName.empty())
@@ -159,6 +259,63 @@ public:
     }
 
 private:
+    // What the list checks of each file before it writes: that its output is no earlier
+    // output of the list and none of the list's resource files, and that the wrap's
+    // temporary name is neither.
+    TConversionChecks ChecksOf(const std::string& FileName, TRunningFile& Running)
+    {
+        TConversionChecks Checks;
+        Checks.NewOutput = [this, &FileName, &Running](const std::string& OutputName) {
+            if (std::optional<std::string> Writer = Outputs.WriterOf(OutputName, [] { return false; }))
+                RefuseAsWrittenBy(*Writer, FileName, OutputName);
+            Running.OutputName = OutputName;
+        };
+        Checks.TakenOutput = [this, &FileName, &Running](const std::string& OutputName, const TFileLook& Held,
+                                                         const TFileLook& Resource) {
+            std::optional<std::string> Writer = Outputs.WriterOf(OutputName, FoldsCase());
+            if (Writer && Inputs.IdentityOf(*Writer) == Resource.Identity)
+                throw TRepeatOf{*Writer};
+            if (!Writer)
+                Writer = Outputs.WriterOf(Held.Identity);
+            if (Writer)
+                RefuseAsWrittenBy(*Writer, FileName, OutputName);
+            if (std::optional<std::string> Input = Inputs.HeldAs(OutputName, Held, FoldsCase()))
+                throw EConversionError(RefusalText::OutputIsResourceFileOfTheList(
+                    TNamesInTexts(FileName).Of(OutputName), *Input, FileName));
+            Running.OutputName = OutputName;
+        };
+        Checks.TakenTemporary = [this, &FileName](const std::string& TemporaryName, const TFileIdentity& Taken) {
+            std::optional<std::string> Writer = Outputs.WriterOf(TemporaryName, FoldsCase());
+            if (!Writer)
+                Writer = Outputs.WriterOf(Taken);
+            if (Writer)
+                throw EConversionError(RefusalText::TemporaryWrittenEarlierInTheList(
+                    TNamesInTexts(FileName).Of(TemporaryName), *Writer, FileName));
+            if (std::optional<std::string> Input = Inputs.HeldAs(TemporaryName, TFileLook{Taken, {}, 0}, FoldsCase()))
+                throw EConversionError(RefusalText::TemporaryIsResourceFileOfTheList(
+                    TNamesInTexts(FileName).Of(TemporaryName), *Input, FileName));
+        };
+        return Checks;
+    }
+
+    [[noreturn]] static void RefuseAsWrittenBy(const std::string& EarlierFile, const std::string& ResourceFile,
+                                               const std::string& OutputName)
+    {
+        const std::string Shown = TNamesInTexts(ResourceFile).Of(OutputName);
+        throw EConversionError(RefusalText::WrittenEarlierInTheList(Shown, EarlierFile, ResourceFile));
+    }
+
+    // Whether the current directory folds letter case, found by trying once, when a name
+    // first needs it.
+    std::function<bool()> FoldsCase()
+    {
+        return [this] {
+            if (!FolderFoldsCase)
+                FolderFoldsCase = CurrentFolderFoldsCase();
+            return *FolderFoldsCase;
+        };
+    }
+
     // A file that failed or was refused after opening its output has written under that
     // name too; and where the wrap had moved the output aside when it failed, the
     // extracted file stays under the temporary name, for the user. That name was free when
@@ -209,6 +366,8 @@ private:
     const bool WrapLines;
     const TListSinks& Sinks;
     TOutputsOfTheList Outputs;
+    TInputsOfTheList Inputs;
+    std::optional<bool> FolderFoldsCase;
     std::optional<TFolderLock> Lock;
     bool SinkRaised = false;
 };
@@ -218,7 +377,7 @@ private:
 std::vector<TFileOutcome> ConvertResourceList(const std::vector<std::string>& FileNames, bool WrapLines,
                                               const TListSinks& Sinks)
 {
-    TListRun Run(WrapLines, Sinks);
+    TListRun Run(FileNames, WrapLines, Sinks);
     std::vector<TFileOutcome> Outcomes;
     Outcomes.reserve(FileNames.size());
     for (std::size_t Index = 0; Index < FileNames.size(); ++Index) {
@@ -228,8 +387,13 @@ std::vector<TFileOutcome> ConvertResourceList(const std::vector<std::string>& Fi
     }
     bool AllConverted = !Outcomes.empty();
     for (const TFileOutcome& Outcome : Outcomes)
-        AllConverted = AllConverted && Outcome.Outcome == TOutcome::Converted;
+        AllConverted = AllConverted && WasConverted(Outcome);
     if (AllConverted)
         Run.Tell(Sinks.Status, std::string(CreditLine));
     return Outcomes;
+}
+
+bool WasConverted(const TFileOutcome& Outcome)
+{
+    return Outcome.Outcome == TOutcome::Converted || Outcome.Outcome == TOutcome::Repeated;
 }

@@ -16,6 +16,7 @@ enum class TOutcome {
     Refused,      // the conversion refused it (EConversionError)
     Failed,       // a file operation failed (EInOutError)
     Stopped,      // a sink of the caller raised while it ran, which ended the list
+    Repeated,     // the same resource file came earlier in the list, and is not converted again
 };
 
 struct TFileOutcome {
@@ -23,7 +24,8 @@ struct TFileOutcome {
     TOutcome Outcome = TOutcome::Converted;
     // Why it was not converted, in the user's words: the refusal's or the failure's
     // text, RefusalText::NotResource(), or for a stopped file which output is incomplete.
-    // Empty when it was converted.
+    // Empty when it was converted; for a repeated file, the name under which the list
+    // gave it earlier.
     std::string Text;
     // The output this file wrote into, in the current directory; empty when it wrote
     // nothing. OutputSize is its length when it was converted.
@@ -32,6 +34,9 @@ struct TFileOutcome {
     // For a converted file, what the user should know of its output (TWrittenFile's Note).
     std::string Note;
 };
+
+// Whether the file's output is there in whole: it was converted, now or earlier in the list.
+bool WasConverted(const TFileOutcome& Outcome);
 
 // Which file of the list is about to run: Number counts from 1 to Count.
 struct TListPosition {
@@ -60,9 +65,13 @@ struct TListSinks {
 
 // Converts each of FileNames in turn, as ConvertResource would with WrapLines, into the
 // current directory, whose folder lock it takes once for the whole list. A file that is
-// refused or fails does not stop the others. An output that an earlier file of the list
-// has written is never replaced: a later file that stores the same name (or another name
-// of the same file) is refused, and the text names both resource files. Returns every
+// refused or fails does not stop the others. The list never destroys what it was given
+// or what it wrote: a later file whose output would replace an earlier output of the
+// list (under the same name, another name of the same file, or on a folder that folds
+// case a name that differs in case alone), or one of the list's resource files, is
+// refused before it writes anything, and the text names both resource files; so is one
+// whose wrap would move its output onto such a file. A resource file that the list named
+// earlier (in any spelling, or through a link) is not converted again. Returns every
 // file's outcome, in the order of the list.
 std::vector<TFileOutcome> ConvertResourceList(const std::vector<std::string>& FileNames, bool WrapLines,
                                               const TListSinks& Sinks);

@@ -25,6 +25,20 @@ void CheckIsBareName(const std::string& Name)
         Refuse(RefusalText::StoredNameIsHidden(Name));
 }
 
+// A control character in a file's name is no character of the format's home, and here it
+// would reach the terminal of anyone who lists the folder.
+void CheckHasNoControlCharacter(const std::string& Name)
+{
+    for (char Character : Name) {
+        const auto Byte = static_cast<unsigned char>(Character);
+        if (Byte >= 1 && Byte <= 31) {
+            static constexpr char Hex[] = "0123456789ABCDEF";
+            const std::string Code = {'0', 'x', Hex[Byte >> 4], Hex[Byte & 0xF]};
+            Refuse(RefusalText::StoredNameHasControlCharacter(Name, Code));
+        }
+    }
+}
+
 }  // namespace
 
 std::string RawStoredName(const TResourceHeader& Header)
@@ -45,6 +59,7 @@ std::string StoredNameOf(const TResourceHeader& Header)
     // UTF-8 has no ASCII byte inside a multi-byte character, so a byte search here only
     // finds real separators.
     CheckIsBareName(Name);
+    CheckHasNoControlCharacter(Name);
     if (std::optional<std::string> Why = WhyNameCannotBeHeld(Name))
         Refuse(*Why);
     return Name;

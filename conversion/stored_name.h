@@ -26,5 +26,6 @@ std::string RawStoredName(const TResourceHeader& Header);
 
 // The stored name as a UTF-8 file name, checked to be a bare name that is safe to create
 // in the current directory. Raises EConversionError for a name that is empty, is not
-// valid Shift-JIS, holds "\", "/" or ":", is "." or "..", or begins with ".".
+// valid Shift-JIS, holds "\", "/", ":" or a control character (bytes 1 to 31), is "."
+// or "..", or begins with ".".
 std::string StoredNameOf(const TResourceHeader& Header);

@@ -55,6 +55,10 @@ public:
     void WriteAll(const void* Buffer, std::size_t Count);
 
     std::int64_t Size() const;
+    // Drops what the system keeps of the file's content, so that the next reads ask the
+    // file system (POSIX: its page cache, which FUSE keeps per name; Windows keeps one
+    // cache per file, and this does nothing). Never raises.
+    void ForgetCachedContent() noexcept;
     // The identity of the open file, read once and kept: POSIX reads it with the open of
     // an existing file, at no cost; otherwise it is read the first time it is asked, since
     // on Windows asking for a volume's serial number costs a round trip (to the server of

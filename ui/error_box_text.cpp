@@ -20,7 +20,7 @@ std::string ListErrorBoxText(const std::vector<TFileOutcome>& Outcomes)
 {
     std::string Text;
     for (const TFileOutcome& Outcome : Outcomes) {
-        if (Outcome.Outcome == TOutcome::Converted)
+        if (WasConverted(Outcome))
             continue;
         if (!Text.empty())
             Text += '\n';

@@ -143,6 +143,13 @@ std::int64_t TSystemFile::Size() const
     return StatusOf(Handle).st_size;
 }
 
+void TSystemFile::ForgetCachedContent() noexcept
+{
+    // Advice that the system may ignore: nothing here depends on it but the freshness of
+    // what is read.
+    static_cast<void>(::posix_fadvise(DescriptorOf(Handle), 0, 0, POSIX_FADV_DONTNEED));
+}
+
 TFileIdentity TSystemFile::Identity() const
 {
     if (!KnownIdentity)

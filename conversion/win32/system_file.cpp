@@ -289,6 +289,8 @@ TFileIdentity IdentityOfHandle(void* Handle)
     return IdentityFromInformation(InformationOf(reinterpret_cast<std::intptr_t>(Handle)));
 }
 
+void TSystemFile::ForgetCachedContent() noexcept {}
+
 TFileIdentity TSystemFile::Identity() const
 {
     if (!KnownIdentity)

@@ -89,25 +89,6 @@ std::optional<std::string> DeviceNamed(const std::string& Name)
     return std::nullopt;
 }
 
-// The name as it can be shown in a message: a control character as its code.
-std::string Printable(const std::string& Name)
-{
-    std::string Shown;
-    for (char Character : Name) {
-        const auto Byte = static_cast<unsigned char>(Character);
-        if (Byte < 0x20) {
-            static constexpr char Hex[] = "0123456789ABCDEF";
-            Shown += "<0x";
-            Shown += Hex[Byte >> 4];
-            Shown += Hex[Byte & 0xF];
-            Shown += '>';
-        } else {
-            Shown += Character;
-        }
-    }
-    return Shown;
-}
-
 }  // namespace
 
 std::optional<std::string> DecodeCodePage932(const std::string& Bytes)
@@ -124,21 +105,14 @@ std::optional<std::string> DecodeCodePage932(const std::string& Bytes)
 
 std::optional<std::string> WhyNameCannotBeHeld(const std::string& Name)
 {
-    const std::string Shown = Printable(Name);
     if (std::optional<std::string> Device = DeviceNamed(Name))
-        return RefusalText::StoredNameIsWindowsDevice(Shown, *Device);
-    for (char Character : Name) {
-        const auto Byte = static_cast<unsigned char>(Character);
-        if (Byte >= 1 && Byte <= 31) {
-            return RefusalText::StoredNameHasControlCharacter(Shown, Printable(std::string(1, Character)).substr(1, 4));
-        }
-    }
+        return RefusalText::StoredNameIsWindowsDevice(Name, *Device);
     const std::size_t Forbidden = Name.find_first_of("<>\"|?*");
     if (Forbidden != std::string::npos)
-        return RefusalText::StoredNameHasWindowsForbiddenCharacter(Shown, Name.substr(Forbidden, 1));
+        return RefusalText::StoredNameHasWindowsForbiddenCharacter(Name, Name.substr(Forbidden, 1));
     if (!Name.empty() && Name.back() == ' ')
-        return RefusalText::StoredNameEndsInSpace(Shown);
+        return RefusalText::StoredNameEndsInSpace(Name);
     if (!Name.empty() && Name.back() == '.')
-        return RefusalText::StoredNameEndsInFullStop(Shown);
+        return RefusalText::StoredNameEndsInFullStop(Name);
     return std::nullopt;
 }

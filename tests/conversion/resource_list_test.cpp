@@ -30,6 +30,8 @@ std::string Line(const TFileOutcome& Outcome)
         return Outcome.FileName + " failed: " + Outcome.Text;
     case TOutcome::Stopped:
         return Outcome.FileName + " stopped: " + Outcome.Text;
+    case TOutcome::Repeated:
+        return Outcome.FileName + " repeats " + Outcome.Text;
     }
     return "?";
 }
@@ -153,11 +155,123 @@ TEST_F(ResourceListTest, AnOutputThatWasThereBeforeTheListIsReplaced)
     EXPECT_EQ(ReadBytes("OLD.BIN"), "new");
 }
 
-TEST_F(ResourceListTest, TheSameResourceFileTwiceIsConvertedOnce)
+// The same resource file named twice, in any spelling, is converted once: the second
+// time is no failure, and the list ends on the credit line.
+struct RepeatCase {
+    const char* Case;
+    std::string Again;  // the second name of a.fx
+};
+
+void PrintTo(const RepeatCase& Case, std::ostream* Out) { *Out << Case.Case; }
+
+class TheSameResourceFileTwice : public ResourceListTest, public ::testing::WithParamInterface<RepeatCase> {};
+
+TEST_P(TheSameResourceFileTwice, IsConvertedOnceAndIsNoFailure)
 {
     WriteBytes("a.fx", ResourceBytes("A.BIN", "once"));
-    EXPECT_EQ(Lines(ConvertResourceList({"a.fx", "a.fx"}, false, {})),
-              (std::vector<std::string>{"a.fx -> A.BIN 4", "a.fx refused: 「a.fx」の出力ファイル「A.BIN" + WrittenEarlier}));
+    std::filesystem::create_directory("sub");
+    const std::string Again = GetParam().Again == "FULL" ? Utf8Of(std::filesystem::current_path() / "a.fx")
+                                                         : GetParam().Again;
+    for (const bool Wrap : {false, true}) {
+        Heard Log;
+        const auto Outcomes = ConvertResourceList({"a.fx", Again}, Wrap, Log.Sinks());
+        EXPECT_EQ(Lines(Outcomes), (std::vector<std::string>{"a.fx -> A.BIN 4",
+                                                             Again + " repeats a.fx"}));
+        EXPECT_TRUE(WasConverted(Outcomes[1]));
+        EXPECT_EQ(Log.Events.back(), std::string("status ") + CreditLine);
+        EXPECT_EQ(ReadBytes("A.BIN"), "once");
+        EXPECT_EQ(FilesHere(), (std::set<std::string>{"a.fx", "sub", "A.BIN"}));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Spellings, TheSameResourceFileTwice, ::testing::Values(
+    RepeatCase{"SameName", "a.fx"},
+    RepeatCase{"DotSlash", "./a.fx"},
+    RepeatCase{"ThroughAFolder", "sub/../a.fx"},
+    RepeatCase{"FullPath", "FULL"}),
+    [](const auto& Info) { return std::string(Info.param.Case); });
+
+// A resource file that stores the name of another resource file of the list must not
+// destroy it, whichever comes first; the refusal names both. The output stays refused
+// when the list's file is named through a link.
+struct OwnInputCase {
+    const char* Case;
+    std::vector<std::string> List;
+    std::vector<std::string> Lines;
+};
+
+void PrintTo(const OwnInputCase& Case, std::ostream* Out) { *Out << Case.Case; }
+
+class AListsOwnInput : public ResourceListTest, public ::testing::WithParamInterface<OwnInputCase> {};
+
+TEST_P(AListsOwnInput, IsNeverWrittenOver)
+{
+    const std::string A = ResourceBytes("b.fx", "a's carried bytes");
+    const std::string B = ResourceBytes("B.BIN", "b's carried bytes");
+    WriteBytes("a.fx", A);
+    WriteBytes("b.fx", B);
+    std::filesystem::create_directory("sub");
+    for (const bool Wrap : {false, true}) {
+        std::error_code Absent;
+        std::filesystem::remove("B.BIN", Absent);
+        EXPECT_EQ(Lines(ConvertResourceList(GetParam().List, Wrap, {})), GetParam().Lines) << "wrap " << Wrap;
+        EXPECT_EQ(ReadBytes("a.fx"), A);
+        EXPECT_EQ(ReadBytes("b.fx"), B);
+    }
+}
+
+const std::string OwnInput = "」は、この変換のリソースファイル「";
+
+INSTANTIATE_TEST_SUITE_P(Orders, AListsOwnInput, ::testing::Values(
+    OwnInputCase{"TheInputBefore", {"a.fx", "b.fx"},
+                 {"a.fx refused: 「a.fx」の出力ファイル「b.fx" + OwnInput + "b.fx」です。上書きせずに残します",
+                  "b.fx -> B.BIN 17"}},
+    OwnInputCase{"TheInputAfter", {"b.fx", "a.fx"},
+                 {"b.fx -> B.BIN 17",
+                  "a.fx refused: 「a.fx」の出力ファイル「b.fx" + OwnInput + "b.fx」です。上書きせずに残します"}},
+    OwnInputCase{"TheInputInAnotherSpelling", {"./b.fx", "a.fx"},
+                 {"./b.fx -> B.BIN 17",
+                  "a.fx refused: 「a.fx」の出力ファイル「b.fx" + OwnInput + "./b.fx」です。上書きせずに残します"}},
+    OwnInputCase{"TheInputThroughAFolder", {"sub/../b.fx", "a.fx"},
+                 {"sub/../b.fx -> B.BIN 17",
+                  "a.fx refused: 「a.fx」の出力ファイル「b.fx" + OwnInput + "sub/../b.fx」です。上書きせずに残します"}}),
+    [](const auto& Info) { return std::string(Info.param.Case); });
+
+// One file alone whose stored name is another resource file replaces it, as it replaces
+// any existing file: nothing says that file is wanted.
+TEST_F(ResourceListTest, OneFileAloneReplacesAResourceFileOutsideTheList)
+{
+    WriteBytes("a.fx", ResourceBytes("b.fx", "a's carried bytes"));
+    WriteBytes("b.fx", ResourceBytes("B.BIN", "b's carried bytes"));
+    EXPECT_EQ(Lines(ConvertResourceList({"a.fx"}, false, {})), std::vector<std::string>{"a.fx -> b.fx 17"});
+    EXPECT_EQ(ReadBytes("b.fx"), "a's carried bytes");
+}
+
+// The wrap's temporary name of a later file may be the output of an earlier one: the
+// refusal names the file that wrote it, instead of calling it a leftover to delete.
+TEST_F(ResourceListTest, ATemporaryNameThatAnEarlierFileWroteNamesThatFile)
+{
+    WriteBytes("a.fx", ResourceBytes("tmp$$$X.TXT", "first"));
+    WriteBytes("b.fx", ResourceBytes("X.TXT", "second"));
+    EXPECT_EQ(Lines(ConvertResourceList({"a.fx", "b.fx"}, true, {})),
+              (std::vector<std::string>{"a.fx -> tmp$$$X.TXT 5",
+                                        "b.fx refused: " + RefusalText::TemporaryWrittenEarlierInTheList(
+                                                               "tmp$$$X.TXT", "a.fx", "b.fx")}));
+    EXPECT_EQ(ReadBytes("tmp$$$X.TXT"), "first");
+    EXPECT_FALSE(Exists("X.TXT"));
+}
+
+// A temporary name that is a resource file of the list is refused naming that file.
+TEST_F(ResourceListTest, ATemporaryNameThatIsAResourceFileOfTheListIsRefused)
+{
+    const std::string Input = ResourceBytes("OTHER.BIN", "an input");
+    WriteBytes("tmp$$$X.fx", Input);
+    WriteBytes("b.fx", ResourceBytes("X.fx", "second"));
+    EXPECT_EQ(Lines(ConvertResourceList({"b.fx", "tmp$$$X.fx"}, true, {})),
+              (std::vector<std::string>{"b.fx refused: " + RefusalText::TemporaryIsResourceFileOfTheList(
+                                                               "tmp$$$X.fx", "tmp$$$X.fx", "b.fx"),
+                                        "tmp$$$X.fx -> OTHER.BIN 8"}));
+    EXPECT_EQ(ReadBytes("tmp$$$X.fx"), Input);
 }
 
 // Another name of an output written earlier (a hard link here; a file system that folds

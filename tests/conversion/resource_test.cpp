@@ -27,7 +27,7 @@ void PrintTo(const KindCase& Case, std::ostream* Out) { *Out << '"' << Case.Name
 
 class FileKind : public ::testing::TestWithParam<KindCase> {};
 
-TEST_P(FileKind, ComesFromTheBytesBehindTheLastDot)
+TEST_P(FileKind, ComesFromTheBytesBehindTheLastDotOfTheFilesOwnName)
 {
     EXPECT_EQ(FileKindOf(GetParam().Name), GetParam().Kind) << GetParam().Name;
 }
@@ -38,6 +38,10 @@ INSTANTIATE_TEST_SUITE_P(Names, FileKind, ::testing::Values(
     KindCase{"a.txt.fx", fkResource},
     KindCase{".fx", fkResource},
     KindCase{"fx", fkResource},  // no "." at all: the whole name is the extension
+    KindCase{"./fx", fkResource},
+    KindCase{"/path/to/fx", fkResource},
+    KindCase{"work.old/fx", fkResource},
+    KindCase{"work.fx/", fkNone},
     KindCase{"表.fx", fkResource},
     KindCase{"notes.txt", fkText},
     KindCase{"a.fx.txt", fkText},
@@ -49,6 +53,14 @@ INSTANTIATE_TEST_SUITE_P(Names, FileKind, ::testing::Values(
     KindCase{"work.fx/data", fkNone},
     KindCase{"data.", fkNone},
     KindCase{"", fkNone}));
+
+#ifdef _WIN32
+INSTANTIATE_TEST_SUITE_P(WindowsNames, FileKind, ::testing::Values(
+    KindCase{"C:\\res\\fx", fkResource},
+    KindCase{"C:fx", fkResource},
+    KindCase{"..\\res/fx", fkResource},
+    KindCase{"C:\\res.fx\\data", fkNone}));
+#endif
 
 // ---- extraction ----
 

@@ -25,6 +25,12 @@ std::string Hidden(const std::string& Name)
     return "格納されたファイル名「" + Name + "」は「.」で始まっています。隠しファイルの名前で、リソースファイルが格納する名前ではないので、書き出しません";
 }
 
+// A control character is refused on every system, and shown escaped.
+std::string Control(const std::string& Shown, const std::string& Code)
+{
+    return "格納されたファイル名「" + Shown + "」に Windows のファイル名に使えない制御文字 (" + Code + ") が含まれています";
+}
+
 struct NameCase {
     const char* Case;
     std::string Field;                // the 16 bytes at offset 64, zero-padded
@@ -65,6 +71,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, StoredName, ::testing::Values(
     NameCase{"ThreeDots", "...", std::nullopt, Hidden("...")},
     NameCase{"DotAndExtension", ".BIN", std::nullopt, Hidden(".BIN")},
     NameCase{"DotInsideIsFine", "A.B.C", "A.B.C", ""},
+    NameCase{"Byte1", "a\x01" "b", std::nullopt, Control("a\\x01b", "0x01")},
+    NameCase{"Tab", "a\tb", std::nullopt, Control("a\\x09b", "0x09")},
+    NameCase{"LineFeedThatForgesALine", "A\nB.BIN", std::nullopt, Control("A\\x0aB.BIN", "0x0A")},
+    NameCase{"Byte31", "\x1f" "x", std::nullopt, Control("\\x1fx", "0x1F")},
+    NameCase{"EscapeThatClearsTheScreen", "\x1b[2J\x1b]0;X\aY", std::nullopt,
+             Control("\\x1b[2J\\x1b]0;X\\x07Y", "0x1B")},
+    NameCase{"DeleteIsTaken", "A\x7f", "A\x7f", ""},
     NameCase{"ByteNotInCodePage", "A\x80", std::nullopt, NotShiftJis},
     NameCase{"LeadByteWithoutTrail", "NAME\x95", std::nullopt, NotShiftJis},
     NameCase{"LeadByteCutByTheField", "ABCDEFGHIJKLMNO\x95", std::nullopt, NotShiftJis},

@@ -22,11 +22,6 @@ std::string Forbidden(const std::string& Name, const std::string& Character)
     return "格納されたファイル名「" + Name + "」に Windows のファイル名に使えない文字「" + Character + "」が含まれています";
 }
 
-std::string Control(const std::string& Shown, const std::string& Code)
-{
-    return "格納されたファイル名「" + Shown + "」に Windows のファイル名に使えない制御文字 (" + Code + ") が含まれています";
-}
-
 std::string Trailing(const std::string& Name, const std::string& What)
 {
     return "格納されたファイル名「" + Name + "」は" + What + "で終わっているので、Windows ではその名前のままのファイルを作れません";
@@ -91,9 +86,6 @@ INSTANTIATE_TEST_SUITE_P(Characters, WindowsName, ::testing::Values(
     HeldCase{"Bar", "a|b", Forbidden("a|b", "|")},
     HeldCase{"Question", "what?.txt", Forbidden("what?.txt", "?")},
     HeldCase{"Star", "*.txt", Forbidden("*.txt", "*")},
-    HeldCase{"Byte1", "a\x01" "b", Control("a<0x01>b", "0x01")},
-    HeldCase{"Tab", "a\tb", Control("a<0x09>b", "0x09")},
-    HeldCase{"Byte31", "\x1f" "x", Control("<0x1F>x", "0x1F")},
     HeldCase{"TrailingSpace", "name ", Trailing("name ", "空白")},
     HeldCase{"TrailingFullStop", "name.", Trailing("name.", "ピリオド")},
     HeldCase{"TwoDotsAtTheEnd", "x..", Trailing("x..", "ピリオド")},
