@@ -17,12 +17,19 @@ public:
     std::int32_t ErrorCode() const noexcept { return Code; }
     std::error_code Cause() const noexcept { return SystemCause; }
 
+    // What the failed operation was about, in the user's words, where the caller knows it
+    // and it is not the file the user named (the output, its folder); empty otherwise.
+    // what() stays the fixed text, which a caller of one conversion shows alone.
+    const std::string& Subject() const noexcept { return About; }
+    void SetSubject(std::string Subject) { About = std::move(Subject); }
+
     // The fixed text shown for a code.
     static std::string MessageFor(std::int32_t ErrorCode);
 
 private:
     std::int32_t Code;
     std::error_code SystemCause;
+    std::string About;
 };
 
 // The codes that the message table and the file layer speak of.

@@ -158,6 +158,21 @@ std::string FolderBusy()
     return "このフォルダーでは別の変換が実行中です。その変換が終わってから、もう一度変換してください";
 }
 
+std::string CreatingOutputIn(const std::string& Folder, const std::string& StoredName)
+{
+    return "出力先のフォルダー" + Quoted(Folder) + "に" + Quoted(StoredName) + "を作れません";
+}
+
+std::string WritingOutput(const std::string& StoredName)
+{
+    return Output(StoredName) + "に書き込めません";
+}
+
+std::string FailureAbout(const std::string& Subject, const std::string& Text)
+{
+    return Subject + ": " + Text;
+}
+
 std::string UnreadableName(const std::string& Shown)
 {
     return "ファイル名" + Quoted(Shown) +

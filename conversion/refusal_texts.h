@@ -47,6 +47,13 @@ std::string OutputNameTaken(const std::string& StoredName, const std::string& Te
 // The folder.
 std::string FolderBusy();
 
+// What a failed file operation was about (EInOutError's Subject), when it was not the
+// resource file: the creation of the output in its folder, or the output.
+std::string CreatingOutputIn(const std::string& Folder, const std::string& StoredName);
+std::string WritingOutput(const std::string& StoredName);
+// A failed file operation's text with its subject, as a list tells it.
+std::string FailureAbout(const std::string& Subject, const std::string& Text);
+
 // A name that came from outside (a command line, a drop) as something that is no text:
 // bytes that are not UTF-8, an unpaired UTF-16 surrogate. Shown is the name with U+FFFD
 // in their place, which may denote another file.

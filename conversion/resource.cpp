@@ -81,6 +81,26 @@ bool NamesTheResourceFile(const std::string& StoredName, const std::string& File
     return Leaf == StoredName || CurrentFolderFoldsCase();
 }
 
+// Runs Step; a failed file operation in it is told as one about Subject (the output, or
+// its folder), not about the resource file that the user named.
+template <class TStep>
+decltype(auto) About(const std::string& Subject, TStep&& Step)
+{
+    try {
+        return Step();
+    } catch (EInOutError& Failure) {
+        if (Failure.Subject().empty())
+            Failure.SetSubject(Subject);
+        throw;
+    }
+}
+
+std::string OutputFolderShown()
+{
+    const std::string Here = CurrentFolderPath();
+    return Here.empty() ? std::string(".") : Here;
+}
+
 // The open follows no symbolic link; one under the stored name is named as such.
 void OpenOutput(TBlockFile& Output, const std::string& StoredName, const TNamesInTexts& Names)
 {
@@ -117,22 +137,26 @@ void OpenOutputEmpty(TBlockFile& Output, const std::string& StoredName, const st
                      const TBlockFile& Resource, const TResourceHeader& Header, const TNamesInTexts& Names,
                      const TConversionChecks& Checks)
 {
-    if (Output.CreateNew(StoredName)) {
+    const bool Created = About(RefusalText::CreatingOutputIn(OutputFolderShown(), StoredName),
+                               [&] { return Output.CreateNew(StoredName); });
+    if (Created) {
         if (Checks.NewOutput)
             Checks.NewOutput(StoredName);
         return;
     }
-    OpenOutput(Output, StoredName, Names);
+    const std::string Subject = RefusalText::WritingOutput(Names.Of(StoredName));
+    About(Subject, [&] { OpenOutput(Output, StoredName, Names); });
     const TFileLook ResourceLook = LookOfReadFile(Resource, Header);
     const TFileLook Held = RefuseUnsafeOutput(Output, StoredName, FileName, ResourceLook, Names);
     if (Checks.TakenOutput)
         Checks.TakenOutput(StoredName, Held, ResourceLook);
-    Output.Empty();
+    About(Subject, [&] { Output.Empty(); });
 }
 
 // Copies the rest of Source in blocks, of the Expected bytes; returns the number of bytes
 // copied.
-std::int64_t CopyRest(TBlockFile& Source, TBlockFile& Target, std::int64_t Expected, const ProgressSink& Progress)
+std::int64_t CopyRest(TBlockFile& Source, TBlockFile& Target, std::int64_t Expected, const ProgressSink& Progress,
+                      const std::string& Subject)
 {
     std::array<unsigned char, CopyBlockSize> Block;
     TProgress Copied{TProgress::TPass::Extraction, 0, Expected};
@@ -145,7 +169,7 @@ std::int64_t CopyRest(TBlockFile& Source, TBlockFile& Target, std::int64_t Expec
         std::size_t Read = Source.ReadBlock(Block.data(), Block.size());
         if (Read == 0)  // the end, or the file was cut short meanwhile
             break;
-        Target.WriteBlock(Block.data(), Read);
+        About(Subject, [&] { Target.WriteBlock(Block.data(), Read); });
         Copied.Done += static_cast<std::int64_t>(Read);
         if (Progress)
             Progress(Copied);
@@ -203,14 +227,15 @@ TWrittenFile ConvertResourceInLockedFolder(const std::string& FileName, bool Wra
     TBlockFile Output;
     OpenOutputEmpty(Output, StoredName, FileName, Resource, Header, Names, Checks);
     const std::int64_t Expected = std::max<std::int64_t>(0, SizeAtOpen - static_cast<std::int64_t>(TResourceHeader::Size));
-    std::int64_t Copied = CopyRest(Resource, Output, Expected, Progress);
+    const std::string Subject = RefusalText::WritingOutput(Names.Of(StoredName));
+    std::int64_t Copied = CopyRest(Resource, Output, Expected, Progress, Subject);
     // The wrap makes sure that it reads the file written here.
     const std::optional<TFileIdentity> Extracted = WrapLines ? std::optional(Output.Identity()) : std::nullopt;
-    Output.Close();
+    About(Subject, [&] { Output.Close(); });
     Resource.Close();
     RefuseShrunkCopy(Copied, Expected, StoredName, Names);
 
     if (Extracted)
-        return WrapToLirraText(StoredName, *Extracted, Progress, Names);
+        return About(Subject, [&] { return WrapToLirraText(StoredName, *Extracted, Progress, Names); });
     return TWrittenFile{StoredName, Copied, {}};
 }

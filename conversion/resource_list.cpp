@@ -359,7 +359,8 @@ private:
             Outcome.Text = Refusal.what();
         } catch (const EInOutError& Failure) {
             Outcome.Outcome = TOutcome::Failed;
-            Outcome.Text = Failure.what();
+            Outcome.Text = Failure.Subject().empty() ? std::string(Failure.what())
+                                                     : RefusalText::FailureAbout(Failure.Subject(), Failure.what());
         }
     }
 

@@ -2,6 +2,8 @@
 
 #include "conversion/conversion_error.h"
 #include "conversion/in_out_error.h"
+#include "conversion/refusal_texts.h"
+#include "conversion/resource_list.h"
 #include "child_process.h"
 #include "test_support.h"
 
@@ -82,6 +84,68 @@ TEST_F(ConvertResourceTest, WriteCutShortRaisesAndLeavesThePartialOutput)
     });
     EXPECT_EQ(Status, 0) << "10: no limit, 11: no exception, 12: wrong code, 13: status changed";
     EXPECT_EQ(ReadBytes("OUT.BIN"), Carried.substr(0, 3000));
+}
+
+}  // namespace
+
+namespace {
+
+// A failure on the output or its folder names them in a list's outcome; the one file's
+// conversion raises the failure's own text, as before. Run as an unprivileged user, so
+// that the permission bits stop it.
+TEST_F(ConvertResourceTest, AFailureOnTheOutputOrItsFolderNamesIt)
+{
+    WriteBytes("a.fx", ResourceBytes("A.BIN", "new"));
+    fs::create_directory("closed");
+    fs::create_directory("open");
+    WriteBytes("open/A.BIN", "old");
+    ASSERT_EQ(chmod("open/A.BIN", 0444), 0);
+    ASSERT_EQ(chmod("closed", 0555), 0);
+    ASSERT_EQ(chmod("open", 0777), 0);
+    ASSERT_EQ(chmod(Dir.c_str(), 0755), 0);
+    ASSERT_EQ(chmod("a.fx", 0644), 0);
+    const std::string Resource = (Dir / "a.fx").string();
+    const std::string Denied = "ファイルへのアクセスが拒否されました";
+    const std::vector<std::pair<std::string, std::string>> Expected{
+        {"closed", "出力先のフォルダー「" + (Dir / "closed").string() + "」に「A.BIN」を作れません: " + Denied},
+        {"open", "出力ファイル「" + (Dir / "open" / "A.BIN").string() + "」に書き込めません: " + Denied}};
+    for (const auto& [Folder, Text] : Expected) {
+        const int Status = RunInChild([&, &Folder = Folder, &Text = Text] {
+            if (!DropPrivileges())
+                return 10;
+            fs::current_path(Dir / Folder);
+            const std::vector<TFileOutcome> Outcomes = ConvertResourceList({Resource}, false, {});
+            if (Outcomes.size() != 1 || Outcomes[0].Outcome != TOutcome::Failed || Outcomes[0].Text != Text)
+                return 11;
+            try {
+                ConvertResource(Resource, false, [](const std::string&) {});
+            } catch (const EInOutError& Failure) {
+                return std::string(Failure.what()) == Denied ? 0 : 12;
+            }
+            return 13;
+        });
+        EXPECT_EQ(Status, 0) << Folder << ": 10: cannot drop privileges, 11: the list's text, 12: the one file's";
+    }
+    EXPECT_EQ(ReadBytes("open/A.BIN"), "old");
+    chmod("closed", 0755);
+}
+
+// A list's resource file named through a symbolic link is one of its inputs all the same.
+TEST_F(ConvertResourceTest, AListsInputNamedThroughALinkIsNeverWrittenOver)
+{
+    const std::string B = ResourceBytes("B.BIN", "b's bytes");
+    WriteBytes("a.fx", ResourceBytes("b.fx", "a's bytes"));
+    WriteBytes("b.fx", B);
+    fs::create_directory("elsewhere");
+    fs::create_symlink("../b.fx", "elsewhere/link.fx");
+    fs::create_hard_link("b.fx", "elsewhere/hard.fx");
+    for (const char* Input : {"elsewhere/link.fx", "elsewhere/hard.fx"}) {
+        const std::vector<TFileOutcome> Outcomes = ConvertResourceList({Input, "a.fx"}, false, {});
+        ASSERT_EQ(Outcomes.size(), 2u);
+        EXPECT_EQ(Outcomes[1].Outcome, TOutcome::Refused) << Input;
+        EXPECT_EQ(Outcomes[1].Text, RefusalText::OutputIsResourceFileOfTheList("b.fx", Input, "a.fx")) << Input;
+        EXPECT_EQ(ReadBytes("b.fx"), B);
+    }
 }
 
 }  // namespace
