@@ -1,10 +1,21 @@
 #pragma once
 
 #include <cstddef>
+#include <stdexcept>
 #include <string>
 
 // What pellam-convert needs of its console, one file per system. Texts are UTF-8.
 
+// A write to standard output or standard error that failed (a closed or full file, a
+// reader that has gone, a terminal that hung up): the run ends, since a lost listing or
+// message would leave the user believing what is not so. what() is the failure's text.
+class EConsoleWriteFailed : public std::runtime_error {
+public:
+    EConsoleWriteFailed(bool ToOutput, const std::string& Reason) : std::runtime_error(Reason), ToOutput(ToOutput) {}
+    const bool ToOutput;  // standard output, else standard error
+};
+
+// Each writes the whole text or raises EConsoleWriteFailed.
 void WriteToOutput(const std::string& Text);
 void WriteToError(const std::string& Text);
 // Whether standard error is a terminal (a console window on Windows), and how many
@@ -12,10 +23,12 @@ void WriteToError(const std::string& Text);
 bool ErrorIsTerminal();
 std::size_t TerminalColumns();
 
-// Makes Folder the current directory; raises EInOutError when it cannot.
+// Makes Folder the current directory; raises EInOutError when it cannot, and ENoFolder
+// when Folder names a file that is no folder.
+struct ENoFolder {};
 void EnterFolder(const std::string& Folder);
 
-// Notes Ctrl+C, SIGINT and SIGTERM (on Windows Ctrl+C, Ctrl+Break and closing the
+// Notes Ctrl+C, SIGINT, SIGTERM and SIGHUP (on Windows Ctrl+C, Ctrl+Break and closing the
 // console) from its construction on, so that the conversion can stop between two blocks
 // instead of the process ending in the middle of a write. On Windows a closed console
 // ends the process once the handler returns, so the handler waits for this object's

@@ -1,8 +1,17 @@
 #include "console/console_texts.h"
 
+#include "conversion/printable_name.h"
+
 namespace ConsoleText {
 
 namespace {
+
+// Every name that reaches the console goes through here: a name may hold bytes that
+// would drive the terminal, or begin a line that reads like the program's own.
+std::string Shown(const std::string& Name)
+{
+    return PrintableName(Name);
+}
 
 const std::string Usage = std::string("使い方: ") + ProgramName + " [--lirra] [-C DIR] [-v] FILE...\n";
 
@@ -60,7 +69,34 @@ std::string UsageErrorReport(const std::string& Error)
 
 std::string CannotEnterFolder(const std::string& Folder, const std::string& Reason)
 {
-    return std::string(ProgramName) + ": 出力先のフォルダー「" + Folder + "」に移れません: " + Reason + "\n";
+    return std::string(ProgramName) + ": 出力先のフォルダー「" + Shown(Folder) + "」に移れません: " + Reason + "\n";
+}
+
+std::string FolderIsNoFolder(const std::string& Folder)
+{
+    return std::string(ProgramName) + ": 出力先「" + Shown(Folder) + "」はフォルダーではありません\n";
+}
+
+std::string StartFolderUnknown()
+{
+    return std::string(ProgramName) +
+           ": 現在のフォルダーが分からないため (削除されたのかもしれません)、相対パスのファイルを探せません\n";
+}
+
+std::string OutputLost(bool ToOutput, const std::string& Reason)
+{
+    return std::string(ProgramName) + ": " + (ToOutput ? "標準出力" : "標準エラー出力") +
+           "に書き込めないため、変換を打ち切りました: " + Reason + "\n";
+}
+
+std::string Failed(const std::string& Text)
+{
+    return std::string(ProgramName) + ": " + Text + "\n";
+}
+
+std::string UnexpectedFailure()
+{
+    return std::string(ProgramName) + ": 予期しないエラーのため、変換を打ち切りました (メモリーが足りないのかもしれません)\n";
 }
 
 std::string WaitingForFolder()
@@ -70,7 +106,7 @@ std::string WaitingForFolder()
 
 std::string NotConverted(const std::string& File, const std::string& Text)
 {
-    return File + ": " + Text + "\n";
+    return Shown(File) + ": " + Text + "\n";
 }
 
 std::string NoteOn(const std::string& File, const std::string& Note)
@@ -80,7 +116,7 @@ std::string NoteOn(const std::string& File, const std::string& Note)
 
 std::string Stopped(const std::string& File, const std::string& Text, const std::string& Folder)
 {
-    return File + ": " + Text + " (出力先のフォルダー: " + Folder + ")\n";
+    return Shown(File) + ": " + Text + " (出力先のフォルダー: " + Shown(Folder) + ")\n";
 }
 
 std::string StoppedBetweenFiles()
@@ -90,7 +126,7 @@ std::string StoppedBetweenFiles()
 
 std::string Written(const std::string& Output, std::int64_t Size)
 {
-    return Output + ": " + std::to_string(Size) + " バイト\n";
+    return Shown(Output) + ": " + std::to_string(Size) + " バイト\n";
 }
 
 }  // namespace ConsoleText

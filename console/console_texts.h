@@ -3,7 +3,8 @@
 #include <cstdint>
 #include <string>
 
-// What pellam-convert says, each text written once here. Names in them are UTF-8.
+// What pellam-convert says, each text written once here. Names in them are UTF-8, and
+// are shown with their control characters escaped.
 namespace ConsoleText {
 
 inline constexpr char ProgramName[] = "pellam-convert";
@@ -19,6 +20,18 @@ std::string UsageErrorReport(const std::string& Error);
 
 // The output folder of -C cannot be entered: Reason is the failed operation's text.
 std::string CannotEnterFolder(const std::string& Folder, const std::string& Reason);
+
+// The output folder of -C names a file that is no folder.
+std::string FolderIsNoFolder(const std::string& Folder);
+// Files named from the start folder, whose path the system cannot tell (it was deleted).
+std::string StartFolderUnknown();
+// A listing or message could not be written to standard output (ToOutput) or standard
+// error, so the run ends: Reason is the failed write's text.
+std::string OutputLost(bool ToOutput, const std::string& Reason);
+// A failure that ended the run, in its own text.
+std::string Failed(const std::string& Text);
+// A failure that is neither the conversion's nor a file operation's (no memory left).
+std::string UnexpectedFailure();
 
 // Said once, when another conversion holds the output folder.
 std::string WaitingForFolder();

@@ -4,6 +4,8 @@
 #include "console/console_io.h"
 #include "console/console_texts.h"
 #include "console/progress_line.h"
+#include "conversion/conversion_error.h"
+#include "conversion/file_names.h"
 #include "conversion/in_out_error.h"
 #include "conversion/refusal_texts.h"
 #include "conversion/resource_list.h"
@@ -68,18 +70,8 @@ public:
             if (!Arguments.UnreadableFiles.contains(Index))
                 Listed.push_back(Arguments.Files[Index]);
         std::vector<std::string> Files = Listed;
-        if (Arguments.OutputFolder) {
-            // The files are named from the folder the program started in.
-            const std::filesystem::path StartFolder = std::filesystem::current_path();
-            for (std::string& File : Files)
-                File = Utf8Of(StartFolder / PathOf(File));
-            try {
-                EnterFolder(*Arguments.OutputFolder);
-            } catch (const EInOutError& Failure) {
-                WriteToError(ConsoleText::CannotEnterFolder(*Arguments.OutputFolder, Failure.what()));
-                return ExitStatus::NotAllConverted;
-            }
-        }
+        if (Arguments.OutputFolder && !EnterOutputFolder(Files))
+            return ExitStatus::NotAllConverted;
         for (std::size_t Index : Arguments.UnreadableFiles) {
             const std::string& File = Arguments.Files[Index];
             WriteToError(ConsoleText::NotConverted(File, RefusalText::UnreadableName(File)));
@@ -91,13 +83,42 @@ public:
                     AllConverted = AllConverted && WasConverted(Outcome);
             return AllConverted ? ExitStatus::AllConverted : ExitStatus::NotAllConverted;
         } catch (const TStopAsked&) {
-            if (!StopReported)
-                WriteToError(ConsoleText::StoppedBetweenFiles());
+            try {
+                if (!StopReported)
+                    WriteToError(ConsoleText::StoppedBetweenFiles());
+            } catch (const EConsoleWriteFailed&) {
+            }
             return ExitStatus::Stopped;
         }
     }
 
 private:
+    // Enters the folder of -C, Files then named from the folder the program started in;
+    // false, having said why, when it cannot.
+    bool EnterOutputFolder(std::vector<std::string>& Files) const
+    {
+        const std::string StartFolder = CurrentFolderPath();
+        for (std::string& File : Files) {
+            if (PathOf(File).is_absolute())
+                continue;
+            if (StartFolder.empty()) {
+                WriteToError(ConsoleText::StartFolderUnknown());
+                return false;
+            }
+            File = Utf8Of(PathOf(StartFolder) / PathOf(File));
+        }
+        const std::string& Folder = *Arguments.OutputFolder;
+        try {
+            EnterFolder(Folder);
+            return true;
+        } catch (const ENoFolder&) {
+            WriteToError(ConsoleText::FolderIsNoFolder(Folder));
+        } catch (const EInOutError& Failure) {
+            WriteToError(ConsoleText::CannotEnterFolder(Folder, Failure.what()));
+        }
+        return false;
+    }
+
     TListSinks Sinks()
     {
         TListSinks Sinks;
@@ -135,6 +156,8 @@ private:
 
     void Report(const TFileOutcome& Outcome)
     {
+        if (Outcome.Outcome == TOutcome::Stopped)
+            return ReportStop(Outcome);
         Terminal.Clear();
         const std::string& File = Listed[Current];
         switch (Outcome.Outcome) {
@@ -146,12 +169,20 @@ private:
             break;
         case TOutcome::Repeated:  // said when the list first gave it
             break;
-        case TOutcome::Stopped:
-            WriteToError(ConsoleText::Stopped(File, Outcome.Text, Utf8Of(std::filesystem::current_path())));
-            StopReported = true;
-            break;
         default:
             WriteToError(ConsoleText::NotConverted(File, Outcome.Text));
+        }
+    }
+
+    // A stop by a hang-up may have taken standard error with the terminal: the exit
+    // status says the stop all the same.
+    void ReportStop(const TFileOutcome& Outcome)
+    {
+        StopReported = true;
+        try {
+            Terminal.Clear();
+            WriteToError(ConsoleText::Stopped(Listed[Current], Outcome.Text, CurrentFolderPath()));
+        } catch (const EConsoleWriteFailed&) {
         }
     }
 
@@ -176,9 +207,10 @@ private:
 
 }  // namespace
 
-int RunPellamConvert(const std::vector<std::string>& Arguments, const std::set<std::size_t>& Unreadable)
+namespace {
+
+int Run(const TConvertArguments& Parsed)
 {
-    const TConvertArguments Parsed = ParseConvertArguments(Arguments, Unreadable);
     switch (Parsed.Action) {
     case TConvertArguments::TAction::ShowHelp:
         WriteToOutput(ConsoleText::Help());
@@ -192,10 +224,28 @@ int RunPellamConvert(const std::vector<std::string>& Arguments, const std::set<s
     case TConvertArguments::TAction::Convert:
         break;
     }
+    return TConsoleRun(Parsed).Run();
+}
+
+}  // namespace
+
+int RunPellamConvert(const std::vector<std::string>& Arguments, const std::set<std::size_t>& Unreadable)
+{
+    const TConvertArguments Parsed = ParseConvertArguments(Arguments, Unreadable);
+    // Whatever ends the run early is said in one line, when standard error still takes one.
     try {
-        return TConsoleRun(Parsed).Run();
-    } catch (const std::exception& Failure) {
-        WriteToError(std::string(ConsoleText::ProgramName) + ": " + Failure.what() + "\n");
-        return ExitStatus::NotAllConverted;
+        try {
+            return Run(Parsed);
+        } catch (const EConsoleWriteFailed& Lost) {
+            WriteToError(ConsoleText::OutputLost(Lost.ToOutput, Lost.what()));
+        } catch (const EInOutError& Failure) {
+            WriteToError(ConsoleText::Failed(Failure.what()));
+        } catch (const EConversionError& Refusal) {
+            WriteToError(ConsoleText::Failed(Refusal.what()));
+        } catch (const std::exception&) {  // the standard library's texts are English: none reaches the user
+            WriteToError(ConsoleText::UnexpectedFailure());
+        }
+    } catch (const EConsoleWriteFailed&) {
     }
+    return ExitStatus::NotAllConverted;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "conversion/printable_name.h"
 #include "conversion/progress.h"
 #include "conversion/resource_list.h"
 
@@ -22,7 +23,7 @@ public:
     explicit TProgressLine(std::size_t Columns) : Columns(Columns) {}
 
     void StartFile(const TListPosition& Position, TClock::time_point Now);
-    void SetStatus(const std::string& Text) { Status = Text; }
+    void SetStatus(const std::string& Text) { Status = PrintableName(Text); }
     // The line to draw now; nothing when it is to stay as it is (or not appear yet).
     std::optional<std::string> Update(const TProgress& Reached, TClock::time_point Now);
 

@@ -16,6 +16,15 @@ extern "C" void NoteStop(int)
     StopSignalled = 1;
 }
 
+[[noreturn]] void RaiseWriteFailed(int Descriptor)
+{
+    try {
+        RaiseLastOSError();
+    } catch (const EInOutError& Failure) {
+        throw EConsoleWriteFailed(Descriptor == STDOUT_FILENO, Failure.what());
+    }
+}
+
 void WriteAll(int Descriptor, const std::string& Text)
 {
     const char* Next = Text.data();
@@ -24,8 +33,10 @@ void WriteAll(int Descriptor, const std::string& Text)
         ssize_t Written = ::write(Descriptor, Next, Left);
         if (Written < 0 && errno == EINTR)
             continue;
+        if (Written == 0)
+            errno = ENOSPC;  // the system took nothing and named no reason: no room
         if (Written <= 0)
-            return;  // a closed pipe (EPIPE) or a full disk: nothing more can be said there
+            RaiseWriteFailed(Descriptor);
         Next += Written;
         Left -= static_cast<std::size_t>(Written);
     }
@@ -58,8 +69,11 @@ std::size_t TerminalColumns()
 
 void EnterFolder(const std::string& Folder)
 {
-    if (::chdir(Folder.c_str()) != 0)
-        RaiseLastOSError();
+    if (::chdir(Folder.c_str()) == 0)
+        return;
+    if (errno == ENOTDIR)
+        throw ENoFolder{};
+    RaiseLastOSError();
 }
 
 // Without SA_RESTART, so that a signal is not lost in a restarted call; the conversion
@@ -69,8 +83,10 @@ TStopRequests::TStopRequests()
     struct sigaction Action {};
     Action.sa_handler = NoteStop;
     sigemptyset(&Action.sa_mask);
-    ::sigaction(SIGINT, &Action, nullptr);
-    ::sigaction(SIGTERM, &Action, nullptr);
+    // A closed terminal or a dropped ssh connection is a stop like any other: the output
+    // being written is not left cut in the middle of a block.
+    for (int Signal : {SIGINT, SIGTERM, SIGHUP})
+        ::sigaction(Signal, &Action, nullptr);
 }
 
 TStopRequests::~TStopRequests() = default;

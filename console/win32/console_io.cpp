@@ -38,21 +38,39 @@ BOOL WINAPI NoteStop(DWORD Event)
 
 // A console gets the text as UTF-16, whatever its code page; a file or a pipe gets the
 // UTF-8 bytes as they are.
+[[noreturn]] void RaiseWriteFailed(DWORD Stream)
+{
+    try {
+        RaiseLastOSError();
+    } catch (const EInOutError& Failure) {
+        throw EConsoleWriteFailed(Stream == STD_OUTPUT_HANDLE, Failure.what());
+    }
+}
+
 void WriteTo(DWORD Stream, const std::string& Text)
 {
     HANDLE Handle = ::GetStdHandle(Stream);
-    if (Handle == nullptr || Handle == INVALID_HANDLE_VALUE)
-        return;
+    if (Handle == nullptr || Handle == INVALID_HANDLE_VALUE) {
+        ::SetLastError(ERROR_INVALID_HANDLE);
+        RaiseWriteFailed(Stream);
+    }
     DWORD Mode = 0;
     DWORD Written = 0;
     if (::GetConsoleMode(Handle, &Mode)) {
         const std::wstring Wide = WideReplacingInvalid(Text);
-        ::WriteConsoleW(Handle, Wide.data(), static_cast<DWORD>(Wide.size()), &Written, nullptr);
+        if (!::WriteConsoleW(Handle, Wide.data(), static_cast<DWORD>(Wide.size()), &Written, nullptr))
+            RaiseWriteFailed(Stream);
         return;
     }
     const char* Next = Text.data();
     std::size_t Left = Text.size();
-    while (Left > 0 && ::WriteFile(Handle, Next, static_cast<DWORD>(Left), &Written, nullptr) && Written > 0) {
+    while (Left > 0) {
+        if (!::WriteFile(Handle, Next, static_cast<DWORD>(Left), &Written, nullptr))
+            RaiseWriteFailed(Stream);
+        if (Written == 0) {  // taken nothing, and said no reason: no room
+            ::SetLastError(ERROR_DISK_FULL);
+            RaiseWriteFailed(Stream);
+        }
         Next += Written;
         Left -= Written;
     }
@@ -87,8 +105,15 @@ std::size_t TerminalColumns()
 
 void EnterFolder(const std::string& Folder)
 {
-    if (!::SetCurrentDirectoryW(WideNameOrRaise(Folder).c_str()))
-        RaiseLastOSError();
+    const std::wstring Wide = WideNameOrRaise(Folder);
+    if (::SetCurrentDirectoryW(Wide.c_str()))
+        return;
+    const DWORD Failure = ::GetLastError();
+    const DWORD Attributes = ::GetFileAttributesW(Wide.c_str());
+    if (Attributes != INVALID_FILE_ATTRIBUTES && !(Attributes & FILE_ATTRIBUTE_DIRECTORY))
+        throw ENoFolder{};
+    ::SetLastError(Failure);
+    RaiseLastOSError();
 }
 
 TStopRequests::TStopRequests()

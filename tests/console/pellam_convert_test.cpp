@@ -3,6 +3,8 @@
 #include "test_support.h"
 
 #include <chrono>
+#include <csignal>
+#include <functional>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -83,6 +85,15 @@ const std::string B = ResourceBytes("B.BIN", "bee");
 const std::string SameAsA = ResourceBytes("A.BIN", "another alpha");
 const std::string Long = ResourceBytes("LONG.TXT", std::string(120, 'x'));
 const std::string Cut = ResourceBytes("CUT.TXT", "abc\x1Atail");
+const std::string StoresB = ResourceBytes("b.fx", "a's bytes");
+const std::string StoresTemporary = ResourceBytes("tmp$$$X.TXT", "first");
+const std::string StoresX = ResourceBytes("X.TXT", "second");
+const std::string ClearsTheScreen = ResourceBytes("\x1b[2J\x1b]0;X\aY", "hostile");
+const std::string ForgesALine = ResourceBytes("A\nB.BIN", "hostile");
+std::string ControlRefusal(const std::string& Shown, const std::string& Code)
+{
+    return "格納されたファイル名「" + Shown + "」に Windows のファイル名に使えない制御文字 (" + Code + ") が含まれています";
+}
 
 INSTANTIATE_TEST_SUITE_P(Runs, ProgramRun, ::testing::Values(
     RunCase{"SeveralFilesQuietly", {{"a.fx", A}, {"b.fx", B}}, {}, {"a.fx", "b.fx"}, 0, "", "",
@@ -121,8 +132,39 @@ INSTANTIATE_TEST_SUITE_P(Runs, ProgramRun, ::testing::Values(
     RunCase{"TheFolderOptionWithoutAFolder", {{"a.fx", A}}, {}, {"a.fx", "-C"}, 2, "",
             "pellam-convert: -C には出力先のフォルダーを指定してください\n" + Usage + AskForHelp, {}},
     RunCase{"NoFiles", {}, {}, {"-v"}, 2, "", "pellam-convert: 変換するファイルを指定してください\n" + Usage + AskForHelp, {}},
+    RunCase{"AListNeverWritesOverItsOwnInput", {{"a.fx", StoresB}, {"b.fx", B}}, {}, {"-v", "b.fx", "a.fx"}, 1,
+            "B.BIN: 3 バイト\n",
+            "a.fx: 「a.fx」の出力ファイル「b.fx」は、この変換のリソースファイル「b.fx」です。上書きせずに残します\n",
+            {{"B.BIN", "bee"}}},
+    RunCase{"AListNeverWritesOverItsOwnInputThatComesLater", {{"a.fx", StoresB}, {"b.fx", B}}, {}, {"a.fx", "b.fx"}, 1,
+            "", "a.fx: 「a.fx」の出力ファイル「b.fx」は、この変換のリソースファイル「b.fx」です。上書きせずに残します\n",
+            {{"B.BIN", "bee"}}},
+    RunCase{"OneFileNamedTwiceIsConvertedOnce", {{"a.fx", A}}, {}, {"-v", "a.fx", "." + Separator + "a.fx"}, 0,
+            "A.BIN: 5 バイト\n", "", {{"A.BIN", "alpha"}}},
+    RunCase{"AFileNamedJustFx", {{"fx", B}}, {}, {"-v", "." + Separator + "fx"}, 0, "B.BIN: 3 バイト\n", "",
+            {{"B.BIN", "bee"}}},
+    RunCase{"ATemporaryNameThatThisRunWrote", {{"a.fx", StoresTemporary}, {"b.fx", StoresX}}, {}, {"--lirra", "a.fx", "b.fx"},
+            1, "",
+            "b.fx: 「b.fx」の Lirra 形式への変換が使う一時ファイル「tmp$$$X.TXT」は、この変換で先に「a.fx」から"
+            "書き出したファイルです。上書きせずに残します\n",
+            {{"tmp$$$X.TXT", "first"}}},
+    RunCase{"AStoredNameThatWouldClearTheScreen", {{"x.fx", ClearsTheScreen}}, {}, {"x.fx"}, 1, "",
+            "x.fx: " + ControlRefusal("\\x1b[2J\\x1b]0;X\\x07Y", "0x1B") + "\n", {}},
+    RunCase{"AStoredNameThatWouldForgeALine", {{"x.fx", ForgesALine}}, {}, {"-v", "x.fx"}, 1, "",
+            "x.fx: " + ControlRefusal("A\\x0aB.BIN", "0x0A") + "\n", {}},
+    RunCase{"AnOutputFolderThatIsAFile", {{"a.fx", A}, {"plain", "text"}}, {}, {"-C", "plain", "a.fx"}, 1, "",
+            "pellam-convert: 出力先「plain」はフォルダーではありません\n", {}},
     RunCase{"Version", {{"a.fx", A}}, {}, {"--version", "a.fx"}, 0, std::string("pellam-convert ") + PELLAM_VERSION + "\n", "", {}}),
     [](const auto& Info) { return std::string(Info.param.Case); });
+
+#ifndef _WIN32
+// Names a POSIX folder holds and a terminal would act on: shown escaped, never raw.
+INSTANTIATE_TEST_SUITE_P(PosixRuns, ProgramRun, ::testing::Values(
+    RunCase{"AFileNameThatWouldDriveTheTerminal", {}, {}, {"\x1b]0;X\a\nB.BIN: 7 バイト.fx"}, 1, "",
+            "\\x1b]0;X\\x07\\x0aB.BIN: 7 バイト.fx: ファイルが見つかりません\n", {}},
+    RunCase{"AFileNameThatIsNoUtf8", {}, {}, {"caf\xe9.fx"}, 1, "", "caf\\xe9.fx: ファイルが見つかりません\n", {}}),
+    [](const auto& Info) { return std::string(Info.param.Case); });
+#endif
 
 #ifdef _WIN32
 // An argument that is no text, an unpaired surrogate (given here in the generalised UTF-8
@@ -199,7 +241,18 @@ constexpr std::uintmax_t LongCarried = std::uintmax_t(4) << 30;
 // written at full speed.
 constexpr std::uintmax_t SlowlyWritten = std::uintmax_t(64) << 20;
 
-TEST_F(ProgramTest, AnInterruptedLongFileSaysWhichOutputIsIncompleteAndWhereAndRemovesNothing)
+// How a user stops a running conversion: Ctrl+C; on POSIX also a closed terminal or a
+// dropped ssh connection (SIGHUP) and a system that shuts down (SIGTERM).
+struct StopCase {
+    const char* Case;
+    std::function<bool(TRunningProgram&)> Stop;
+};
+
+void PrintTo(const StopCase& Case, std::ostream* Out) { *Out << Case.Case; }
+
+class StoppedRun : public ScratchDirTest, public ::testing::WithParamInterface<StopCase> {};
+
+TEST_P(StoppedRun, SaysWhichOutputIsIncompleteAndWhereAndRemovesNothing)
 {
 #ifndef _WIN32
     const TSlowWrites Slowed("BIG.BIN");
@@ -211,7 +264,7 @@ TEST_F(ProgramTest, AnInterruptedLongFileSaysWhichOutputIsIncompleteAndWhereAndR
     // Long enough that a progress line would have appeared, had standard error been a
     // terminal.
     std::this_thread::sleep_for(std::chrono::milliseconds(800));
-    ASSERT_TRUE(Run.AskToStop());
+    ASSERT_TRUE(GetParam().Stop(Run));
     const TProgramResult Result = Run.Wait();
     EXPECT_EQ(Result.ExitStatus, 130);
     EXPECT_EQ(Result.Output, "");
@@ -227,6 +280,19 @@ TEST_F(ProgramTest, AnInterruptedLongFileSaysWhichOutputIsIncompleteAndWhereAndR
     EXPECT_EQ(FilesHere(), (std::set<std::string>{"big.fx", "after.fx", "BIG.BIN"}));
     EXPECT_EQ(fs::file_size(PathOf("big.fx")), 128 + LongCarried);
 }
+
+std::vector<StopCase> WaysToStop()
+{
+    std::vector<StopCase> Ways{{"Interrupt", [](TRunningProgram& Run) { return Run.AskToStop(); }}};
+#ifndef _WIN32
+    Ways.push_back({"HangUp", [](TRunningProgram& Run) { return Run.Signal(SIGHUP); }});
+    Ways.push_back({"Terminate", [](TRunningProgram& Run) { return Run.Signal(SIGTERM); }});
+#endif
+    return Ways;
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, StoppedRun, ::testing::ValuesIn(WaysToStop()),
+                         [](const auto& Info) { return std::string(Info.param.Case); });
 
 // A file manager starts one process per selected file: the second waits for the first to
 // let the folder go, says so once, and then converts.

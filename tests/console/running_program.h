@@ -34,6 +34,11 @@ public:
     [[nodiscard]] bool AskToStop();
     // Ends it at once, as a crash or the task manager would.
     void Kill();
+#ifndef _WIN32
+    // Sends it the signal Number (SIGHUP, as a closed terminal does; SIGTERM). False when
+    // it cannot be sent.
+    [[nodiscard]] bool Signal(int Number);
+#endif
     // Waits for its end (killing it after Timeout) and returns what it said.
     TProgramResult Wait(std::chrono::milliseconds Timeout = std::chrono::seconds(60));
 

@@ -95,6 +95,11 @@ bool TRunningProgram::AskToStop()
     return ::kill(State->Child, SIGINT) == 0;
 }
 
+bool TRunningProgram::Signal(int Number)
+{
+    return ::kill(State->Child, Number) == 0;
+}
+
 void TRunningProgram::Kill()
 {
     ::kill(State->Child, SIGKILL);
