@@ -3,7 +3,10 @@
 // inode numbers, and has neither hard links nor a rename that refuses to replace.
 // Needs root, /dev/fuse, losetup, mkfs.exfat and mount.exfat-fuse; skipped otherwise.
 #include "conversion/conversion_error.h"
+#include "conversion/current_folder.h"
+#include "conversion/refusal_texts.h"
 #include "conversion/resource.h"
+#include "conversion/resource_list.h"
 #include "test_support.h"
 #include "tests/support/lirra_reference.h"
 
@@ -160,6 +163,67 @@ TEST_F(ExfatTest, TheLirraWrapWorksWithoutHardLinks)
     Remount();
     EXPECT_TRUE(ReadBytes("OUT.TXT") == ReferenceWrap(Carried)) << "the output is not the Lirra text";
     EXPECT_EQ(FilesHere(), (std::set<std::string>{"r.fx", "OUT.TXT"}));
+}
+
+// The folder is asked, not the file system's name: the stick folds case, the scratch
+// folder does not, and neither keeps the probe.
+TEST_F(ExfatTest, TheStickFoldsCaseAndTheScratchFolderDoesNot)
+{
+    EXPECT_TRUE(CurrentFolderFoldsCase());
+    EXPECT_EQ(FilesHere(), std::set<std::string>{});
+    fs::current_path(Dir);
+    EXPECT_FALSE(CurrentFolderFoldsCase());
+    EXPECT_FALSE(Exists(".pellam-case-probe"));
+}
+
+// Each spelling of a name has an inode number of its own here, so identities cannot tell
+// that GAME.BIN and game.bin are one file: a list compares the folded names.
+TEST_F(ExfatTest, AListNeverLetsOneSpellingReplaceAnother)
+{
+    WriteBytes("a.fx", ResourceBytes("GAME.BIN", "first"));
+    WriteBytes("b.fx", ResourceBytes("game.bin", "second"));
+    for (const bool Wrap : {false, true}) {
+        const std::vector<TFileOutcome> Outcomes = ConvertResourceList({"a.fx", "b.fx"}, Wrap, {});
+        ASSERT_EQ(Outcomes.size(), 2u);
+        EXPECT_EQ(Outcomes[0].Outcome, TOutcome::Converted) << Outcomes[0].Text;
+        EXPECT_EQ(Outcomes[1].Outcome, TOutcome::Refused);
+        EXPECT_EQ(Outcomes[1].Text, RefusalText::WrittenEarlierInTheList("game.bin", "a.fx", "b.fx"));
+        Remount();
+        EXPECT_EQ(ReadBytes("GAME.BIN"), "first") << "wrap " << Wrap;
+        EXPECT_EQ(FilesHere(), (std::set<std::string>{"a.fx", "b.fx", "GAME.BIN"}));
+    }
+}
+
+// A stored name that is a resource file of the list in another case is that file.
+TEST_F(ExfatTest, AListNeverWritesOverItsOwnInputInAnotherCase)
+{
+    const std::string B = ResourceBytes("B.BIN", "b's bytes");
+    WriteBytes("a.fx", ResourceBytes("B.fx", "a's bytes"));
+    WriteBytes("b.fx", B);
+    const std::vector<TFileOutcome> Outcomes = ConvertResourceList({"b.fx", "a.fx"}, false, {});
+    ASSERT_EQ(Outcomes.size(), 2u);
+    EXPECT_EQ(Outcomes[1].Outcome, TOutcome::Refused);
+    EXPECT_EQ(Outcomes[1].Text, RefusalText::OutputIsResourceFileOfTheList("B.fx", "b.fx", "a.fx"));
+    Remount();
+    EXPECT_EQ(ReadBytes("b.fx"), B);
+}
+
+// The kernel keeps what it read through one spelling, and another spelling's writes
+// leave it stale: after a refused run, a resource file replaced by one of the same size
+// whose header differs in a byte must still be refused, not emptied.
+TEST_F(ExfatTest, AResourceFileReplacedAfterARefusalIsStillRefused)
+{
+    std::string Resource = ResourceBytes("iN.fx", "carried!!");
+    WriteBytes("in.fx", Resource);
+    const std::string Refusal = RefusalText::OutputIsResourceFile("iN.fx");
+    StatusLog Status;
+    EXPECT_THROW_MSG(ConvertResource("in.fx", false, Status.Sink()), EConversionError, Refusal);
+    Resource[0] = static_cast<char>(Resource[0] ^ 0x55);
+    fs::remove("in.fx");
+    WriteBytes("in.fx", Resource);
+    EXPECT_THROW_MSG(ConvertResource("in.fx", false, Status.Sink()), EConversionError, Refusal);
+    Remount();
+    EXPECT_EQ(ReadBytes("in.fx"), Resource);
 }
 
 }  // namespace
