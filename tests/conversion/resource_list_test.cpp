@@ -191,6 +191,13 @@ INSTANTIATE_TEST_SUITE_P(Spellings, TheSameResourceFileTwice, ::testing::Values(
     RepeatCase{"FullPath", "FULL"}),
     [](const auto& Info) { return std::string(Info.param.Case); });
 
+#if defined(_WIN32)
+INSTANTIATE_TEST_SUITE_P(WindowsSpellings, TheSameResourceFileTwice, ::testing::Values(
+    RepeatCase{"InAnotherCase", "A.fx"},
+    RepeatCase{"WithBackslashes", "sub\\..\\a.fx"}),
+    [](const auto& Info) { return std::string(Info.param.Case); });
+#endif
+
 // A resource file that stores the name of another resource file of the list must not
 // destroy it, whichever comes first; the refusal names both. The output stays refused
 // when the list's file is named through a link.
