@@ -1,5 +1,7 @@
 #include "ui/error_box_text.h"
 
+#include "conversion/printable_name.h"
+
 #include <cstddef>
 #include <string_view>
 
@@ -24,7 +26,7 @@ std::string ListErrorBoxText(const std::vector<TFileOutcome>& Outcomes)
             continue;
         if (!Text.empty())
             Text += '\n';
-        Text += Outcome.FileName + ": " + ErrorBoxText(Outcome.Text);
+        Text += PrintableName(Outcome.FileName) + ": " + ErrorBoxText(Outcome.Text);
     }
     return Text;
 }
@@ -37,7 +39,7 @@ std::string ListNoteBoxText(const std::vector<TFileOutcome>& Outcomes)
             continue;
         if (!Text.empty())
             Text += '\n';
-        Text += Outcome.FileName + ": " + ErrorBoxText(Outcome.Note);
+        Text += PrintableName(Outcome.FileName) + ": " + ErrorBoxText(Outcome.Note);
     }
     return Text;
 }

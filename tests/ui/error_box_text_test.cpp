@@ -74,6 +74,17 @@ TEST(ListNoteBoxTextTest, OneLineForEachFileConvertedWithANote)
     EXPECT_EQ(ListNoteBoxText({{"b.fx", TOutcome::Converted, "", "B.TXT", 7, ""}}), "");
 }
 
+// A name with a line feed (a Linux file system holds one) would begin a line of its own
+// that reads like another file's; a file named again in the list is no failure.
+TEST(ListErrorBoxTextTest, NamesAreShownEscapedAndARepeatIsNoFailure)
+{
+    const std::vector<TFileOutcome> Outcomes{
+        {"a\nb.fx: 変換しました\nc.fx", TOutcome::Failed, "ファイルが見つかりません", "", 0, ""},
+        {"./a.fx", TOutcome::Repeated, "a.fx", "A.BIN", 0, ""},
+    };
+    EXPECT_EQ(ListErrorBoxText(Outcomes), "a\\x0ab.fx: 変換しました\\x0ac.fx: ファイルが見つかりません.");
+}
+
 TEST(ListErrorBoxTextTest, NoneWhenEveryFileWasConverted)
 {
     EXPECT_EQ(ListErrorBoxText({{"a.fx", TOutcome::Converted, "", "A.BIN", 5, ""}}), "");
