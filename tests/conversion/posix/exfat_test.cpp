@@ -226,4 +226,16 @@ TEST_F(ExfatTest, AResourceFileReplacedAfterARefusalIsStillRefused)
     EXPECT_EQ(ReadBytes("in.fx"), Resource);
 }
 
+// exFAT cannot hold "?" in a name, and says the file is not found: the failure names the
+// output and its folder, not the resource file, which is there.
+TEST_F(ExfatTest, ANameTheStickCannotHoldIsToldAsTheOutputsFailure)
+{
+    WriteBytes("x.fx", ResourceBytes("A?B", "carried"));
+    const std::vector<TFileOutcome> Outcomes = ConvertResourceList({"x.fx"}, false, {});
+    ASSERT_EQ(Outcomes.size(), 1u);
+    EXPECT_EQ(Outcomes[0].Outcome, TOutcome::Failed);
+    EXPECT_EQ(Outcomes[0].Text, RefusalText::FailureAbout(RefusalText::CreatingOutputIn(Mount, "A?B"),
+                                                          "ファイルが見つかりません"));
+}
+
 }  // namespace
