@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <poll.h>
 #include <pty.h>
+#include <regex>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -80,7 +81,9 @@ TEST_F(TerminalTest, ALongFileShowsOneLineOfProgressThatIsClearedBeforeTheProgra
     const std::size_t Stop = Said.find("big.fx: 変換を中断しました");
     const std::size_t LastLine = Said.rfind("\rBIG.BIN", Stop);
     ASSERT_NE(LastLine, std::string::npos);
-    EXPECT_NE(Said.find(" MiB/s", LastLine), std::string::npos) << Said;
+    // A speed in whatever unit the machine's pace gives (a loaded one draws KiB/s).
+    const std::string Drawn = Said.substr(LastLine, Stop - LastLine);
+    EXPECT_TRUE(std::regex_search(Drawn, std::regex(" [0-9.]+ (B|KiB|MiB|GiB|TiB)/s"))) << Said;
     // Cleared, and the cursor back at the start, before the program says it stopped.
     EXPECT_EQ(Said.substr(Stop - 1, 1), "\r") << Said;
     EXPECT_EQ(Said.find('\n'), Said.size() - 1) << "one line and its end: " << Said;
