@@ -59,13 +59,11 @@ public:
     // file system (POSIX: its page cache, which FUSE keeps per name; Windows keeps one
     // cache per file, and this does nothing). Never raises.
     void ForgetCachedContent() noexcept;
-    // The identity of the open file, read once and kept: POSIX reads it with the open of
-    // an existing file, at no cost; otherwise it is read the first time it is asked, since
-    // on Windows asking for a volume's serial number costs a round trip (to the server of
-    // a network share; under Wine, to its mount manager, milliseconds each). A file keeps
-    // its identity for as long as it is open, though not every system says so once the
-    // file has been renamed (Wine answers with volume 0 through an earlier handle): a
-    // caller that renames a file it holds asks for the identity before.
+    // The identity of the open file, read once and kept: a file keeps its identity while it
+    // is open. Where the open did not tell it, it is read the first time it is asked, as
+    // asking may cost a round trip (to the server of a network share). Not every system
+    // tells it through a handle opened before the file was renamed: a caller that renames
+    // a file it holds asks before.
     TFileIdentity Identity() const;
 
     void Close();
@@ -74,10 +72,8 @@ private:
     // A POSIX descriptor or a Windows HANDLE; -1 is "none" for both.
     static constexpr std::intptr_t NoHandle = -1;
     std::intptr_t Handle = NoHandle;
-    // None until read (POSIX: read with the open of an existing file).
+    // What the system said of the open file, kept, since what a handle denotes never
+    // changes while it is open: none until asked, unless the open told it.
     mutable std::optional<TFileIdentity> KnownIdentity;
-    // POSIX: whether the open file is a plain file, read with the identity (or known, for
-    // a file created new); what a descriptor denotes never changes while it is open.
-    bool PlainFileAtOpen = false;
-    void NoteWhatWasOpened();  // POSIX: reads both right after an open
+    mutable std::optional<bool> KnownDiskFile;
 };

@@ -50,6 +50,14 @@ int OpenWithoutWaiting(const std::string& Name, int Flags)
     return Opened;
 }
 
+// What the open of an existing file tells at no cost beyond one fstat().
+void NoteWhatWasOpened(std::intptr_t Handle, std::optional<TFileIdentity>& Identity, std::optional<bool>& DiskFile)
+{
+    const struct stat Status = StatusOf(Handle);
+    Identity = IdentityFromStatus(Status);
+    DiskFile = S_ISREG(Status.st_mode);
+}
+
 }  // namespace
 
 TSystemFile::~TSystemFile()
@@ -63,7 +71,7 @@ void TSystemFile::OpenForReading(const std::string& Name)
     if (IsOpen())
         Close();
     Handle = OpenWithoutWaiting(Name, O_RDONLY);
-    NoteWhatWasOpened();
+    NoteWhatWasOpened(Handle, KnownIdentity, KnownDiskFile);
 }
 
 void TSystemFile::OpenForWriting(const std::string& Name, TAccess Access)
@@ -71,7 +79,7 @@ void TSystemFile::OpenForWriting(const std::string& Name, TAccess Access)
     if (IsOpen())
         Close();
     Handle = OpenWithoutWaiting(Name, (Access == TAccess::ReadWrite ? O_RDWR : O_WRONLY) | O_CREAT | O_NOFOLLOW);
-    NoteWhatWasOpened();
+    NoteWhatWasOpened(Handle, KnownIdentity, KnownDiskFile);
 }
 
 bool TSystemFile::CreateNew(const std::string& Name, TAccess Access)
@@ -90,20 +98,15 @@ bool TSystemFile::CreateNew(const std::string& Name, TAccess Access)
     Handle = Opened;
     // What O_CREAT with O_EXCL opens is the plain file that it made; its identity is asked
     // for when it is needed.
-    PlainFileAtOpen = true;
+    KnownDiskFile = true;
     return true;
-}
-
-void TSystemFile::NoteWhatWasOpened()
-{
-    const struct stat Status = StatusOf(Handle);
-    KnownIdentity = IdentityFromStatus(Status);
-    PlainFileAtOpen = S_ISREG(Status.st_mode);
 }
 
 bool TSystemFile::IsDiskFile() const
 {
-    return PlainFileAtOpen;
+    if (!KnownDiskFile)
+        KnownDiskFile = S_ISREG(StatusOf(Handle).st_mode);
+    return *KnownDiskFile;
 }
 
 void TSystemFile::Truncate()
@@ -162,7 +165,7 @@ void TSystemFile::Close()
     int Closing = DescriptorOf(Handle);
     Handle = NoHandle;
     KnownIdentity.reset();
-    PlainFileAtOpen = false;
+    KnownDiskFile.reset();
     // close() must not be retried on EINTR: on Linux the descriptor is gone either way.
     if (::close(Closing) != 0 && errno != EINTR)
         RaiseLastOSError();

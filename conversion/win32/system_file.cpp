@@ -224,10 +224,13 @@ bool TSystemFile::CreateNew(const std::string& Name, TAccess Access)
     return true;
 }
 
-bool TSystemFile::IsDiskFile() const
+namespace {
+
+// A plain file on a disk: no pipe, device, folder or reparse point.
+bool IsDiskFileHandle(HANDLE Handle)
 {
     ::SetLastError(NO_ERROR);
-    const DWORD Type = ::GetFileType(HandleOf(Handle));
+    const DWORD Type = ::GetFileType(Handle);
     if (Type == FILE_TYPE_UNKNOWN && ::GetLastError() != NO_ERROR)
         RaiseLastOSError();
     if (Type != FILE_TYPE_DISK)
@@ -235,9 +238,18 @@ bool TSystemFile::IsDiskFile() const
     // The attributes alone, without GetFileInformationByHandle's question for the volume's
     // serial number, which costs a round trip.
     FILE_BASIC_INFO Basic{};
-    if (!::GetFileInformationByHandleEx(HandleOf(Handle), FileBasicInfo, &Basic, sizeof Basic))
+    if (!::GetFileInformationByHandleEx(Handle, FileBasicInfo, &Basic, sizeof Basic))
         RaiseLastOSError();
     return (Basic.FileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0;
+}
+
+}  // namespace
+
+bool TSystemFile::IsDiskFile() const
+{
+    if (!KnownDiskFile)
+        KnownDiskFile = IsDiskFileHandle(HandleOf(Handle));
+    return *KnownDiskFile;
 }
 
 void TSystemFile::Truncate()
@@ -303,6 +315,7 @@ void TSystemFile::Close()
     HANDLE Closing = HandleOf(Handle);
     Handle = NoHandle;
     KnownIdentity.reset();
+    KnownDiskFile.reset();
     if (!::CloseHandle(Closing))
         RaiseLastOSError();
 }
