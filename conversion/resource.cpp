@@ -188,6 +188,11 @@ void RefuseShrunkCopy(std::int64_t Copied, std::int64_t Expected, const std::str
 
 }  // namespace
 
+std::string WritingStatus(const std::string& StoredName)
+{
+    return StoredName + " 出力中...";
+}
+
 TFileKind FileKindOf(const std::string& FileName)
 {
     const std::string_view Extension = ExtensionOf(FileName);
@@ -222,7 +227,7 @@ TWrittenFile ConvertResourceInLockedFolder(const std::string& FileName, bool Wra
     std::string StoredName = StoredNameOf(Header);
     if (WrapLines)
         RefuseTakenTemporaryName(StoredName, Resource, Names, Checks);
-    Status(StoredName + " 出力中...");
+    Status(WritingStatus(StoredName));
 
     TBlockFile Output;
     OpenOutputEmpty(Output, StoredName, FileName, Resource, Header, Names, Checks);

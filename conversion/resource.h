@@ -18,6 +18,9 @@ using StatusSink = std::function<void(const std::string&)>;
 // The status line at start and after each conversion that succeeds.
 inline constexpr char CreditLine[] = "Sorvath リソース変換ツール: .fx の中身を取り出します";
 
+// The status line while a file is written: its stored name, then " 出力中...".
+std::string WritingStatus(const std::string& StoredName);
+
 // The extension of a file name: the bytes behind its last ".", or the whole name when it
 // has none. "fx" is a resource file and "txt" a text file, case-sensitively.
 TFileKind FileKindOf(const std::string& FileName);

@@ -45,9 +45,11 @@ struct TListPosition {
     std::string FileName;
 };
 
-// What the caller hears of a list's conversion; each sink may be left empty. Any sink may
-// raise to stop the list: the file then running is reported as stopped, what it has
-// written stays as it is, and the exception leaves ConvertResourceList.
+// What the caller hears of a list's conversion: each front end fills in the sinks it
+// shows (the windows their status bar and error box, pellam-convert its terminal line and
+// messages); each sink may be left empty. Any sink may raise to stop the list: the file
+// then running is reported as stopped, what it has written stays as it is, and the
+// exception leaves ConvertResourceList.
 struct TListSinks {
     // Each file's progress text; CreditLine after a list whose every file was converted.
     StatusSink Status;
