@@ -218,18 +218,6 @@ TPellam_Main::TPellam_Main(QWidget* Parent) : QMainWindow(Parent), Form(std::mak
     Form->St->addWidget(SimpleText, 1);
     SimpleText->setText(QString::fromUtf8(CreditLine));
 
-    FileOpen = new QFileDialog(this);
-    FileOpen->setObjectName(QStringLiteral("FileOpen"));
-    FileOpen->setOption(QFileDialog::DontUseNativeDialog);
-    FileOpen->setAcceptMode(QFileDialog::AcceptOpen);
-    FileOpen->setFileMode(QFileDialog::AnyFile);
-    FileOpen->setNameFilters(OpenFilterTexts());
-    FileOpen->selectNameFilter(FileOpen->nameFilters().constFirst());
-    FileOpen->setSizeGripEnabled(true);
-    ShowFileDetailsInLocale(FileOpen);
-    ListByTheFormsPatterns(FileOpen);
-    LetChooseSeveral(FileOpen);
-
     // A drop anywhere on the window opens the file; the name box would paste its address.
     setAcceptDrops(true);
     Form->filename->lineEdit()->setAcceptDrops(false);
@@ -253,17 +241,46 @@ QString TPellam_Main::StatusText() const
 
 void TPellam_Main::FileSelectClick()
 {
+    const std::unique_ptr<QFileDialog> FileOpen = MakeFileOpen();
+    const bool Confirmed = FileOpen->exec() == QDialog::Accepted;
+    KeepFileOpenState(*FileOpen);
+    QStringList Chosen = FileOpen->selectedFiles();
+    if (!Confirmed || Chosen.isEmpty())
+        return;
+    if (Chosen.size() == 1)
+        Chosen.front() = WithDefaultExtension(Chosen.front());
+    OpenFiles(Chosen);
+}
+
+std::unique_ptr<QFileDialog> TPellam_Main::MakeFileOpen()
+{
+    auto FileOpen = std::make_unique<QFileDialog>(this);
+    FileOpen->setObjectName(QStringLiteral("FileOpen"));
+    FileOpen->setOption(QFileDialog::DontUseNativeDialog);
+    FileOpen->setAcceptMode(QFileDialog::AcceptOpen);
+    FileOpen->setFileMode(QFileDialog::AnyFile);
+    FileOpen->setNameFilters(OpenFilterTexts());
+    FileOpen->selectNameFilter(FileOpenFilter.isEmpty() ? FileOpen->nameFilters().constFirst() : FileOpenFilter);
+    FileOpen->setSizeGripEnabled(true);
+    ShowFileDetailsInLocale(FileOpen.get());
+    ListByTheFormsPatterns(FileOpen.get());
+    LetChooseSeveral(FileOpen.get());
+    if (!FileOpenState.isEmpty())
+        FileOpen->restoreState(FileOpenState);
+    if (!FileOpenGeometry.isEmpty())
+        FileOpen->restoreGeometry(FileOpenGeometry);
     if (LastChosen.isEmpty())
         FileOpen->setDirectory(QDir::currentPath());
     else
         FileOpen->selectFile(LastChosen);
-    if (FileOpen->exec() != QDialog::Accepted || FileOpen->selectedFiles().isEmpty())
-        return;
+    return FileOpen;
+}
 
-    QStringList Chosen = FileOpen->selectedFiles();
-    if (Chosen.size() == 1)
-        Chosen.front() = WithDefaultExtension(Chosen.front());
-    OpenFiles(Chosen);
+void TPellam_Main::KeepFileOpenState(const QFileDialog& Dialog)
+{
+    FileOpenFilter = Dialog.selectedNameFilter();
+    FileOpenState = Dialog.saveState();
+    FileOpenGeometry = Dialog.saveGeometry();
 }
 
 // A name chosen without an extension that names no file is taken with the default

@@ -2,6 +2,7 @@
 
 #include "ui/recent_names.h"
 
+#include <QByteArray>
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>
@@ -44,7 +45,9 @@ public:
 
 public slots:
     // Runs FileOpen; a confirmed file's full path goes into the name box, and its folder
-    // becomes the current directory.
+    // becomes the current directory. The dialog exists only while it is open: its file
+    // model would otherwise watch the folder it last showed, which is where the conversion
+    // writes, and read the whole folder again for every file written there.
     void FileSelectClick();
 
     // Converts the file named in the name box, wrapping it as Lirra text when ticked.
@@ -63,12 +66,17 @@ private:
     void SetStatusText(const std::string& Text);
     void RememberConverted(const std::vector<std::string>& Names);
     void CentreOnDesktop();
+    std::unique_ptr<QFileDialog> MakeFileOpen();
+    void KeepFileOpenState(const QFileDialog& Dialog);
     static QString WithDefaultExtension(const QString& Selected);
 
     std::unique_ptr<Ui::TPellam_Main> Form;
     QLabel* SimpleText = nullptr;
-    QFileDialog* FileOpen = nullptr;
     QString LastChosen;
+    // What the user set in FileOpen (its filter, view, size and place), for its next opening.
+    QString FileOpenFilter;
+    QByteArray FileOpenState;
+    QByteArray FileOpenGeometry;
     // Set by the busy moment when the user asks to close the window during a conversion.
     bool CloseRequested = false;
     TRecentNames Recent;

@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -894,50 +895,65 @@ private slots:
     {
         QVERIFY(WriteFile("small.fx", QByteArray(276, 'x')));
         QVERIFY(WriteFile("large.fx", QByteArray(5253, 'x')));
-        auto* Dialog = Form->findChild<QFileDialog*>("FileOpen");
-        QVERIFY(Dialog);
-        Dialog->setViewMode(QFileDialog::Detail);
-        Dialog->setDirectory(Work->path());
-        Dialog->open();
-        auto* Details = Dialog->findChild<QTreeView*>("treeView");
-        QVERIFY(Details && Details->isVisible());
-        auto RowOf = [Details](const QString& Name) {
-            const QModelIndex Root = Details->rootIndex();
-            for (int Row = 0; Row < Details->model()->rowCount(Root); ++Row)
-                if (Details->model()->index(Row, 0, Root).data().toString() == Name)
-                    return Row;
-            return -1;
-        };
-        QTRY_VERIFY(RowOf("small.fx") >= 0 && RowOf("large.fx") >= 0);
-        auto Shown = [Details](int Row, int Column) {
-            return Details->model()->index(Row, Column, Details->rootIndex()).data().toString();
-        };
-        QCOMPARE(Shown(RowOf("small.fx"), 1), u"276 バイト"_s);
-        QCOMPARE(Shown(RowOf("large.fx"), 1), QLocale(QLocale::Japanese).formattedDataSize(5253));
-        QVERIFY(!Shown(RowOf("large.fx"), 1).contains(u"bytes"_s));
-
-        const QString Date = Shown(RowOf("small.fx"), 3);
+        QString SmallSize, LargeSize, Date;
+        QList<std::pair<int, int>> ColumnsAndWidths;  // each column's width and its text's
+        TModalWatch Watch([&](QWidget* Modal) {
+            auto* Dialog = qobject_cast<QFileDialog*>(Modal);
+            if (!Dialog)
+                return;
+            Dialog->setViewMode(QFileDialog::Detail);
+            Dialog->setDirectory(Work->path());
+            auto* Details = Dialog->findChild<QTreeView*>("treeView");
+            if (!Details || !Details->isVisible()) {
+                Dialog->reject();
+                return;
+            }
+            auto RowOf = [Details](const QString& Name) {
+                const QModelIndex Root = Details->rootIndex();
+                for (int Row = 0; Row < Details->model()->rowCount(Root); ++Row)
+                    if (Details->model()->index(Row, 0, Root).data().toString() == Name)
+                        return Row;
+                return -1;
+            };
+            auto Shown = [Details](int Row, int Column) {
+                return Details->model()->index(Row, Column, Details->rootIndex()).data().toString();
+            };
+            // The columns are as wide as what they show, so nothing is cut short.
+            auto Widest = [Details](int Column) {
+                QStyleOptionViewItem Option;
+                Option.initFrom(Details);
+                int Width = 0;
+                const QModelIndex Root = Details->rootIndex();
+                for (int Row = 0; Row < Details->model()->rowCount(Root); ++Row) {
+                    const QModelIndex Cell = Details->model()->index(Row, Column, Root);
+                    Width = std::max(Width, Details->itemDelegate()->sizeHint(Option, Cell).width());
+                }
+                return Width;
+            };
+            auto Fits = [&] {
+                return Details->header()->sectionSize(1) >= Widest(1) && Details->header()->sectionSize(3) >= Widest(3);
+            };
+            if (QTest::qWaitFor([&] { return RowOf("small.fx") >= 0 && RowOf("large.fx") >= 0; }, 5000)) {
+                SmallSize = Shown(RowOf("small.fx"), 1);
+                LargeSize = Shown(RowOf("large.fx"), 1);
+                Date = Shown(RowOf("small.fx"), 3);
+                // What the columns came to is checked below, settled or not.
+                static_cast<void>(QTest::qWaitFor(Fits, 5000));
+                for (int Column : {1, 3})
+                    ColumnsAndWidths.append({Details->header()->sectionSize(Column), Widest(Column)});
+            }
+            Dialog->reject();
+        });
+        QTest::mouseClick(FileSelect, Qt::LeftButton);
+        QCOMPARE(Watch.Seen().size(), 1);
+        QCOMPARE(SmallSize, u"276 バイト"_s);
+        QCOMPARE(LargeSize, QLocale(QLocale::Japanese).formattedDataSize(5253));
+        QVERIFY(!LargeSize.contains(u"bytes"_s));
         const QDateTime Written = QFileInfo(QStringLiteral("small.fx")).lastModified();
         QCOMPARE(Date, Written.toString(u"yyyy/MM/dd H:mm"_s));
-        // The columns are as wide as what they show, so nothing is cut short.
-        auto Widest = [Details](int Column) {
-            QStyleOptionViewItem Option;
-            Option.initFrom(Details);
-            int Width = 0;
-            const QModelIndex Root = Details->rootIndex();
-            for (int Row = 0; Row < Details->model()->rowCount(Root); ++Row) {
-                const QModelIndex Cell = Details->model()->index(Row, Column, Root);
-                Width = std::max(Width, Details->itemDelegate()->sizeHint(Option, Cell).width());
-            }
-            return Width;
-        };
-        for (int Column : {1, 3})
-            QTRY_VERIFY2(Details->header()->sectionSize(Column) >= Widest(Column),
-                         qPrintable(QStringLiteral("column %1: %2 px for %3 px of text")
-                                        .arg(Column)
-                                        .arg(Details->header()->sectionSize(Column))
-                                        .arg(Widest(Column))));
-        Dialog->reject();
+        QCOMPARE(ColumnsAndWidths.size(), 2);
+        for (const auto& [Width, TextWidth] : ColumnsAndWidths)
+            QVERIFY2(Width >= TextWidth, qPrintable(QStringLiteral("%1 px for %2 px of text").arg(Width).arg(TextWidth)));
     }
 
     void dialogFilters_data()
@@ -964,31 +980,107 @@ private slots:
             QVERIFY(WriteFile(QString::fromLatin1(Name), "x"));
         QVERIFY(QDir().mkdir("sub"));
 
-        auto* Dialog = Form->findChild<QFileDialog*>("FileOpen");
-        auto* Types = Dialog ? Dialog->findChild<QComboBox*>("fileTypeCombo") : nullptr;
-        auto* List = Dialog ? Dialog->findChild<QListView*>("listView") : nullptr;
-        QVERIFY(Dialog && Types && List);
-        Dialog->setDirectory(Work->path());
-        Dialog->open();
-        // Another filter first, so that choosing this one is a change.
-        Dialog->selectNameFilter(Dialog->nameFilters().value((Filter + 1) % 3));
-        if (ChosenInTheBox) {
-            Types->setCurrentIndex(Filter);
-            emit Types->activated(Filter);
-        } else {
-            Dialog->selectNameFilter(Dialog->nameFilters().value(Filter));
-        }
-        QCOMPARE(Dialog->selectedNameFilter(), Dialog->nameFilters().value(Filter));
-        auto Shown = [List] {
-            QStringList Names;
-            const QModelIndex Root = List->rootIndex();
-            for (int Row = 0; Row < List->model()->rowCount(Root); ++Row)
-                Names.append(List->model()->index(Row, 0, Root).data().toString());
-            Names.sort();
-            return Names;
+        QString Selected;
+        QStringList Shown;
+        QStringList Filters;
+        TModalWatch Watch([&](QWidget* Modal) {
+            auto* Dialog = qobject_cast<QFileDialog*>(Modal);
+            auto* Types = Dialog ? Dialog->findChild<QComboBox*>("fileTypeCombo") : nullptr;
+            auto* List = Dialog ? Dialog->findChild<QListView*>("listView") : nullptr;
+            if (!Dialog || !Types || !List) {
+                if (Dialog)
+                    Dialog->reject();
+                return;
+            }
+            Filters = Dialog->nameFilters();
+            Dialog->setDirectory(Work->path());
+            // Another filter first, so that choosing this one is a change.
+            Dialog->selectNameFilter(Filters.value((Filter + 1) % 3));
+            if (ChosenInTheBox) {
+                Types->setCurrentIndex(Filter);
+                emit Types->activated(Filter);
+            } else {
+                Dialog->selectNameFilter(Filters.value(Filter));
+            }
+            Selected = Dialog->selectedNameFilter();
+            auto Names = [List] {
+                QStringList Names;
+                const QModelIndex Root = List->rootIndex();
+                for (int Row = 0; Row < List->model()->rowCount(Root); ++Row)
+                    Names.append(List->model()->index(Row, 0, Root).data().toString());
+                Names.sort();
+                return Names;
+            };
+            static_cast<void>(QTest::qWaitFor([&] { return Names() == Listed; }, 5000));
+            Shown = Names();
+            Dialog->reject();
+        });
+        QTest::mouseClick(FileSelect, Qt::LeftButton);
+        QCOMPARE(Watch.Seen().size(), 1);
+        QCOMPARE(Selected, Filters.value(Filter));
+        QCOMPARE(Shown, Listed);
+    }
+
+    // The open dialog, and the file model that lists a folder in it, exist only while the
+    // dialog is open: a model left behind watches the folder it showed last, where the
+    // conversion writes, and reads the whole folder again for each file written there.
+    void theOpenDialogExistsOnlyWhileOpen()
+    {
+        auto FileModels = [] {
+            qsizetype Count = 0;
+            for (QWidget* Window : QApplication::topLevelWidgets())
+                Count += Window->findChildren<QFileSystemModel*>().size() + (qobject_cast<QFileDialog*>(Window) ? 1 : 0);
+            return Count;
         };
-        QTRY_COMPARE(Shown(), Listed);
-        Dialog->reject();
+        QCOMPARE(Form->findChildren<QFileDialog*>().size(), 0);
+        QCOMPARE(FileModels(), 0);
+        qsizetype ModelsWhileOpen = 0;
+        TModalWatch Watch([&](QWidget* Modal) {
+            if (auto* Dialog = qobject_cast<QFileDialog*>(Modal)) {
+                ModelsWhileOpen = Dialog->findChildren<QFileSystemModel*>().size();
+                Dialog->reject();
+            }
+        });
+        QTest::mouseClick(FileSelect, Qt::LeftButton);
+        QCOMPARE(Watch.Seen().size(), 1);
+        QVERIFY(ModelsWhileOpen > 0);
+        QCOMPARE(Form->findChildren<QFileDialog*>().size(), 0);
+        QCOMPARE(FileModels(), 0);
+    }
+
+    // What the user set in the dialog is there again when it opens next: the view, the
+    // filter, the size.
+    void theOpenDialogKeepsItsSettings()
+    {
+        const QString AllFiles = u"すべてのファイル(*.*)"_s;
+        {
+            TModalWatch Watch([&](QWidget* Modal) {
+                if (auto* Dialog = qobject_cast<QFileDialog*>(Modal)) {
+                    Dialog->setViewMode(QFileDialog::Detail);
+                    Dialog->selectNameFilter(AllFiles);
+                    Dialog->resize(640, 420);
+                    Dialog->reject();
+                }
+            });
+            QTest::mouseClick(FileSelect, Qt::LeftButton);
+            QCOMPARE(Watch.Seen().size(), 1);
+        }
+        QFileDialog::ViewMode View = QFileDialog::List;
+        QString Filter;
+        QSize Size;
+        TModalWatch Watch([&](QWidget* Modal) {
+            if (auto* Dialog = qobject_cast<QFileDialog*>(Modal)) {
+                View = Dialog->viewMode();
+                Filter = Dialog->selectedNameFilter();
+                Size = Dialog->size();
+                Dialog->reject();
+            }
+        });
+        QTest::mouseClick(FileSelect, Qt::LeftButton);
+        QCOMPARE(Watch.Seen().size(), 1);
+        QCOMPARE(View, QFileDialog::Detail);
+        QCOMPARE(Filter, AllFiles);
+        QCOMPARE(Size, QSize(640, 420));
     }
 
     void inputDuringAConversionIsDropped()
