@@ -421,18 +421,19 @@ TEST_F(HostileFolderTest, TwoWrapConversionsAtOnceNeverGiveWrongBytes)
          },
          Refused(RefusalText::FolderBusy())},
     };
-    for (const auto& [Moment, Arm, SecondOutcome] : Moments) {
+    // Each case by name, not unpacked: clang before 16 cannot capture unpacked names.
+    for (const SecondConversionMoment& Case : Moments) {
         fs::remove("OUT.TXT");
         const std::string First = OutcomeOf([&] {
             std::string Second = "never started: the moment did not come";
-            Arm([&Second] { Second = OutcomeInChild([] { Convert("in.fx", true); }); });
+            Case.Arm([&Second] { Second = OutcomeInChild([] { Convert("in.fx", true); }); });
             Convert("in.fx", true);
-            if (Second != SecondOutcome)
+            if (Second != Case.SecondOutcome)
                 throw std::runtime_error("the second conversion: " + Second);
         });
-        EXPECT_EQ(First, "ok") << Moment;
-        EXPECT_TRUE(ReadBytes("OUT.TXT") == Expected) << Moment << ": the output is not the Lirra text";
-        EXPECT_FALSE(Exists("tmp$$$OUT.TXT")) << Moment;
+        EXPECT_EQ(First, "ok") << Case.Moment;
+        EXPECT_TRUE(ReadBytes("OUT.TXT") == Expected) << Case.Moment << ": the output is not the Lirra text";
+        EXPECT_FALSE(Exists("tmp$$$OUT.TXT")) << Case.Moment;
     }
 }
 
