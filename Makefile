@@ -3,6 +3,7 @@ BUILD      ?= build
 ASAN_BUILD ?= build-asan
 BENCH_BUILD ?= build-bench
 FUZZ_BUILD ?= build-fuzz
+COVERAGE_BUILD ?= build-coverage
 FUZZ_SECONDS ?= 180
 # make test replays the fuzz target: its seeds, then inputs mutated from them with a fixed
 # seed, FUZZ_RUNS inputs in all.
@@ -30,7 +31,7 @@ define configure
 	cmake -S . -B $(1) -G Ninja -DPELLAM_WERROR=ON $(2)
 endef
 
-.PHONY: all deps build build-run run check release-build install package test test-asan bench fuzz-build test-fuzz fuzz clean deps-windows windows-build windows test-windows bench-windows run-windows
+.PHONY: all deps build build-run run check release-build install package test test-asan bench fuzz-build test-fuzz fuzz coverage clean deps-windows windows-build windows test-windows bench-windows run-windows
 
 all: build
 
@@ -98,6 +99,13 @@ test-fuzz: fuzz-build
 fuzz: fuzz-build
 	@scripts/run-fuzz.sh $(FUZZ_BUILD) search $(FUZZ_SECONDS)
 
+# How much of conversion/ the fuzz replay (FUZZ_RUNS inputs, as make test-fuzz) and the
+# conversion library's tests run: clang's source-based coverage, in $(COVERAGE_BUILD), with
+# llvm-cov's line and branch figures for each file. Not part of make test.
+coverage:
+	@scripts/install-deps.sh coverage
+	@JOBS=$(JOBS) scripts/coverage.sh $(COVERAGE_BUILD) $(FUZZ_RUNS)
+
 bench: deps
 	$(call configure,$(BENCH_BUILD),-DCMAKE_BUILD_TYPE=Release -DPELLAM_BUILD_BENCH=ON -DBUILD_TESTING=OFF -DPELLAM_BUILD_UI=OFF)
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
@@ -130,4 +138,4 @@ bench-windows: windows-build
 	scripts/wine-run.sh $(WINDOWS_BUILD) $(WINDOWS_BUILD)/bench/conversion_bench.exe
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(RELEASE_BUILD) $(FUZZ_BUILD) $(WINDOWS_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(RELEASE_BUILD) $(FUZZ_BUILD) $(COVERAGE_BUILD) $(WINDOWS_BUILD)

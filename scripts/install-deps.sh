@@ -13,6 +13,10 @@ packages=(
   fuse3 libfuse3-dev sshfs openssh-server openssh-client
   qt6-svg-dev dpkg-dev file lintian debootstrap
 )
+# `install-deps.sh coverage`: llvm-cov and llvm-profdata as well, for make coverage.
+if [[ "${1:-}" == coverage ]]; then
+  packages+=(llvm-14)
+fi
 # `install-deps.sh windows`: what the Windows build and its runs under Wine need instead.
 if [[ "${1:-}" == windows ]]; then
   packages=(
