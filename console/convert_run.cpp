@@ -64,14 +64,14 @@ public:
         if (Arguments.OutputFolder && Arguments.OutputFolderUnreadable) {
             WriteToError(ConsoleText::CannotEnterFolder(*Arguments.OutputFolder,
                                                         RefusalText::UnreadableName(*Arguments.OutputFolder)));
-            return ExitStatus::NotAllConverted;
+            return ExitStatus::Fatal;
         }
         for (std::size_t Index = 0; Index < Arguments.Files.size(); ++Index)
             if (!Arguments.UnreadableFiles.contains(Index))
                 Listed.push_back(Arguments.Files[Index]);
         std::vector<std::string> Files = Listed;
         if (Arguments.OutputFolder && !EnterOutputFolder(Files))
-            return ExitStatus::NotAllConverted;
+            return ExitStatus::Fatal;
         for (std::size_t Index : Arguments.UnreadableFiles) {
             const std::string& File = Arguments.Files[Index];
             WriteToError(ConsoleText::NotConverted(File, RefusalText::UnreadableName(File)));

@@ -114,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(Runs, ProgramRun, ::testing::Values(
             {{"out/A.BIN", "alpha"}, {"out/B.BIN", "bee"}}},
     RunCase{"OutputFolderJoinedToTheOption", {{"a.fx", A}}, {"out"}, {"-vCout", "a.fx"}, 0,
             "out" + Separator + "A.BIN: 5 バイト\n", "", {{"out/A.BIN", "alpha"}}},
-    RunCase{"AnOutputFolderThatIsNotThere", {{"a.fx", A}}, {}, {"-C", "nowhere", "a.fx"}, 1, "",
+    RunCase{"AnOutputFolderThatIsNotThere", {{"a.fx", A}}, {}, {"-C", "nowhere", "a.fx"}, 2, "",
             "pellam-convert: 出力先のフォルダー「nowhere」に移れません: ファイルが見つかりません\n", {}},
     RunCase{"LirraText", {{"long.fx", Long}}, {}, {"--lirra", "-v", "long.fx"}, 0, "LONG.TXT: 124 バイト\n", "",
             {{"LONG.TXT", ReferenceWrap(std::string(120, 'x'))}}},
@@ -152,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(Runs, ProgramRun, ::testing::Values(
             "x.fx: " + ControlRefusal("\\x1b[2J\\x1b]0;X\\x07Y", "0x1B") + "\n", {}},
     RunCase{"AStoredNameThatWouldForgeALine", {{"x.fx", ForgesALine}}, {}, {"-v", "x.fx"}, 1, "",
             "x.fx: " + ControlRefusal("A\\x0aB.BIN", "0x0A") + "\n", {}},
-    RunCase{"AnOutputFolderThatIsAFile", {{"a.fx", A}, {"plain", "text"}}, {}, {"-C", "plain", "a.fx"}, 1, "",
+    RunCase{"AnOutputFolderThatIsAFile", {{"a.fx", A}, {"plain", "text"}}, {}, {"-C", "plain", "a.fx"}, 2, "",
             "pellam-convert: 出力先「plain」はフォルダーではありません\n", {}},
     RunCase{"Version", {{"a.fx", A}}, {}, {"--version", "a.fx"}, 0, std::string("pellam-convert ") + PELLAM_VERSION + "\n", "", {}}),
     [](const auto& Info) { return std::string(Info.param.Case); });
@@ -180,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(WindowsRuns, ProgramRun, ::testing::Values(
             {"-v", UnpairedSurrogate + ".fx", "b.fx"}, 1, "B.BIN: 3 バイト\n",
             Replacement + ".fx: ファイル名「" + Replacement + ".fx" + Unreadable + "\n", {{"B.BIN", "bee"}}},
     RunCase{"AnOutputFolderWithAnUnpairedSurrogate", {{"a.fx", A}}, {Replacement},
-            {"-C", UnpairedSurrogate, "a.fx"}, 1, "",
+            {"-C", UnpairedSurrogate, "a.fx"}, 2, "",
             "pellam-convert: 出力先のフォルダー「" + Replacement + "」に移れません: ファイル名「" + Replacement +
                 Unreadable + "\n",
             {}}),
