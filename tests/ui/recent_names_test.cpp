@@ -29,6 +29,42 @@ TEST_P(RecentNamesTest, ListsTheLatestFirstOnceEach)
     EXPECT_EQ(Recent.Names(), GetParam().Listed);
 }
 
+// A list added at once, over names listed before, lists what adding them one by one lists.
+TEST_P(RecentNamesTest, AddingAListAtOnceListsWhatAddingEachDoes)
+{
+    for (const std::vector<std::string>& Before :
+         {std::vector<std::string>{}, std::vector<std::string>{"/old/1.fx", "/res/a.fx", "/old/2.fx"}}) {
+        TRecentNames OneByOne;
+        TRecentNames AtOnce;
+        for (const std::string& Name : Before) {
+            OneByOne.Add(Name);
+            AtOnce.Add(Name);
+        }
+        for (const std::string& Name : GetParam().Added)
+            OneByOne.Add(Name);
+        AtOnce.AddEach(GetParam().Added, [](const std::string& Name) { return Name; });
+        EXPECT_EQ(AtOnce.Names(), OneByOne.Names());
+    }
+}
+
+TEST(RecentNamesAtOnce, OnlyTheNamesThatStayListedAreLookedAt)
+{
+    std::vector<std::string> Added;
+    for (int N = 0; N < 1000; ++N)
+        Added.push_back("/res/" + std::to_string(N % 50) + ".fx");
+    for (int N = 0; N < 20; ++N)
+        Added.push_back("/res/last.fx");
+    int Looked = 0;
+    TRecentNames Recent;
+    Recent.AddEach(Added, [&Looked](const std::string& Name) {
+        ++Looked;
+        return Name;
+    });
+    EXPECT_EQ(Recent.Names(), (std::vector<std::string>{"/res/last.fx", "/res/49.fx", "/res/48.fx", "/res/47.fx",
+                                                        "/res/46.fx", "/res/45.fx", "/res/44.fx", "/res/43.fx"}));
+    EXPECT_EQ(Looked, 27);
+}
+
 std::vector<std::string> Numbered(int First, int Last)
 {
     std::vector<std::string> Names;
