@@ -2,72 +2,172 @@
 
 #include "console/console_texts.h"
 
-#include <string_view>
+#include <optional>
 
 namespace {
 
-TConvertArguments UsageError(std::string Error)
+using TAction = TConvertArguments::TAction;
+
+const TOptionSpelling* OptionOfLong(std::string_view Long)
 {
-    TConvertArguments Wrong;
-    Wrong.Action = TConvertArguments::TAction::UsageError;
-    Wrong.Error = std::move(Error);
-    return Wrong;
+    for (const TOptionSpelling& Option : ConvertOptions())
+        if (!Option.Long.empty() && Option.Long == Long)
+            return &Option;
+    return nullptr;
 }
 
-TConvertArguments Showing(TConvertArguments::TAction Action)
+const TOptionSpelling* OptionOfShort(char Letter)
 {
-    TConvertArguments Show;
-    Show.Action = Action;
-    return Show;
+    for (const TOptionSpelling& Option : ConvertOptions())
+        if (Option.Short != '\0' && Option.Short == Letter)
+            return &Option;
+    return nullptr;
 }
+
+class TParse {
+public:
+    TParse(const std::vector<std::string>& Arguments, const std::set<std::size_t>& Unreadable)
+        : Arguments(Arguments), Unreadable(Unreadable)
+    {
+    }
+
+    TConvertArguments Run()
+    {
+        bool OptionsEnded = false;
+        for (Index = 0; Index < Arguments.size() && Parsed.Action == TAction::Convert; ++Index) {
+            const std::string& Argument = Arguments[Index];
+            if (OptionsEnded || Argument.size() < 2 || Argument[0] != '-')
+                AddFile(Argument);
+            else if (Argument == "--")
+                OptionsEnded = true;
+            else if (Argument.starts_with("--"))
+                TakeLong(Argument);
+            else
+                TakeShortCluster(Argument);
+        }
+        if (Parsed.Action == TAction::Convert)
+            RefuseWhatCannotGoTogether();
+        return Parsed;
+    }
+
+private:
+    void AddFile(const std::string& Argument)
+    {
+        if (Unreadable.contains(Index))
+            Parsed.UnreadableFiles.insert(Parsed.Files.size());
+        Parsed.Files.push_back(Argument);
+    }
+
+    // "--name", "--name=value", or "--name value" for an option that takes one.
+    void TakeLong(const std::string& Argument)
+    {
+        const std::size_t Equals = Argument.find('=');
+        const TOptionSpelling* Option = OptionOfLong(std::string_view(Argument).substr(2, Equals - 2));
+        if (!Option)
+            return Fail(ConsoleText::UnknownOption(Argument));
+        if (Option->Value.empty()) {
+            if (Equals != std::string::npos)
+                return Fail(ConsoleText::SwitchTakesNoValue("--" + std::string(Option->Long)));
+            return Apply(*Option, {});
+        }
+        if (Equals != std::string::npos)
+            return Apply(*Option, Argument.substr(Equals + 1));
+        TakeNextAsValue(*Option);
+    }
+
+    // A cluster of short options; one that takes a value takes the rest of the cluster or
+    // the next argument.
+    void TakeShortCluster(const std::string& Argument)
+    {
+        for (std::size_t Letter = 1; Letter < Argument.size() && Parsed.Action == TAction::Convert; ++Letter) {
+            const TOptionSpelling* Option = OptionOfShort(Argument[Letter]);
+            if (!Option)
+                return Fail(ConsoleText::UnknownOption(std::string{'-', Argument[Letter]}));
+            if (Option->Value.empty()) {
+                Apply(*Option, {});
+            } else if (Letter + 1 < Argument.size()) {
+                return Apply(*Option, Argument.substr(Letter + 1));
+            } else {
+                return TakeNextAsValue(*Option);
+            }
+        }
+    }
+
+    void TakeNextAsValue(const TOptionSpelling& Option)
+    {
+        if (Index + 1 >= Arguments.size())
+            return Fail(ValueMissing(Option.Name));
+        ++Index;
+        Apply(Option, Arguments[Index]);
+    }
+
+    static std::string ValueMissing(TOptionName)
+    {
+        return ConsoleText::FolderMissing();
+    }
+
+    void Apply(const TOptionSpelling& Option, const std::string& Value)
+    {
+        switch (Option.Name) {
+        case TOptionName::Folder:
+            if (Value.empty())
+                return Fail(ConsoleText::FolderMissing());
+            Parsed.OutputFolder = Value;
+            Parsed.OutputFolderUnreadable = Unreadable.contains(Index);
+            break;
+        case TOptionName::Lirra:
+            Parsed.WrapLines = true;
+            break;
+        case TOptionName::Verbose:
+            Parsed.Verbose = true;
+            break;
+        case TOptionName::Help:
+            Parsed = TConvertArguments{};
+            Parsed.Action = TAction::ShowHelp;
+            break;
+        case TOptionName::Version:
+            Parsed = TConvertArguments{};
+            Parsed.Action = TAction::ShowVersion;
+            break;
+        }
+    }
+
+    void RefuseWhatCannotGoTogether()
+    {
+        if (Parsed.Files.empty())
+            Fail(ConsoleText::NoFiles());
+    }
+
+    void Fail(std::string Error)
+    {
+        Parsed = TConvertArguments{};
+        Parsed.Action = TAction::UsageError;
+        Parsed.Error = std::move(Error);
+    }
+
+    const std::vector<std::string>& Arguments;
+    const std::set<std::size_t>& Unreadable;
+    std::size_t Index = 0;
+    TConvertArguments Parsed;
+};
 
 }  // namespace
+
+const std::vector<TOptionSpelling>& ConvertOptions()
+{
+    // The long names are GNU tar's where tar has the option.
+    static const std::vector<TOptionSpelling> Options{
+        {TOptionName::Folder, 'C', "directory", "DIR"},
+        {TOptionName::Lirra, '\0', "lirra", ""},
+        {TOptionName::Verbose, 'v', "verbose", ""},
+        {TOptionName::Help, 'h', "help", ""},
+        {TOptionName::Version, '\0', "version", ""},
+    };
+    return Options;
+}
 
 TConvertArguments ParseConvertArguments(const std::vector<std::string>& Arguments,
                                         const std::set<std::size_t>& Unreadable)
 {
-    TConvertArguments Parsed;
-    bool OptionsEnded = false;
-    for (std::size_t Index = 0; Index < Arguments.size(); ++Index) {
-        const std::string& Argument = Arguments[Index];
-        if (OptionsEnded || Argument.size() < 2 || Argument[0] != '-') {
-            if (Unreadable.contains(Index))
-                Parsed.UnreadableFiles.insert(Parsed.Files.size());
-            Parsed.Files.push_back(Argument);
-        } else if (Argument == "--") {
-            OptionsEnded = true;
-        } else if (Argument == "--help") {
-            return Showing(TConvertArguments::TAction::ShowHelp);
-        } else if (Argument == "--version") {
-            return Showing(TConvertArguments::TAction::ShowVersion);
-        } else if (Argument == "--lirra") {
-            Parsed.WrapLines = true;
-        } else if (Argument.starts_with("--")) {
-            return UsageError(ConsoleText::UnknownOption(Argument));
-        } else {
-            // A cluster of short options; -C takes the rest of the cluster or the next
-            // argument as its folder.
-            for (std::size_t Letter = 1; Letter < Argument.size(); ++Letter) {
-                if (Argument[Letter] == 'v') {
-                    Parsed.Verbose = true;
-                } else if (Argument[Letter] == 'C') {
-                    if (Letter + 1 < Argument.size())
-                        Parsed.OutputFolder = Argument.substr(Letter + 1);
-                    else if (Index + 1 < Arguments.size())
-                        Parsed.OutputFolder = Arguments[++Index];
-                    else
-                        return UsageError(ConsoleText::FolderMissing());
-                    Parsed.OutputFolderUnreadable = Unreadable.contains(Index);
-                    if (Parsed.OutputFolder->empty())
-                        return UsageError(ConsoleText::FolderMissing());
-                    break;
-                } else {
-                    return UsageError(ConsoleText::UnknownOption(std::string{'-', Argument[Letter]}));
-                }
-            }
-        }
-    }
-    if (Parsed.Files.empty())
-        return UsageError(ConsoleText::NoFiles());
-    return Parsed;
+    return TParse(Arguments, Unreadable).Run();
 }

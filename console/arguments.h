@@ -4,10 +4,14 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
-// The command line of pellam-convert: [--lirra] [-C DIR] [-v] FILE..., or --help, or
-// --version. Short options may be joined ("-vC DIR", "-CDIR"); "--" ends the options.
+// The command line of pellam-convert: options and FILE..., or --help, or --version. Each
+// option is in the table of ConvertOptions(), from which both the parse and --help are
+// made. Short options may be joined ("-vC DIR", "-CDIR"), a long option's value
+// may follow it or an "=" ("--directory out", "--directory=out"); "--" ends the options, and options
+// may come anywhere among the files, as GNU tools take them.
 struct TConvertArguments {
     enum class TAction { Convert, ShowHelp, ShowVersion, UsageError };
     TAction Action = TAction::Convert;
@@ -22,6 +26,21 @@ struct TConvertArguments {
     // For a usage error: what is wrong, in one line.
     std::string Error;
 };
+
+// Which option a row of the table is.
+enum class TOptionName { Folder, Lirra, Verbose, Help, Version };
+
+// One option as the command line spells it: a short letter ('\0' for none), a long name
+// (empty for none), and the name of the value it takes (empty for a switch).
+struct TOptionSpelling {
+    TOptionName Name;
+    char Short;
+    std::string_view Long;
+    std::string_view Value;
+};
+
+// Every option, in the order that --help shows them.
+const std::vector<TOptionSpelling>& ConvertOptions();
 
 // Reads the arguments that follow the program's name; Unreadable holds the positions of
 // those that came as no text.

@@ -1,6 +1,9 @@
 #include "console/console_texts.h"
 
+#include "console/arguments.h"
 #include "conversion/printable_name.h"
+
+#include <algorithm>
 
 namespace ConsoleText {
 
@@ -13,7 +16,58 @@ std::string Shown(const std::string& Name)
     return PrintableName(Name);
 }
 
-const std::string Usage = std::string("使い方: ") + ProgramName + " [--lirra] [-C DIR] [-v] FILE...\n";
+const std::string Usage = std::string("使い方: ") + ProgramName + " [オプション]... FILE...\n";
+
+// What an option does, in lines of at most about 60 columns.
+std::string WhatOptionDoes(TOptionName Name)
+{
+    switch (Name) {
+    case TOptionName::Folder:
+        return "出力を現在のフォルダーではなく DIR に書き出す\n"
+               "(FILE はこれまでどおり現在のフォルダーから見た名前)";
+    case TOptionName::Lirra:
+        return "出力を Lirra 形式のテキスト (56 バイトごとに CR LF) に変換する";
+    case TOptionName::Verbose:
+        return "書き出した出力ごとに、その名前と大きさを標準出力に 1 行ずつ表示する";
+    case TOptionName::Help:
+        return "この説明を表示して終了する";
+    case TOptionName::Version:
+        return "版を表示して終了する";
+    }
+    return {};
+}
+
+// "  -C, --directory=DIR", "      --lirra": GNU's form, short option first.
+std::string SpelledForms(const TOptionSpelling& Option)
+{
+    std::string Forms = Option.Short != '\0' ? std::string("  -") + Option.Short + ", " : std::string(6, ' ');
+    Forms += "--" + std::string(Option.Long);
+    if (!Option.Value.empty())
+        Forms += "=" + std::string(Option.Value);
+    return Forms;
+}
+
+std::string OptionLines()
+{
+    std::size_t Width = 0;
+    for (const TOptionSpelling& Option : ConvertOptions())
+        Width = std::max(Width, SpelledForms(Option).size());
+    const std::string Indent(Width + 2, ' ');
+    std::string Lines;
+    for (const TOptionSpelling& Option : ConvertOptions()) {
+        const std::string Forms = SpelledForms(Option);
+        Lines += Forms + std::string(Indent.size() - Forms.size(), ' ');
+        const std::string Text = WhatOptionDoes(Option.Name);
+        for (std::size_t Begin = 0; Begin < Text.size();) {
+            const std::size_t End = std::min(Text.find('\n', Begin), Text.size());
+            if (Begin > 0)
+                Lines += Indent;
+            Lines += Text.substr(Begin, End - Begin) + "\n";
+            Begin = End + 1;
+        }
+    }
+    return Lines;
+}
 
 }  // namespace
 
@@ -23,13 +77,8 @@ std::string Help()
            "\n"
            "Sorvath リソースファイル (.fx) の中身を、ヘッダーに格納された名前で書き出します。\n"
            "出力先は現在のフォルダーです。\n"
-           "\n"
-           "  --lirra     出力を Lirra 形式のテキスト (56 バイトごとに CR LF) に変換する\n"
-           "  -C DIR      出力を現在のフォルダーではなく DIR に書き出す\n"
-           "              (FILE はこれまでどおり現在のフォルダーから見た名前)\n"
-           "  -v          書き出した出力ごとに、その名前と大きさを標準出力に 1 行ずつ表示する\n"
-           "  --help      この説明を表示して終了する\n"
-           "  --version   版を表示して終了する\n"
+           "\n" +
+           OptionLines() +
            "\n"
            "名前が .fx で終わらないファイルは変換しません。1 回の実行で先に書き出した出力を、\n"
            "同じ名前を格納した後のファイルで上書きすることはありません。変換できなかったファイルは\n"
@@ -49,6 +98,16 @@ std::string Version()
 std::string UnknownOption(const std::string& Option)
 {
     return "不明なオプションです: " + Option;
+}
+
+std::string SwitchTakesNoValue(const std::string& Option)
+{
+    return Option + " は値をとりません";
+}
+
+std::string OptionsConflict(const std::string& First, const std::string& Second)
+{
+    return First + " と " + Second + " は一緒に指定できません";
 }
 
 std::string FolderMissing()

@@ -4,7 +4,8 @@
 #include <string>
 
 // What pellam-convert says, each text written once here. Names in them are UTF-8, and
-// are shown with their control characters escaped.
+// are shown with their control characters escaped. --help is made from the table of
+// options (console/arguments.h), with a text for each here.
 namespace ConsoleText {
 
 inline constexpr char ProgramName[] = "pellam-convert";
@@ -14,10 +15,12 @@ std::string Version();
 
 // Usage errors: the line that says what is wrong, then how to ask for help.
 std::string UnknownOption(const std::string& Option);
+std::string SwitchTakesNoValue(const std::string& Option);
 std::string FolderMissing();
 std::string NoFiles();
 std::string UsageErrorReport(const std::string& Error);
 
+// Fatal errors, which end the run before any file is converted.
 // The output folder of -C cannot be entered: Reason is the failed operation's text.
 std::string CannotEnterFolder(const std::string& Folder, const std::string& Reason);
 

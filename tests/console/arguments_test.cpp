@@ -1,7 +1,9 @@
 #include "console/arguments.h"
+#include "console/console_texts.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <ostream>
 #include <set>
@@ -74,15 +76,60 @@ INSTANTIATE_TEST_SUITE_P(CommandLines, Arguments, ::testing::Values(
     ParseCase{{}, "error: 変換するファイルを指定してください"},
     ParseCase{{"-v", "--lirra"}, "error: 変換するファイルを指定してください"},
     ParseCase{{"--bogus", "a.fx"}, "error: 不明なオプションです: --bogus"},
-    ParseCase{{"--lirra=yes", "a.fx"}, "error: 不明なオプションです: --lirra=yes"},
+    ParseCase{{"--lirra=yes", "a.fx"}, "error: --lirra は値をとりません"},
+    ParseCase{{"--verbose=", "a.fx"}, "error: --verbose は値をとりません"},
+    ParseCase{{"--directory", "out", "a.fx"}, "convert into[out] <a.fx>"},
+    ParseCase{{"--directory=out", "a.fx"}, "convert into[out] <a.fx>"},
+    ParseCase{{"--directory=", "a.fx"}, "error: -C には出力先のフォルダーを指定してください"},
+    ParseCase{{"a.fx", "--directory"}, "error: -C には出力先のフォルダーを指定してください"},
+    ParseCase{{"--dir", "out", "a.fx"}, "error: 不明なオプションです: --dir"},
+    ParseCase{{"-vh", "--bogus"}, "help"},
+    ParseCase{{"---verbose", "a.fx"}, "error: 不明なオプションです: ---verbose"},
     ParseCase{{"-vx", "a.fx"}, "error: 不明なオプションです: -x"},
-    ParseCase{{"-h"}, "error: 不明なオプションです: -h"},
+    ParseCase{{"-h"}, "help"},
     ParseCase{{"a.fx", "-C"}, "error: -C には出力先のフォルダーを指定してください"},
     ParseCase{{"-C", "", "a.fx"}, "error: -C には出力先のフォルダーを指定してください"},
     ParseCase{{"a.fx", "x.fx", "-v", "y.fx"}, "convert verbose <a.fx> <?x.fx> <y.fx>", {1}},
     ParseCase{{"--", "-v", "-w"}, "convert <-v> <?-w>", {2}},
     ParseCase{{"-C", "out", "a.fx"}, "convert into?[out] <a.fx>", {1}},
     ParseCase{{"-Cout", "a.fx"}, "convert into?[out] <a.fx>", {0}},
+    ParseCase{{"--directory=out", "a.fx"}, "convert into?[out] <a.fx>", {0}},
     ParseCase{{"-C", "out", "a.fx"}, "convert into[out] <?a.fx>", {2}}));
+
+std::string TestNameOf(const TOptionSpelling& Option)
+{
+    std::string Name(Option.Long);
+    std::replace(Name.begin(), Name.end(), '-', '_');
+    return Name;
+}
+
+// Each option of the table is in --help under both its names, and its two names read
+// alike: the table is the one place an option is written.
+class EveryOption : public ::testing::TestWithParam<TOptionSpelling> {};
+
+TEST_P(EveryOption, IsInTheHelpAndReadsAlikeUnderItsTwoNames)
+{
+    const TOptionSpelling& Option = GetParam();
+    const std::string Help = ConsoleText::Help();
+    std::string Forms = "--" + std::string(Option.Long) + (Option.Value.empty() ? "" : "=" + std::string(Option.Value));
+    if (Option.Short != '\0')
+        Forms = std::string("  -") + Option.Short + ", " + Forms;
+    EXPECT_NE(Help.find(Forms + " "), std::string::npos) << Forms;
+    if (Option.Short == '\0')
+        return;
+    std::vector<std::string> Short{std::string{'-', Option.Short}};
+    std::vector<std::string> Long{"--" + std::string(Option.Long)};
+    if (!Option.Value.empty()) {
+        const std::string Value = Option.Value == "N" ? "4" : "out";
+        Short.push_back(Value);
+        Long.push_back(Value);
+    }
+    Short.push_back("a.fx");
+    Long.push_back("a.fx");
+    EXPECT_EQ(Summary(ParseConvertArguments(Short)), Summary(ParseConvertArguments(Long)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, EveryOption, ::testing::ValuesIn(ConvertOptions()),
+                         [](const auto& Info) { return TestNameOf(Info.param); });
 
 }  // namespace

@@ -33,7 +33,7 @@ const std::string Separator = "\\";
 const std::string Separator = "/";
 #endif
 
-const std::string Usage = "使い方: pellam-convert [--lirra] [-C DIR] [-v] FILE...\n";
+const std::string Usage = "使い方: pellam-convert [オプション]... FILE...\n";
 const std::string AskForHelp = "詳しくは「pellam-convert --help」を見てください\n";
 
 struct RunCase {
@@ -116,6 +116,8 @@ INSTANTIATE_TEST_SUITE_P(Runs, ProgramRun, ::testing::Values(
             "out" + Separator + "A.BIN: 5 バイト\n", "", {{"out/A.BIN", "alpha"}}},
     RunCase{"AnOutputFolderThatIsNotThere", {{"a.fx", A}}, {}, {"-C", "nowhere", "a.fx"}, 2, "",
             "pellam-convert: 出力先のフォルダー「nowhere」に移れません: ファイルが見つかりません\n", {}},
+    RunCase{"VerboseByItsLongName", {{"a.fx", A}}, {"out"}, {"--verbose", "--directory=out", "a.fx"}, 0,
+            "out" + Separator + "A.BIN: 5 バイト\n", "", {{"out/A.BIN", "alpha"}}},
     RunCase{"LirraText", {{"long.fx", Long}}, {}, {"--lirra", "-v", "long.fx"}, 0, "LONG.TXT: 124 バイト\n", "",
             {{"LONG.TXT", ReferenceWrap(std::string(120, 'x'))}}},
     RunCase{"LirraTextCutAtAByte26IsConvertedWithANote", {{"cut.fx", Cut}}, {}, {"--lirra", "-v", "cut.fx"}, 0,
@@ -195,8 +197,13 @@ TEST_F(ProgramTest, HelpIsJapaneseAndNamesEveryOption)
     EXPECT_EQ(Result.ExitStatus, 0);
     EXPECT_EQ(Result.Error, "");
     EXPECT_TRUE(Result.Output.starts_with(Usage)) << Result.Output;
-    for (const char* Option : {"  --lirra ", "  -C DIR ", "  -v ", "  --help ", "  --version ", "終了ステータス"})
+    for (const char* Option : {"      --lirra ", "  -C, --directory=DIR ", "  -v, --verbose ",
+                               "  -h, --help ", "      --version ", "終了ステータス"})
         EXPECT_NE(Result.Output.find(Option), std::string::npos) << Option;
+    const TProgramResult Short = RunProgram(Program(), {"-h", "a.fx"}, Dir);
+    EXPECT_EQ(Short.ExitStatus, 0);
+    EXPECT_EQ(Short.Output, Result.Output);
+    EXPECT_EQ(FilesHere(), std::set<std::string>{});
 }
 
 #ifdef _WIN32
