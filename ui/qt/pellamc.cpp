@@ -370,8 +370,8 @@ void TPellam_Main::RememberConverted(const std::vector<std::string>& Names)
 {
     if (Names.empty())
         return;
-    for (const std::string& Name : Names)
-        Recent.Add(ChosenFileFor(Name, QDir::currentPath().toStdString()).FullPath);
+    const std::string Folder = QDir::currentPath().toStdString();
+    Recent.AddEach(Names, [&Folder](const std::string& Name) { return ChosenFileFor(Name, Folder).FullPath; });
     QComboBox* Box = Form->filename;
     const QString Typed = Box->currentText();
     Box->clear();

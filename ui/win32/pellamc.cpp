@@ -493,8 +493,8 @@ void TPellam_Main::RememberConverted(const std::vector<std::string>& Names)
 {
     if (Names.empty())
         return;
-    for (const std::string& Name : Names)
-        Recent.Add(ChosenFileFor(Name, Utf8ReplacingInvalid(CurrentDirectory())).FullPath);
+    const std::string Folder = Utf8ReplacingInvalid(CurrentDirectory());
+    Recent.AddEach(Names, [&Folder](const std::string& Name) { return ChosenFileFor(Name, Folder).FullPath; });
     const std::wstring Typed = WindowText(filename);
     SendMessageW(filename, CB_RESETCONTENT, 0, 0);
     for (const std::string& Listed : Recent.Names())
