@@ -2,12 +2,14 @@
 
 #include "ui/error_box_text.h"
 #include "ui/file_to_open.h"
+#include "ui/list_texts.h"
 #include "ui/name_list.h"
 
 #include "conversion/conversion_error.h"
 #include "conversion/resource.h"
 #include "conversion/resource_list.h"
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -28,15 +30,28 @@ TNameBoxOutcome ConvertNameBox(const std::string& Text, bool WrapLines, TProgres
         }
         return Outcome;
     }
+    std::vector<TFileOutcome> Files;
     TListSinks Sinks;
-    Sinks.Status = Status;
+    // The list's last text, the credit line after a list that was all converted, gives
+    // way to the outcome's line; it is not shown first.
+    Sinks.Status = [&](const std::string& Shown) {
+        if (Files.size() < Names.size())
+            Display.Status(Shown);
+    };
     Sinks.Progress = Progress;
     Sinks.Starting = [&Display](const TListPosition& Position) { Display.BeginFile({Position.Number, Position.Count}); };
-    const std::vector<TFileOutcome> Files = ConvertResourceList(Names, WrapLines, Sinks);
-    for (const TFileOutcome& File : Files)
+    Sinks.Finished = [&Files](const TFileOutcome& File) { Files.push_back(File); };
+    ConvertResourceList(Names, WrapLines, Sinks);
+    std::size_t Repeated = 0;
+    for (const TFileOutcome& File : Files) {
         if (File.Outcome == TOutcome::Converted)
             Outcome.Converted.push_back(File.FileName);
+        Repeated += File.Outcome == TOutcome::Repeated ? 1 : 0;
+    }
+    const std::size_t NotConverted = std::size_t(std::count_if(
+        Files.begin(), Files.end(), [](const TFileOutcome& File) { return !WasConverted(File); }));
     Outcome.NotConverted = ListErrorBoxText(Files);
     Outcome.Notes = ListNoteBoxText(Files);
+    Outcome.Status = ListText::Outcome(Outcome.Converted.size(), Repeated, NotConverted);
     return Outcome;
 }

@@ -15,12 +15,16 @@ struct TNameBoxOutcome {
     // The note box's text: what the user should know of outputs written well (a text cut
     // at a byte 26); empty when there is nothing to say.
     std::string Notes;
+    // After a list, the status line that tells its outcome (ListText::Outcome), in place of
+    // the last file's text; empty after one file, whose own texts stay as they are.
+    std::string Status;
 };
 
 // What the Convert button does with the name box's text, for both windows: one name (quoted
 // or not) is converted as ConvertResource converts it, and raises as it raises; a list of
 // names is converted file by file with ConvertResourceList, one failure not stopping the
 // others, and what comes back holds the one error box's text for the files that were not
-// converted (empty when all were), and which were. Display shows the progress of each. A name that the
+// converted (empty when all were), which were, and the status line of its outcome. Display
+// shows the progress of each. A name that the
 // toolkit could not read whole (U+FFFD) refuses the whole press before any file is opened.
 TNameBoxOutcome ConvertNameBox(const std::string& Text, bool WrapLines, TProgressDisplay& Display);

@@ -1,6 +1,5 @@
 #include "ui/progress_display.h"
 
-#include <optional>
 #include <utility>
 
 namespace {
@@ -36,12 +35,31 @@ void TProgressDisplay::BeginFile(TListPlace NewPlace)
 void TProgressDisplay::Status(const std::string& NewText)
 {
     Text = NewText;
-    Shown = NewText;
+    Reached.reset();
     PassBegun = false;
-    Show(NewText);
+    if (!IsList()) {
+        Shown = NewText;
+        Show(NewText);
+        return;
+    }
+    const TClock::time_point At = Now();
+    if (!AnyShown || At - LastBreath >= Interval)
+        Refresh(At);
 }
 
 void TProgressDisplay::Progress(const TProgress& Progress)
+{
+    if (!IsList()) {
+        ProgressOfOneFile(Progress);
+        return;
+    }
+    Reached = Progress;
+    const TClock::time_point At = Now();
+    if (At - LastBreath >= Interval)
+        Refresh(At);
+}
+
+void TProgressDisplay::ProgressOfOneFile(const TProgress& Progress)
 {
     // A pass that begins is shown at once, so that its text is on the screen from its start.
     const bool Begins = !PassBegun || Progress.Pass != Pass;
@@ -57,6 +75,18 @@ void TProgressDisplay::Progress(const TProgress& Progress)
             Shown = std::move(WithShare);
             Show(Shown);
         }
+    }
+    Breathe();
+}
+
+void TProgressDisplay::Refresh(TClock::time_point At)
+{
+    LastBreath = At;
+    std::string Due = Reached && !Text.empty() && At - Began >= ShareAfter ? ProgressTextWithShare(Text, *Reached, Place) : Text;
+    if (!Due.empty() && (!AnyShown || Due != Shown)) {
+        Shown = std::move(Due);
+        AnyShown = true;
+        Show(Shown);
     }
     Breathe();
 }

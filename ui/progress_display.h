@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 // Where a file stands in the list that one press converts: Index counts from 1. A single
@@ -22,10 +23,14 @@ struct TListPlace {
 std::string ProgressTextWithShare(const std::string& Text, const TProgress& Progress, TListPlace Place);
 
 // What a window shows and does while a conversion runs on its one thread, as the
-// conversion's status and progress sinks. Each status text is shown as it comes, so a
-// short conversion shows the progress text as the conversion gives it and nothing else.
-// Once the press has lasted ShareAfter, the share done is added to it. Every Interval, and
-// at the start of each pass, the window breathes: it paints and answers the window system.
+// conversion's status and progress sinks. For one file, each status text is shown as it
+// comes, so a short conversion shows the progress text as the conversion gives it and
+// nothing else, and the window breathes (it paints and answers the window system) at the
+// start of each pass and every Interval. Once the press has lasted ShareAfter, the share
+// done is added to the text. For a list, nothing is done per file: the latest text is
+// shown and the window breathes at most every Interval (the list's first text at once),
+// so that a list of many small files costs neither drawing nor the window system's time
+// for each of them.
 class TProgressDisplay {
 public:
     using TClock = std::chrono::steady_clock;
@@ -47,6 +52,11 @@ public:
     void Progress(const TProgress& Progress);
 
 private:
+    bool IsList() const { return Place.Count > 1; }
+    void ProgressOfOneFile(const TProgress& Progress);
+    // Shows the text that is due now, when it differs from what is shown, and breathes.
+    void Refresh(TClock::time_point At);
+
     std::function<void(const std::string&)> Show;
     std::function<void()> Breathe;
     std::function<TClock::time_point()> Now;
@@ -55,6 +65,9 @@ private:
     TListPlace Place;
     std::string Text;
     std::string Shown;
+    bool AnyShown = false;
+    // How far the file that Text is about has come; none before its first block.
+    std::optional<TProgress> Reached;
     TProgress::TPass Pass = TProgress::TPass::Extraction;
     bool PassBegun = false;
 };

@@ -64,16 +64,20 @@ TEST_F(NameBoxConversionTest, AListIsConvertedFileByFileAndItsFailuresMakeOneBox
     EXPECT_EQ(ReadBytes("A.BIN"), "alpha");
     EXPECT_EQ(ReadBytes("B.BIN"), "beta");
     EXPECT_EQ(Box, "missing.fx: ファイルが見つかりません.\nnotes.txt: 変換の対象ではありません.");
-    EXPECT_TRUE(WasShown("A.BIN 出力中...") && WasShown("B.BIN 出力中..."));
-    EXPECT_NE(Shown.back(), CreditLine) << "not every file was converted";
+    EXPECT_EQ(Shown.front(), "A.BIN 出力中...") << "the list's first text is shown at once";
+    EXPECT_EQ(Outcome.Status, "2 個のファイルを書き出しました。2 個は変換できませんでした");
 }
 
-TEST_F(NameBoxConversionTest, AListThatIsAllConvertedEndsWithTheCreditLineAndNoBox)
+// The list's own last text, the credit line, gives way to the outcome, which the window
+// shows in its place.
+TEST_F(NameBoxConversionTest, AListThatIsAllConvertedTellsItsOutcomeAndHasNoBox)
 {
-    EXPECT_EQ(ConvertNameBox("\"b.fx\" \"a.fx\"", true, Display).NotConverted, "");
+    const TNameBoxOutcome Outcome = ConvertNameBox("\"b.fx\" \"a.fx\" \"./b.fx\"", true, Display);
+    EXPECT_EQ(Outcome.NotConverted, "");
     EXPECT_EQ(ReadBytes("A.BIN"), "alpha");
     EXPECT_EQ(ReadBytes("B.BIN"), "beta");
-    EXPECT_EQ(Shown.back(), CreditLine);
+    EXPECT_FALSE(WasShown(CreditLine));
+    EXPECT_EQ(Outcome.Status, "2 個のファイルを書き出しました (重複 1 個は省きました)");
 }
 
 // One name, quoted or not, is converted as the Convert button converts one file, and its
@@ -83,7 +87,9 @@ TEST_F(NameBoxConversionTest, OneNameQuotedOrNotIsOneConversion)
     EXPECT_EQ(ConvertNameBox("\"a.fx\"", false, Display).Converted, std::vector<std::string>{"a.fx"});
     EXPECT_EQ(ReadBytes("A.BIN"), "alpha");
     EXPECT_EQ(Shown, (std::vector<std::string>{"A.BIN 出力中...", CreditLine}));
-    EXPECT_EQ(ConvertNameBox("b.fx", false, Display).Converted, std::vector<std::string>{"b.fx"});
+    const TNameBoxOutcome B = ConvertNameBox("b.fx", false, Display);
+    EXPECT_EQ(B.Converted, std::vector<std::string>{"b.fx"});
+    EXPECT_EQ(B.Status, "") << "one file's own texts stay as they are";
     EXPECT_TRUE(ConvertNameBox("notes.txt", false, Display).Converted.empty()) << "a name left alone is not converted";
     EXPECT_EQ(ReadBytes("B.BIN"), "beta");
     EXPECT_THROW(ConvertNameBox("missing.fx", false, Display), EInOutError);
@@ -117,21 +123,19 @@ TEST_F(NameBoxConversionTest, AnUnreadableNameRefusesTheWholeList)
     EXPECT_TRUE(Shown.empty());
 }
 
-// Once the press has lasted long enough for the share to be shown, each file shows its
-// place in the list.
-TEST_F(NameBoxConversionTest, EachFileOfALongListShowsItsPlace)
+// Once the press has lasted long enough for the share to be shown, the file that runs
+// shows its place in the list.
+TEST_F(NameBoxConversionTest, AFileOfALongListShowsItsPlace)
 {
+    WriteResourceFile("c.fx", "C.BIN", std::string(100000, 'c'));
     const auto Start = TProgressDisplay::TClock::now();
-    bool Started = false;
+    int Asked = 0;
+    // Each question for the time is a second later than the one before.
     TProgressDisplay Late([this](const std::string& Text) { Shown.push_back(Text); }, [] {},
-                          [&] {
-                              const auto Now = Started ? Start + std::chrono::seconds(2) : Start;
-                              Started = true;
-                              return Now;
-                          });
-    EXPECT_EQ(ConvertNameBox("\"a.fx\" \"b.fx\"", false, Late).NotConverted, "");
-    EXPECT_TRUE(WasShown("A.BIN 出力中... 0% (1/2)"));
-    EXPECT_TRUE(WasShown("B.BIN 出力中... 0% (2/2)"));
+                          [&] { return Start + std::chrono::seconds(Asked++); });
+    EXPECT_EQ(ConvertNameBox("\"a.fx\" \"b.fx\" \"c.fx\"", false, Late).NotConverted, "");
+    EXPECT_TRUE(WasShown("C.BIN 出力中... 0% (3/3)"));
+    EXPECT_EQ(Shown.back(), "C.BIN 出力中... 100% (3/3)");
 }
 
 }  // namespace

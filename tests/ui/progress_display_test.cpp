@@ -118,21 +118,51 @@ TEST_F(ProgressDisplayTest, ALongConversionAddsItsShareAfterASecond)
                                                "CREDIT"}));
 }
 
-TEST_F(ProgressDisplayTest, FilesOfAListShowTheirOwnTextFirstAndTheirPlaceOnceTheRunIsLong)
+// Fifty small files of a list, one every 10 ms, as a list of small files runs: the first
+// file's text is shown at once, and then the text of the file that runs at each tenth of
+// a second, with a breath; nothing is drawn or breathed for each file.
+TEST_F(ProgressDisplayTest, AListShowsItsFirstTextAtOnceAndThenAtMostEveryTenthOfASecond)
+{
+    for (int File = 1; File <= 50; ++File) {
+        At(std::chrono::milliseconds((File - 1) * 10));
+        Display.BeginFile({std::size_t(File), 50});
+        Display.Status("F" + std::to_string(File) + ".BIN 出力中...");
+        Display.Progress({TPass::Extraction, 0, 10});
+        At(std::chrono::milliseconds((File - 1) * 10 + 5));
+        Display.Progress({TPass::Extraction, 10, 10});
+    }
+    // From 0 to 495 ms: the first file at once, then at 100, 200, 300 and 400 ms the files
+    // 11, 21, 31 and 41, whose texts came then.
+    EXPECT_EQ(Shown, (std::vector<std::string>{"F1.BIN 出力中...", "F11.BIN 出力中...", "F21.BIN 出力中...",
+                                               "F31.BIN 出力中...", "F41.BIN 出力中..."}));
+    EXPECT_EQ(Breaths, 5);
+}
+
+// Past a second, the text of a list's file shows its share and its place; a file whose
+// text came within the tenth is shown at the next breath, with the share it has reached.
+TEST_F(ProgressDisplayTest, AFileOfALongListShowsItsShareAndPlaceAtTheNextBreath)
 {
     Display.BeginFile({1, 3});
     Display.Status("A.BIN 出力中...");
     Display.Progress({TPass::Extraction, 0, 10});
     Display.Progress({TPass::Extraction, 10, 10});
-    Display.Status("CREDIT");
     At(1500ms);
     Display.BeginFile({2, 3});
     Display.Status("B.BIN 出力中...");
     Display.Progress({TPass::Extraction, 0, 1000});
-    At(1700ms);
+    At(1550ms);
+    Display.Progress({TPass::Extraction, 300, 1000});
+    At(1650ms);
     Display.Progress({TPass::Extraction, 500, 1000});
-    EXPECT_EQ(Shown, (std::vector<std::string>{"A.BIN 出力中...", "CREDIT", "B.BIN 出力中...",
-                                               "B.BIN 出力中... 0% (2/3)", "B.BIN 出力中... 50% (2/3)"}));
+    At(1700ms);
+    Display.BeginFile({3, 3});
+    Display.Status("C.BIN 出力中...");  // within the tenth: at the next breath
+    Display.Progress({TPass::Wrap, 10, 1000});
+    At(1750ms);
+    Display.Progress({TPass::Wrap, 20, 1000});
+    EXPECT_EQ(Shown, (std::vector<std::string>{"A.BIN 出力中...", "B.BIN 出力中...", "B.BIN 出力中... 50% (2/3)",
+                                               "C.BIN 出力中... Lirra 形式 2% (3/3)"}));
+    EXPECT_EQ(Breaths, 4);
 }
 
 // A status text that is not followed by progress (a failure before the copy) stays as it is.

@@ -348,6 +348,8 @@ void TPellam_Main::Button1Click()
         Outcome = ConvertNameBox(QFile::encodeName(Form->filename->currentText()).toStdString(),
                                  Form->LirraText->isChecked(), Display);
     }
+    if (!Outcome.Status.empty())
+        SetStatusText(Outcome.Status);
     RememberConverted(Outcome.Converted);
     if (!Outcome.NotConverted.empty())
         ShowErrorBox(Outcome.NotConverted);

@@ -480,6 +480,8 @@ void TPellam_Main::Button1Click()
         const bool WrapLines = IsDlgButtonChecked(Form, IDC_LIRRATEXT) == BST_CHECKED;
         Outcome = ConvertNameBox(Utf8ReplacingInvalid(WindowText(filename)), WrapLines, Display);
     }
+    if (!Outcome.Status.empty())
+        SetStatusText(Outcome.Status);
     RememberConverted(Outcome.Converted);
     if (!Outcome.NotConverted.empty())
         ShowErrorBox(Form, Outcome.NotConverted);

@@ -395,8 +395,8 @@ private slots:
     }
 
     // A list in the name box is converted file by file; the files that were not converted
-    // come in one error box, each with its text, and the status bar keeps the last
-    // progress text. A list that is all converted ends with the credit line and no box.
+    // come in one error box, each with its text, and the status bar tells the outcome in
+    // one line until the next press. One file then shows its own texts again.
     void convertList()
     {
         QVERIFY(WriteFile("a.fx", ResourceFile("A.TXT", "alpha")) && WriteFile("b.fx", ResourceFile("B.TXT", Carried)));
@@ -412,10 +412,17 @@ private slots:
         }
         QCOMPARE(ReadFile("A.TXT"), QByteArray("alpha"));
         QCOMPARE(ReadFile("B.TXT"), Carried);
-        QCOMPARE(Form->StatusText(), u"B.TXT 出力中..."_s);
+        QCOMPARE(Form->StatusText(), u"2 個のファイルを書き出しました。1 個は変換できませんでした"_s);
 
+        {
+            TModalWatch Watch;
+            filename->setCurrentText(u"\"b.fx\" \"a.fx\""_s);
+            QTest::mouseClick(Button1, Qt::LeftButton);
+            QVERIFY(Watch.Seen().isEmpty());
+            QCOMPARE(Form->StatusText(), u"2 個のファイルを書き出しました"_s);
+        }
         TModalWatch Watch;
-        filename->setCurrentText(u"\"b.fx\" \"a.fx\""_s);
+        filename->setCurrentText(u"a.fx"_s);
         QTest::mouseClick(Button1, Qt::LeftButton);
         QVERIFY(Watch.Seen().isEmpty());
         QCOMPARE(Form->StatusText(), Credit());
@@ -537,7 +544,7 @@ private slots:
         TModalWatch Watch;
         QTest::mouseClick(Button1, Qt::LeftButton);
         QVERIFY2(Watch.Seen().isEmpty(), qPrintable(Watch.Seen().value(0).Text));
-        QCOMPARE(Form->StatusText(), Credit());
+        QCOMPARE(Form->StatusText(), u"2100 個のファイルを書き出しました"_s);
         for (int Index = 0; Index < Count; ++Index) {
             const QString Number = QString::number(Index).rightJustified(4, u'0');
             QCOMPARE(ReadFile(u"R"_s + Number + u".TXT"_s), Number.toUtf8());

@@ -469,7 +469,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PellamcConversionTest,
                          [](const testing::TestParamInfo<TConversionCase>& Info) { return std::string(Info.param.Name); });
 
 // A list in the name box is converted file by file; the files that were not converted come
-// in one error box, each with its text.
+// in one error box, each with its text, and the status bar tells the outcome.
 TEST_F(PellamcTest, AListIsConvertedFileByFileWithOneBoxForTheFailures)
 {
     TTemporaryFolder Folder;
@@ -486,6 +486,7 @@ TEST_F(PellamcTest, AListIsConvertedFileByFileWithOneBoxForTheFailures)
     EXPECT_TRUE(Box->StopIcon);
     EXPECT_EQ(ReadBytes(Folder.Path() / "A.TXT"), "alpha");
     EXPECT_EQ(ReadBytes(Folder.Path() / "B.TXT"), "beta");
+    EXPECT_EQ(StatusText(Control(IDC_ST)), L"2 個のファイルを書き出しました。1 個は変換できませんでした");
 }
 
 // The height of the name box's drop-down list as it shows when dropped.
@@ -668,6 +669,7 @@ TEST_F(PellamcTest, ALongListIsHeldWholeAndConverted)
                      reinterpret_cast<LPARAM>(Control(IDC_BUTTON1)));
     });
     EXPECT_FALSE(Box) << "an error box: " << Utf8ReplacingInvalid(Box->Text);
+    EXPECT_EQ(StatusText(Control(IDC_ST)), L"300 個のファイルを書き出しました");
     for (int Index = 0; Index < Count; ++Index) {
         const std::string Number = std::string(Index < 10 ? "00" : Index < 100 ? "0" : "") + std::to_string(Index);
         ASSERT_EQ(ReadBytes(Folder.Path() / ("R" + Number + ".TXT")), Number);

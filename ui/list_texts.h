@@ -1,0 +1,15 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+// What both windows say of a list that one press converts, in Japanese, each text written
+// once here. Names in them are UTF-8 as the list gave them, shown through PrintableName().
+namespace ListText {
+
+// The status line after a list: how many files were written, how many of those named
+// again were left alone (they were written under their first name), and how many were not
+// converted.
+std::string Outcome(std::size_t Written, std::size_t Repeated, std::size_t NotConverted);
+
+}  // namespace ListText
