@@ -24,6 +24,15 @@ const TOptionSpelling* OptionOfShort(char Letter)
     return nullptr;
 }
 
+// The short form when there is one: what a text about the option names it by.
+std::string ShownName(TOptionName Name)
+{
+    for (const TOptionSpelling& Option : ConvertOptions())
+        if (Option.Name == Name)
+            return Option.Short != '\0' ? std::string{'-', Option.Short} : "--" + std::string(Option.Long);
+    return {};
+}
+
 class TParse {
 public:
     TParse(const std::vector<std::string>& Arguments, const std::set<std::size_t>& Unreadable)
@@ -121,6 +130,9 @@ private:
         case TOptionName::Verbose:
             Parsed.Verbose = true;
             break;
+        case TOptionName::Quiet:
+            Parsed.Quiet = true;
+            break;
         case TOptionName::Help:
             Parsed = TConvertArguments{};
             Parsed.Action = TAction::ShowHelp;
@@ -132,9 +144,12 @@ private:
         }
     }
 
+    // Quiet is the opposite of verbose.
     void RefuseWhatCannotGoTogether()
     {
-        if (Parsed.Files.empty())
+        if (Parsed.Quiet && Parsed.Verbose)
+            Fail(ConsoleText::OptionsConflict(ShownName(TOptionName::Quiet), ShownName(TOptionName::Verbose)));
+        else if (Parsed.Files.empty())
             Fail(ConsoleText::NoFiles());
     }
 
@@ -160,6 +175,7 @@ const std::vector<TOptionSpelling>& ConvertOptions()
         {TOptionName::Folder, 'C', "directory", "DIR"},
         {TOptionName::Lirra, '\0', "lirra", ""},
         {TOptionName::Verbose, 'v', "verbose", ""},
+        {TOptionName::Quiet, 'q', "quiet", ""},
         {TOptionName::Help, 'h', "help", ""},
         {TOptionName::Version, '\0', "version", ""},
     };

@@ -29,6 +29,9 @@ std::string WhatOptionDoes(TOptionName Name)
         return "出力を Lirra 形式のテキスト (56 バイトごとに CR LF) に変換する";
     case TOptionName::Verbose:
         return "書き出した出力ごとに、その名前と大きさを標準出力に 1 行ずつ表示する";
+    case TOptionName::Quiet:
+        return "変換できたファイルについては何も表示しない (端末での進み具合も)。\n"
+               "変換できなかったファイルは表示する";
     case TOptionName::Help:
         return "この説明を表示して終了する";
     case TOptionName::Version:

@@ -16,6 +16,7 @@ std::string Version();
 // Usage errors: the line that says what is wrong, then how to ask for help.
 std::string UnknownOption(const std::string& Option);
 std::string SwitchTakesNoValue(const std::string& Option);
+std::string OptionsConflict(const std::string& First, const std::string& Second);
 std::string FolderMissing();
 std::string NoFiles();
 std::string UsageErrorReport(const std::string& Error);

@@ -55,7 +55,7 @@ class TConsoleRun {
 public:
     explicit TConsoleRun(const TConvertArguments& Arguments) : Arguments(Arguments)
     {
-        if (ErrorIsTerminal())
+        if (ErrorIsTerminal() && !Arguments.Quiet)
             Progress.emplace(TerminalColumns());
     }
 
@@ -141,7 +141,7 @@ private:
         Sinks.Finished = [this](const TFileOutcome& Outcome) { Report(Outcome); };
         Sinks.WaitingForFolder = [this] {
             StopIfAsked();
-            if (!SaidWaiting)
+            if (!SaidWaiting && !Arguments.Quiet)
                 WriteToError(ConsoleText::WaitingForFolder());
             SaidWaiting = true;
         };
@@ -164,7 +164,7 @@ private:
         case TOutcome::Converted:
             if (Arguments.Verbose)
                 WriteToOutput(ConsoleText::Written(OutputAsReached(Outcome.OutputName), Outcome.OutputSize));
-            if (!Outcome.Note.empty())
+            if (!Outcome.Note.empty() && !Arguments.Quiet)
                 WriteToError(ConsoleText::NoteOn(File, Outcome.Note));
             break;
         case TOutcome::Repeated:  // said when the list first gave it

@@ -31,6 +31,8 @@ std::string Summary(const TConvertArguments& Parsed)
         Line += " lirra";
     if (Parsed.Verbose)
         Line += " verbose";
+    if (Parsed.Quiet)
+        Line += " quiet";
     // "?" marks what came from an argument that was no text.
     if (Parsed.OutputFolder)
         Line += std::string(" into") + (Parsed.OutputFolderUnreadable ? "?" : "") + "[" + *Parsed.OutputFolder + "]";
@@ -78,6 +80,9 @@ INSTANTIATE_TEST_SUITE_P(CommandLines, Arguments, ::testing::Values(
     ParseCase{{"--bogus", "a.fx"}, "error: 不明なオプションです: --bogus"},
     ParseCase{{"--lirra=yes", "a.fx"}, "error: --lirra は値をとりません"},
     ParseCase{{"--verbose=", "a.fx"}, "error: --verbose は値をとりません"},
+    ParseCase{{"--verbose", "-q", "a.fx"}, "error: -q と -v は一緒に指定できません"},
+    ParseCase{{"-qv", "a.fx"}, "error: -q と -v は一緒に指定できません"},
+    ParseCase{{"--quiet", "a.fx"}, "convert quiet <a.fx>"},
     ParseCase{{"--directory", "out", "a.fx"}, "convert into[out] <a.fx>"},
     ParseCase{{"--directory=out", "a.fx"}, "convert into[out] <a.fx>"},
     ParseCase{{"--directory=", "a.fx"}, "error: -C には出力先のフォルダーを指定してください"},

@@ -116,6 +116,12 @@ INSTANTIATE_TEST_SUITE_P(Runs, ProgramRun, ::testing::Values(
             "out" + Separator + "A.BIN: 5 バイト\n", "", {{"out/A.BIN", "alpha"}}},
     RunCase{"AnOutputFolderThatIsNotThere", {{"a.fx", A}}, {}, {"-C", "nowhere", "a.fx"}, 2, "",
             "pellam-convert: 出力先のフォルダー「nowhere」に移れません: ファイルが見つかりません\n", {}},
+    RunCase{"QuietSaysNothingOfAFileConvertedWell", {{"cut.fx", Cut}, {"b.fx", B}}, {},
+            {"--lirra", "-q", "cut.fx", "b.fx"}, 0, "", "", {{"CUT.TXT", "abc"}, {"B.BIN", "bee"}}},
+    RunCase{"QuietStillTellsWhatWasNotConverted", {{"b.fx", B}}, {}, {"--quiet", "missing.fx", "b.fx"}, 1, "",
+            "missing.fx: ファイルが見つかりません\n", {{"B.BIN", "bee"}}},
+    RunCase{"QuietAndVerboseTogether", {{"a.fx", A}}, {}, {"-q", "--verbose", "a.fx"}, 2, "",
+            "pellam-convert: -q と -v は一緒に指定できません\n" + Usage + AskForHelp, {}},
     RunCase{"VerboseByItsLongName", {{"a.fx", A}}, {"out"}, {"--verbose", "--directory=out", "a.fx"}, 0,
             "out" + Separator + "A.BIN: 5 バイト\n", "", {{"out/A.BIN", "alpha"}}},
     RunCase{"LirraText", {{"long.fx", Long}}, {}, {"--lirra", "-v", "long.fx"}, 0, "LONG.TXT: 124 バイト\n", "",
@@ -197,7 +203,7 @@ TEST_F(ProgramTest, HelpIsJapaneseAndNamesEveryOption)
     EXPECT_EQ(Result.ExitStatus, 0);
     EXPECT_EQ(Result.Error, "");
     EXPECT_TRUE(Result.Output.starts_with(Usage)) << Result.Output;
-    for (const char* Option : {"      --lirra ", "  -C, --directory=DIR ", "  -v, --verbose ",
+    for (const char* Option : {"      --lirra ", "  -C, --directory=DIR ", "  -v, --verbose ", "  -q, --quiet ",
                                "  -h, --help ", "      --version ", "終了ステータス"})
         EXPECT_NE(Result.Output.find(Option), std::string::npos) << Option;
     const TProgramResult Short = RunProgram(Program(), {"-h", "a.fx"}, Dir);

@@ -10,9 +10,11 @@
 #include <poll.h>
 #include <pty.h>
 #include <regex>
+#include <stdexcept>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -39,41 +41,71 @@ bool ReadUntil(int Terminal, std::string& Said, const std::string& Text, int Sec
     return true;
 }
 
+// pellam-convert converting a long file with its standard error on a pseudo-terminal of
+// 100 columns; the input is sparse and costs no disk, the output is written slowly.
+class TOnTerminal {
+public:
+    explicit TOnTerminal(const std::vector<std::string>& Options)
+    {
+        WriteBytes("big.fx", ResourceBytes("BIG.BIN", ""));
+        fs::resize_file("big.fx", 128 + (std::uintmax_t(4) << 30));
+        int ProgramEnd = -1;
+        winsize Size{};
+        Size.ws_col = 100;
+        Size.ws_row = 24;
+        if (::openpty(&Terminal, &ProgramEnd, nullptr, nullptr, &Size) != 0)
+            throw std::runtime_error("openpty failed");
+        std::vector<std::string> Words{(FolderOfThisProgram() / "pellam-convert").string()};
+        Words.insert(Words.end(), Options.begin(), Options.end());
+        Words.push_back("big.fx");
+        std::vector<char*> Argv;
+        for (std::string& Word : Words)
+            Argv.push_back(Word.data());
+        Argv.push_back(nullptr);
+        Child = ::fork();
+        if (Child < 0)
+            throw std::runtime_error("fork failed");
+        if (Child == 0) {
+            ::dup2(ProgramEnd, 2);
+            int Nothing = ::open("/dev/null", O_RDWR);
+            ::dup2(Nothing, 0);
+            ::dup2(Nothing, 1);
+            ::close(Terminal);
+            ::execv(Argv[0], Argv.data());
+            ::_exit(127);
+        }
+        ::close(ProgramEnd);
+    }
+    TOnTerminal(const TOnTerminal&) = delete;
+    TOnTerminal& operator=(const TOnTerminal&) = delete;
+
+    // Interrupts the program, reads what it says until its last line has ended, and
+    // returns its exit status.
+    int Stop(std::string& Said)
+    {
+        ::kill(Child, SIGINT);
+        Stopped = ReadUntil(Terminal, Said, ")\r\n", 20);  // the terminal turns LF into CR LF
+        ::close(Terminal);
+        int Status = 0;
+        ::waitpid(Child, &Status, 0);
+        return WEXITSTATUS(Status);
+    }
+
+    int Terminal = -1;
+    pid_t Child = -1;
+    bool Stopped = false;
+};
+
 TEST_F(TerminalTest, ALongFileShowsOneLineOfProgressThatIsClearedBeforeTheProgramSpeaks)
 {
-    // The input is sparse and costs no disk; the output is written slowly, megabytes of it.
     const TSlowWrites Slowed("BIG.BIN");
-    WriteBytes("big.fx", ResourceBytes("BIG.BIN", ""));
-    fs::resize_file("big.fx", 128 + (std::uintmax_t(4) << 30));
-    int Terminal = -1;
-    int ProgramEnd = -1;
-    winsize Size{};
-    Size.ws_col = 100;
-    Size.ws_row = 24;
-    ASSERT_EQ(::openpty(&Terminal, &ProgramEnd, nullptr, nullptr, &Size), 0);
-    const std::string Program = (FolderOfThisProgram() / "pellam-convert").string();
-    pid_t Child = ::fork();
-    ASSERT_GE(Child, 0);
-    if (Child == 0) {
-        ::dup2(ProgramEnd, 2);
-        int Nothing = ::open("/dev/null", O_RDWR);
-        ::dup2(Nothing, 0);
-        ::dup2(Nothing, 1);
-        ::close(Terminal);
-        ::execl(Program.c_str(), Program.c_str(), "big.fx", static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    ::close(ProgramEnd);
+    TOnTerminal Run({});
     std::string Said;
-    const bool Shown = ReadUntil(Terminal, Said, "%", 20);
-    ::kill(Child, SIGINT);
-    const bool Stopped = ReadUntil(Terminal, Said, ")\r\n", 20);  // the terminal turns LF into CR LF
-    ::close(Terminal);
-    int Status = 0;
-    ::waitpid(Child, &Status, 0);
+    const bool Shown = ReadUntil(Run.Terminal, Said, "%", 20);
+    const int Status = Run.Stop(Said);
     ASSERT_TRUE(Shown) << Said;
-    ASSERT_TRUE(Stopped) << Said;
-    EXPECT_EQ(WEXITSTATUS(Status), 130);
+    ASSERT_TRUE(Run.Stopped) << Said;
+    EXPECT_EQ(Status, 130);
     EXPECT_LT(fs::file_size("BIG.BIN"), std::uintmax_t(64) << 20) << "the writes were not slowed";
     // The line: the progress text, the share, the bytes and the speed, drawn from the
     // start of the line and never past the terminal's width.
@@ -87,6 +119,28 @@ TEST_F(TerminalTest, ALongFileShowsOneLineOfProgressThatIsClearedBeforeTheProgra
     // Cleared, and the cursor back at the start, before the program says it stopped.
     EXPECT_EQ(Said.substr(Stop - 1, 1), "\r") << Said;
     EXPECT_EQ(Said.find('\n'), Said.size() - 1) << "one line and its end: " << Said;
+}
+
+// Quiet: a file that has run for far longer than the half second after which the line
+// appears shows none; the stop, which leaves an incomplete output, is still said.
+TEST_F(TerminalTest, QuietShowsNoProgress)
+{
+    const TSlowWrites Slowed("BIG.BIN");
+    TOnTerminal Run({"-q"});
+    // The slowed writes take a millisecond for every 2048 bytes at least: 2 MiB written
+    // is a second of running.
+    for (int Try = 0; Try < 4000; ++Try) {
+        std::error_code Missing;
+        if (fs::file_size("BIG.BIN", Missing) > (std::uintmax_t(2) << 20) && !Missing)
+            break;
+        ::usleep(5000);
+    }
+    ASSERT_GT(fs::file_size("BIG.BIN"), std::uintmax_t(2) << 20);
+    std::string Said;
+    EXPECT_EQ(Run.Stop(Said), 130);
+    ASSERT_TRUE(Run.Stopped) << Said;
+    EXPECT_TRUE(Said.starts_with("big.fx: 変換を中断しました。")) << Said;
+    EXPECT_EQ(Said.find('\r'), Said.size() - 2) << Said;
 }
 
 }  // namespace
