@@ -1,5 +1,6 @@
 #include "conversion/stored_name.h"
 
+#include "conversion/code_page_932.h"
 #include "conversion/conversion_error.h"
 #include "conversion/refusal_texts.h"
 #include "conversion/system_names.h"

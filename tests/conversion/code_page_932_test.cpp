@@ -1,4 +1,4 @@
-#include "conversion/system_names.h"
+#include "conversion/code_page_932.h"
 
 #include <gtest/gtest.h>
 

@@ -38,7 +38,7 @@
 #include "conversion/resource.h"
 #include "conversion/resource_list.h"
 #include "conversion/stored_name.h"
-#include "conversion/system_names.h"
+#include "conversion/code_page_932.h"
 #include "tests/support/lirra_reference.h"
 
 #include <algorithm>
