@@ -203,6 +203,16 @@ TFileKind FileKindOf(const std::string& FileName)
     return fkNone;
 }
 
+TResourceEntry ReadResourceEntry(const std::string& FileName)
+{
+    TBlockFile Resource;
+    Resource.OpenForReading(FileName);
+    RefuseUnlessDiskFile(Resource, FileName);
+    const std::int64_t Size = Resource.Size();
+    const TResourceHeader Header = ReadHeader(Resource);
+    return {StoredNameOf(Header), std::max<std::int64_t>(0, Size - static_cast<std::int64_t>(TResourceHeader::Size))};
+}
+
 std::optional<TWrittenFile> ConvertResource(const std::string& FileName, bool WrapLines, const StatusSink& Status,
                                             const ProgressSink& Progress)
 {

@@ -5,6 +5,7 @@
 #include "conversion/system_file.h"
 #include "conversion/written_file.h"
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -35,6 +36,21 @@ TFileKind FileKindOf(const std::string& FileName);
 // EConversionError before anything is written.
 std::optional<TWrittenFile> ConvertResource(const std::string& FileName, bool WrapLines, const StatusSink& Status,
                                             const ProgressSink& Progress = {});
+
+// What the header of a resource file tells, read without converting it.
+struct TResourceEntry {
+    std::string StoredName;  // checked as the conversion checks it
+    // The bytes that follow the header, as the file system tells the file's size; a file
+    // system that does not tell it (FUSE with direct I/O) gives 0.
+    std::int64_t CarriedSize = 0;
+};
+
+// Reads the header of FileName, taken to be a resource file (the extension is not looked
+// at), and nothing more: what a listing needs. Refuses with EConversionError what the
+// conversion refuses before it writes anything of its own (no plain file on a disk, no
+// whole header, a stored name that names no file); a failed file operation raises
+// EInOutError.
+TResourceEntry ReadResourceEntry(const std::string& FileName);
 
 // What a caller that converts several files checks of each one before anything is lost
 // (a list: its own inputs and outputs). Each check may refuse by raising EConversionError,

@@ -242,6 +242,14 @@ TEST_P(Refusal, WritesNothingAndLeavesTheStatus)
     EXPECT_EQ(ReadBytes("r.fx"), GetParam().Resource);
 }
 
+// A listing reads the header alone, and refuses what the conversion refuses.
+TEST_P(Refusal, ReadingTheEntryRefusesAlike)
+{
+    WriteBytes("r.fx", GetParam().Resource);
+    EXPECT_THROW_MSG(ReadResourceEntry("r.fx"), EConversionError, GetParam().Refusal);
+    EXPECT_EQ(FilesHere(), std::set<std::string>{"r.fx"});
+}
+
 const std::string ShortHeader = "リソースファイルが短すぎます (128 バイトのヘッダーがありません)";
 
 INSTANTIATE_TEST_SUITE_P(Headers, Refusal, ::testing::Values(
@@ -255,6 +263,24 @@ INSTANTIATE_TEST_SUITE_P(Headers, Refusal, ::testing::Values(
     RefusalCase{"DotDot", ResourceBytes("..", "data"), "格納されたファイル名「..」はファイル名に使えません"},
     RefusalCase{"NotShiftJis", ResourceBytes("BAD\x80", "data"), "格納されたファイル名が正しい Shift-JIS ではありません"}),
     [](const auto& Info) { return std::string(Info.param.Case); });
+
+// ---- the entry of a listing: the header and the size, nothing written ----
+
+TEST_F(ConvertResourceTest, EntryIsTheStoredNameAndTheCarriedSize)
+{
+    WriteBytes("r.fx", ResourceBytes("\x95\x5c\x8e\xa6.TXT", std::string(3000, 'x')));
+    WriteBytes("empty.fx", ResourceBytes("EMPTY.BIN", ""));
+    const TResourceEntry Entry = ReadResourceEntry("r.fx");
+    EXPECT_EQ(Entry.StoredName, "表示.TXT");
+    EXPECT_EQ(Entry.CarriedSize, 3000);
+    EXPECT_EQ(ReadResourceEntry("empty.fx").CarriedSize, 0);
+    EXPECT_EQ(FilesHere(), (std::set<std::string>{"r.fx", "empty.fx"}));
+}
+
+TEST_F(ConvertResourceTest, EntryOfAMissingFileRaises2)
+{
+    EXPECT_EQ(CodeOf([] { ReadResourceEntry("missing.fx"); }), 2);
+}
 
 // However the resource file is named, the output must not be the file being read.
 TEST_F(ConvertResourceTest, OutputThatIsTheResourceFileIsRefusedHoweverSpelled)
