@@ -118,6 +118,9 @@ private:
     void Apply(const TOptionSpelling& Option, const std::string& Value)
     {
         switch (Option.Name) {
+        case TOptionName::List:
+            Parsed.List = true;
+            break;
         case TOptionName::Folder:
             if (Value.empty())
                 return Fail(ConsoleText::FolderMissing());
@@ -172,6 +175,7 @@ const std::vector<TOptionSpelling>& ConvertOptions()
 {
     // The long names are GNU tar's where tar has the option.
     static const std::vector<TOptionSpelling> Options{
+        {TOptionName::List, 't', "list", ""},
         {TOptionName::Folder, 'C', "directory", "DIR"},
         {TOptionName::Lirra, '\0', "lirra", ""},
         {TOptionName::Verbose, 'v', "verbose", ""},

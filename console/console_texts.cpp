@@ -22,6 +22,10 @@ const std::string Usage = std::string("使い方: ") + ProgramName + " [オプ�
 std::string WhatOptionDoes(TOptionName Name)
 {
     switch (Name) {
+    case TOptionName::List:
+        return "変換せずに、リソースファイルごとに格納された名前と中身の大きさを\n"
+               "標準出力に 1 行ずつ表示する (-v ではリソースファイルの名前と、\n"
+               "出力先に同じ名前のファイルがあるかどうかも)";
     case TOptionName::Folder:
         return "出力を現在のフォルダーではなく DIR に書き出す\n"
                "(FILE はこれまでどおり現在のフォルダーから見た名前)";
@@ -189,6 +193,13 @@ std::string StoppedBetweenFiles()
 std::string Written(const std::string& Output, std::int64_t Size)
 {
     return Shown(Output) + ": " + std::to_string(Size) + " バイト\n";
+}
+
+std::string ListedInFull(const std::string& File, const std::string& StoredName, std::int64_t Size,
+                         bool OutputThere)
+{
+    return Shown(File) + ": " + Shown(StoredName) + ": " + std::to_string(Size) + " バイト (" +
+           (OutputThere ? "出力先に同じ名前のファイルがあります" : "出力先にはまだありません") + ")\n";
 }
 
 }  // namespace ConsoleText

@@ -50,7 +50,12 @@ std::string Stopped(const std::string& File, const std::string& Text, const std:
 // Stopped before any file had begun to write.
 std::string StoppedBetweenFiles();
 
-// With -v, one line per output: its name as the user reaches it, and its size.
+// With -v, one line per output: its name as the user reaches it, and its size. With -t,
+// one line per resource file: its stored name and the size of the file it carries.
 std::string Written(const std::string& Output, std::int64_t Size);
+// With -t and -v, one line per resource file: its name, its stored name, the size of the
+// file it carries, and whether the output's name is taken already in the output folder.
+std::string ListedInFull(const std::string& File, const std::string& StoredName, std::int64_t Size,
+                         bool OutputThere);
 
 }  // namespace ConsoleText

@@ -8,6 +8,7 @@
 #include "conversion/file_names.h"
 #include "conversion/in_out_error.h"
 #include "conversion/refusal_texts.h"
+#include "conversion/resource.h"
 #include "conversion/resource_list.h"
 
 #include <exception>
@@ -76,12 +77,11 @@ public:
             const std::string& File = Arguments.Files[Index];
             WriteToError(ConsoleText::NotConverted(File, RefusalText::UnreadableName(File)));
         }
-        bool AllConverted = Arguments.UnreadableFiles.empty();
+        bool AllDone = Arguments.UnreadableFiles.empty();
         try {
             if (!Files.empty())
-                for (const TFileOutcome& Outcome : ConvertResourceList(Files, Arguments.WrapLines, Sinks()))
-                    AllConverted = AllConverted && WasConverted(Outcome);
-            return AllConverted ? ExitStatus::AllConverted : ExitStatus::NotAllConverted;
+                AllDone = (Arguments.List ? ListFiles(Files) : ConvertFiles(Files)) && AllDone;
+            return AllDone ? ExitStatus::AllConverted : ExitStatus::NotAllConverted;
         } catch (const TStopAsked&) {
             try {
                 if (!StopReported)
@@ -93,6 +93,49 @@ public:
     }
 
 private:
+    // Whether every file was converted (or was there in whole, named twice).
+    bool ConvertFiles(const std::vector<std::string>& Files)
+    {
+        bool AllConverted = true;
+        for (const TFileOutcome& Outcome : ConvertResourceList(Files, Arguments.WrapLines, Sinks()))
+            AllConverted = AllConverted && WasConverted(Outcome);
+        return AllConverted;
+    }
+
+    // -t: one line for each resource file, from its header alone; whether every file could
+    // be listed.
+    bool ListFiles(const std::vector<std::string>& Files)
+    {
+        bool AllListed = true;
+        for (std::size_t Index = 0; Index < Files.size(); ++Index) {
+            StopIfAsked();
+            AllListed = ListFile(Files[Index], Listed[Index]) && AllListed;
+        }
+        return AllListed;
+    }
+
+    bool ListFile(const std::string& File, const std::string& AsNamed)
+    {
+        if (FileKindOf(File) != fkResource) {
+            WriteToError(ConsoleText::NotConverted(AsNamed, RefusalText::NotResource()));
+            return false;
+        }
+        try {
+            const TResourceEntry Entry = ReadResourceEntry(File);
+            if (Arguments.Verbose)
+                WriteToOutput(ConsoleText::ListedInFull(AsNamed, Entry.StoredName, Entry.CarriedSize,
+                                                        IdentityOfName(Entry.StoredName).has_value()));
+            else
+                WriteToOutput(ConsoleText::Written(Entry.StoredName, Entry.CarriedSize));
+            return true;
+        } catch (const EConversionError& Refusal) {
+            WriteToError(ConsoleText::NotConverted(AsNamed, Refusal.what()));
+        } catch (const EInOutError& Failure) {
+            WriteToError(ConsoleText::NotConverted(AsNamed, Failure.what()));
+        }
+        return false;
+    }
+
     // Enters the folder of -C, Files then named from the folder the program started in;
     // false, having said why, when it cannot.
     bool EnterOutputFolder(std::vector<std::string>& Files) const

@@ -27,6 +27,8 @@ std::string Summary(const TConvertArguments& Parsed)
         break;
     }
     std::string Line = "convert";
+    if (Parsed.List)
+        Line += " list";
     if (Parsed.WrapLines)
         Line += " lirra";
     if (Parsed.Verbose)
@@ -83,6 +85,8 @@ INSTANTIATE_TEST_SUITE_P(CommandLines, Arguments, ::testing::Values(
     ParseCase{{"--verbose", "-q", "a.fx"}, "error: -q と -v は一緒に指定できません"},
     ParseCase{{"-qv", "a.fx"}, "error: -q と -v は一緒に指定できません"},
     ParseCase{{"--quiet", "a.fx"}, "convert quiet <a.fx>"},
+    ParseCase{{"-tv", "a.fx"}, "convert list verbose <a.fx>"},
+    ParseCase{{"a.fx", "--list"}, "convert list <a.fx>"},
     ParseCase{{"--directory", "out", "a.fx"}, "convert into[out] <a.fx>"},
     ParseCase{{"--directory=out", "a.fx"}, "convert into[out] <a.fx>"},
     ParseCase{{"--directory=", "a.fx"}, "error: -C には出力先のフォルダーを指定してください"},

@@ -124,6 +124,20 @@ INSTANTIATE_TEST_SUITE_P(Runs, ProgramRun, ::testing::Values(
             "pellam-convert: -q と -v は一緒に指定できません\n" + Usage + AskForHelp, {}},
     RunCase{"VerboseByItsLongName", {{"a.fx", A}}, {"out"}, {"--verbose", "--directory=out", "a.fx"}, 0,
             "out" + Separator + "A.BIN: 5 バイト\n", "", {{"out/A.BIN", "alpha"}}},
+    RunCase{"ListOneLinePerResourceFileAndWriteNothing", {{"a.fx", A}, {"b.fx", B}, {"long.fx", Long}}, {},
+            {"-t", "a.fx", "b.fx", "--lirra", "long.fx"}, 0, "A.BIN: 5 バイト\nB.BIN: 3 バイト\nLONG.TXT: 120 バイト\n", "",
+            {}},
+    RunCase{"ListInFullSaysWhichOutputsAreThere", {{"a.fx", A}, {"b.fx", B}, {"A.BIN", "older"}}, {},
+            {"--list", "--verbose", "a.fx", "b.fx"}, 0,
+            "a.fx: A.BIN: 5 バイト (出力先に同じ名前のファイルがあります)\nb.fx: B.BIN: 3 バイト (出力先にはまだありません)\n",
+            "", {}},
+    RunCase{"ListInFullLooksInTheOutputFolder", {{"a.fx", A}, {"out/A.BIN", "older"}}, {"out"},
+            {"-tvC", "out", "a.fx"}, 0, "a.fx: A.BIN: 5 バイト (出力先に同じ名前のファイルがあります)\n", "", {}},
+    RunCase{"ListTellsWhatItCannotList", {{"a.fx", A}, {"notes.txt", "text"}, {"short.fx", "short"}}, {},
+            {"-t", "missing.fx", "notes.txt", "short.fx", "a.fx"}, 1, "A.BIN: 5 バイト\n",
+            "missing.fx: ファイルが見つかりません\nnotes.txt: 変換の対象ではありません\n"
+            "short.fx: リソースファイルが短すぎます (128 バイトのヘッダーがありません)\n",
+            {}},
     RunCase{"LirraText", {{"long.fx", Long}}, {}, {"--lirra", "-v", "long.fx"}, 0, "LONG.TXT: 124 バイト\n", "",
             {{"LONG.TXT", ReferenceWrap(std::string(120, 'x'))}}},
     RunCase{"LirraTextCutAtAByte26IsConvertedWithANote", {{"cut.fx", Cut}}, {}, {"--lirra", "-v", "cut.fx"}, 0,
@@ -203,7 +217,7 @@ TEST_F(ProgramTest, HelpIsJapaneseAndNamesEveryOption)
     EXPECT_EQ(Result.ExitStatus, 0);
     EXPECT_EQ(Result.Error, "");
     EXPECT_TRUE(Result.Output.starts_with(Usage)) << Result.Output;
-    for (const char* Option : {"      --lirra ", "  -C, --directory=DIR ", "  -v, --verbose ", "  -q, --quiet ",
+    for (const char* Option : {"      --lirra ", "  -C, --directory=DIR ", "  -t, --list ", "  -v, --verbose ", "  -q, --quiet ",
                                "  -h, --help ", "      --version ", "終了ステータス"})
         EXPECT_NE(Result.Output.find(Option), std::string::npos) << Option;
     const TProgramResult Short = RunProgram(Program(), {"-h", "a.fx"}, Dir);
