@@ -115,6 +115,11 @@ std::string OutputIsResourceFile(const std::string& StoredName)
     return Output(StoredName) + "は変換中のリソースファイルそのものです";
 }
 
+std::string OutputKept(const std::string& StoredName)
+{
+    return Output(StoredName) + "はすでにあるので、置き換えずに残します";
+}
+
 std::string ResourceNamedLikeTemporary(const std::string& TemporaryName)
 {
     return "リソースファイルの名前" + Quoted(TemporaryName) +

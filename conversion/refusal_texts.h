@@ -34,6 +34,8 @@ std::string StoredNameEndsInFullStop(const std::string& Name);
 std::string OutputIsSymbolicLink(const std::string& StoredName);
 std::string OutputNotDiskFile(const std::string& StoredName);
 std::string OutputIsResourceFile(const std::string& StoredName);
+// An output whose name is taken, which the caller asked to keep.
+std::string OutputKept(const std::string& StoredName);
 
 // The Lirra wrap and its temporary file.
 std::string ResourceNamedLikeTemporary(const std::string& TemporaryName);

@@ -144,6 +144,8 @@ void OpenOutputEmpty(TBlockFile& Output, const std::string& StoredName, const st
             Checks.NewOutput(StoredName);
         return;
     }
+    if (Checks.TakenName)
+        Checks.TakenName(StoredName);
     const std::string Subject = RefusalText::WritingOutput(Names.Of(StoredName));
     About(Subject, [&] { OpenOutput(Output, StoredName, Names); });
     const TFileLook ResourceLook = LookOfReadFile(Resource, Header);

@@ -56,6 +56,9 @@ TResourceEntry ReadResourceEntry(const std::string& FileName);
 // (a list: its own inputs and outputs). Each check may refuse by raising EConversionError,
 // and nothing of the file under the output's name is lost then; each may be left empty.
 struct TConversionChecks {
+    // The output's name is taken (by a file of any kind, or a link), before that file is
+    // opened or looked at.
+    std::function<void(const std::string& StoredName)> TakenName;
     // The output's name was free, and is now a new, empty file of the conversion's own.
     std::function<void(const std::string& StoredName)> NewOutput;
     // The output's name holds Held, a plain file that is not Resource (the resource file

@@ -201,8 +201,8 @@ std::string StoppedText(const TRunningFile& Running, bool WrapLines)
 
 class TListRun {
 public:
-    TListRun(const std::vector<std::string>& FileNames, bool WrapLines, const TListSinks& Sinks)
-        : WrapLines(WrapLines), Sinks(Sinks), Inputs(FileNames)
+    TListRun(const std::vector<std::string>& FileNames, const TListOptions& Options, const TListSinks& Sinks)
+        : WrapLines(Options.WrapLines), KeepOldFiles(Options.KeepOldFiles), Sinks(Sinks), Inputs(FileNames)
     {
     }
 
@@ -265,6 +265,8 @@ private:
     TConversionChecks ChecksOf(const std::string& FileName, TRunningFile& Running)
     {
         TConversionChecks Checks;
+        if (KeepOldFiles)
+            Checks.TakenName = [this, &FileName](const std::string& OutputName) { Keep(FileName, OutputName); };
         Checks.NewOutput = [this, &FileName, &Running](const std::string& OutputName) {
             if (std::optional<std::string> Writer = Outputs.WriterOf(OutputName, [] { return false; }))
                 RefuseAsWrittenBy(*Writer, FileName, OutputName);
@@ -296,6 +298,19 @@ private:
                     TNamesInTexts(FileName).Of(TemporaryName), *Input, FileName));
         };
         return Checks;
+    }
+
+    // An output that is there is kept. One that this list wrote is a repeat, or the output
+    // of another file that stores the same name, as without the option.
+    [[noreturn]] void Keep(const std::string& FileName, const std::string& OutputName)
+    {
+        if (std::optional<std::string> Writer = Outputs.WriterOf(OutputName, FoldsCase())) {
+            const std::optional<TFileIdentity> This = Inputs.IdentityOf(FileName);
+            if (This && Inputs.IdentityOf(*Writer) == This)
+                throw TRepeatOf{*Writer};
+            RefuseAsWrittenBy(*Writer, FileName, OutputName);
+        }
+        throw EConversionError(RefusalText::OutputKept(TNamesInTexts(FileName).Of(OutputName)));
     }
 
     [[noreturn]] static void RefuseAsWrittenBy(const std::string& EarlierFile, const std::string& ResourceFile,
@@ -365,6 +380,7 @@ private:
     }
 
     const bool WrapLines;
+    const bool KeepOldFiles;
     const TListSinks& Sinks;
     TOutputsOfTheList Outputs;
     TInputsOfTheList Inputs;
@@ -378,7 +394,15 @@ private:
 std::vector<TFileOutcome> ConvertResourceList(const std::vector<std::string>& FileNames, bool WrapLines,
                                               const TListSinks& Sinks)
 {
-    TListRun Run(FileNames, WrapLines, Sinks);
+    TListOptions Options;
+    Options.WrapLines = WrapLines;
+    return ConvertResourceList(FileNames, Options, Sinks);
+}
+
+std::vector<TFileOutcome> ConvertResourceList(const std::vector<std::string>& FileNames, const TListOptions& Options,
+                                              const TListSinks& Sinks)
+{
+    TListRun Run(FileNames, Options, Sinks);
     std::vector<TFileOutcome> Outcomes;
     Outcomes.reserve(FileNames.size());
     for (std::size_t Index = 0; Index < FileNames.size(); ++Index) {

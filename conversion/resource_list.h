@@ -65,6 +65,16 @@ struct TListSinks {
     std::function<void()> WaitingForFolder;
 };
 
+// How a list is converted.
+struct TListOptions {
+    // Each output rewritten as Lirra text.
+    bool WrapLines = false;
+    // An output whose name is taken is kept as it is, never replaced: such a file is
+    // refused (RefusalText::OutputKept), before anything of the file under the name is
+    // opened.
+    bool KeepOldFiles = false;
+};
+
 // Converts each of FileNames in turn, as ConvertResource would with WrapLines, into the
 // current directory, whose folder lock it takes once for the whole list. A file that is
 // refused or fails does not stop the others. The list never destroys what it was given
@@ -76,4 +86,7 @@ struct TListSinks {
 // earlier (in any spelling, or through a link) is not converted again. Returns every
 // file's outcome, in the order of the list.
 std::vector<TFileOutcome> ConvertResourceList(const std::vector<std::string>& FileNames, bool WrapLines,
+                                              const TListSinks& Sinks);
+// The same with the options of Options.
+std::vector<TFileOutcome> ConvertResourceList(const std::vector<std::string>& FileNames, const TListOptions& Options,
                                               const TListSinks& Sinks);

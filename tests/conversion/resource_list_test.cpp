@@ -10,6 +10,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -153,6 +154,62 @@ TEST_F(ResourceListTest, AnOutputThatWasThereBeforeTheListIsReplaced)
     WriteBytes("a.fx", ResourceBytes("OLD.BIN", "new"));
     EXPECT_EQ(Lines(ConvertResourceList({"a.fx"}, false, {})), std::vector<std::string>{"a.fx -> OLD.BIN 3"});
     EXPECT_EQ(ReadBytes("OLD.BIN"), "new");
+}
+
+// ---- keeping old files: an output whose name is taken is never replaced ----
+
+struct KeepCase {
+    const char* Case;
+    std::vector<std::pair<std::string, std::string>> Files;  // made before the list, in order
+    std::vector<std::string> Names;
+    bool Wrap;
+    std::vector<std::string> Lines;
+    std::set<std::string> Afterwards;  // what the folder holds
+};
+
+void PrintTo(const KeepCase& Case, std::ostream* Out) { *Out << Case.Case; }
+
+class KeepingOldFiles : public ResourceListTest, public ::testing::WithParamInterface<KeepCase> {};
+
+TEST_P(KeepingOldFiles, KeepsWhatWasThereAndConvertsTheRest)
+{
+    for (const auto& [Name, Bytes] : GetParam().Files)
+        WriteBytes(Name, Bytes);
+    TListOptions Options;
+    Options.WrapLines = GetParam().Wrap;
+    Options.KeepOldFiles = true;
+    EXPECT_EQ(Lines(ConvertResourceList(GetParam().Names, Options, {})), GetParam().Lines);
+    EXPECT_EQ(FilesHere(), GetParam().Afterwards);
+    for (const auto& [Name, Bytes] : GetParam().Files)
+        EXPECT_EQ(ReadBytes(Name), Bytes) << Name;
+}
+
+const std::string Kept = "」はすでにあるので、置き換えずに残します";
+
+INSTANTIATE_TEST_SUITE_P(Cases, KeepingOldFiles, ::testing::Values(
+    KeepCase{"AnOutputThatIsThereIsKept",
+             {{"a.fx", ResourceBytes("A.BIN", "new")}, {"b.fx", ResourceBytes("B.BIN", "bee")}, {"A.BIN", "older"}},
+             {"a.fx", "b.fx"}, false, {"a.fx refused: 出力ファイル「A.BIN" + Kept, "b.fx -> B.BIN 3"},
+             {"a.fx", "b.fx", "A.BIN", "B.BIN"}},
+    KeepCase{"WithTheWrapToo", {{"a.fx", ResourceBytes("A.TXT", "new")}, {"A.TXT", "older"}}, {"a.fx"}, true,
+             {"a.fx refused: 出力ファイル「A.TXT" + Kept}, {"a.fx", "A.TXT"}},
+    KeepCase{"AnEmptyFileIsKeptToo", {{"a.fx", ResourceBytes("A.BIN", "new")}, {"A.BIN", ""}}, {"a.fx"}, false,
+             {"a.fx refused: 出力ファイル「A.BIN" + Kept}, {"a.fx", "A.BIN"}},
+    KeepCase{"AFileNamedTwiceIsARepeat", {{"a.fx", ResourceBytes("A.BIN", "once")}}, {"a.fx", "./a.fx"}, true,
+             {"a.fx -> A.BIN 4", "./a.fx repeats a.fx"}, {"a.fx", "A.BIN"}},
+    KeepCase{"TwoFilesStoringOneName",
+             {{"a.fx", ResourceBytes("A.BIN", "first")}, {"again.fx", ResourceBytes("A.BIN", "second")}},
+             {"a.fx", "again.fx"}, false,
+             {"a.fx -> A.BIN 5", "again.fx refused: 「again.fx」の出力ファイル「A.BIN" + WrittenEarlier},
+             {"a.fx", "again.fx", "A.BIN"}}),
+    [](const auto& Info) { return std::string(Info.param.Case); });
+
+TEST_F(ResourceListTest, WithoutKeepingAnOutputThatIsThereIsReplaced)
+{
+    WriteBytes("a.fx", ResourceBytes("A.BIN", "new"));
+    WriteBytes("A.BIN", "older");
+    EXPECT_EQ(Lines(ConvertResourceList({"a.fx"}, TListOptions{}, {})), std::vector<std::string>{"a.fx -> A.BIN 3"});
+    EXPECT_EQ(ReadBytes("A.BIN"), "new");
 }
 
 // The same resource file named twice, in any spelling, is converted once: the second
