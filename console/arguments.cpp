@@ -121,6 +121,9 @@ private:
         case TOptionName::List:
             Parsed.List = true;
             break;
+        case TOptionName::Keep:
+            Parsed.KeepOldFiles = true;
+            break;
         case TOptionName::Folder:
             if (Value.empty())
                 return Fail(ConsoleText::FolderMissing());
@@ -176,6 +179,7 @@ const std::vector<TOptionSpelling>& ConvertOptions()
     // The long names are GNU tar's where tar has the option.
     static const std::vector<TOptionSpelling> Options{
         {TOptionName::List, 't', "list", ""},
+        {TOptionName::Keep, 'k', "keep-old-files", ""},
         {TOptionName::Folder, 'C', "directory", "DIR"},
         {TOptionName::Lirra, '\0', "lirra", ""},
         {TOptionName::Verbose, 'v', "verbose", ""},

@@ -19,6 +19,8 @@ struct TConvertArguments {
     bool Verbose = false;
     // -t: list the resource files instead of converting them.
     bool List = false;
+    // -k: an output whose name is taken is kept, not replaced.
+    bool KeepOldFiles = false;
     // -q: nothing is said of a file converted well, not even its progress.
     bool Quiet = false;
     // Where the outputs go; none for the current directory.
@@ -32,7 +34,7 @@ struct TConvertArguments {
 };
 
 // Which option a row of the table is.
-enum class TOptionName { List, Folder, Lirra, Verbose, Quiet, Help, Version };
+enum class TOptionName { List, Keep, Folder, Lirra, Verbose, Quiet, Help, Version };
 
 // One option as the command line spells it: a short letter ('\0' for none), a long name
 // (empty for none), and the name of the value it takes (empty for a switch).

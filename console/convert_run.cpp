@@ -93,11 +93,15 @@ public:
     }
 
 private:
-    // Whether every file was converted (or was there in whole, named twice).
+    // Whether every file was converted (or was there in whole, named twice): a file whose
+    // output was kept was not.
     bool ConvertFiles(const std::vector<std::string>& Files)
     {
         bool AllConverted = true;
-        for (const TFileOutcome& Outcome : ConvertResourceList(Files, Arguments.WrapLines, Sinks()))
+        TListOptions Options;
+        Options.WrapLines = Arguments.WrapLines;
+        Options.KeepOldFiles = Arguments.KeepOldFiles;
+        for (const TFileOutcome& Outcome : ConvertResourceList(Files, Options, Sinks()))
             AllConverted = AllConverted && WasConverted(Outcome);
         return AllConverted;
     }

@@ -29,6 +29,8 @@ std::string Summary(const TConvertArguments& Parsed)
     std::string Line = "convert";
     if (Parsed.List)
         Line += " list";
+    if (Parsed.KeepOldFiles)
+        Line += " keep";
     if (Parsed.WrapLines)
         Line += " lirra";
     if (Parsed.Verbose)
@@ -87,6 +89,7 @@ INSTANTIATE_TEST_SUITE_P(CommandLines, Arguments, ::testing::Values(
     ParseCase{{"--quiet", "a.fx"}, "convert quiet <a.fx>"},
     ParseCase{{"-tv", "a.fx"}, "convert list verbose <a.fx>"},
     ParseCase{{"a.fx", "--list"}, "convert list <a.fx>"},
+    ParseCase{{"-kv", "a.fx"}, "convert keep verbose <a.fx>"},
     ParseCase{{"--directory", "out", "a.fx"}, "convert into[out] <a.fx>"},
     ParseCase{{"--directory=out", "a.fx"}, "convert into[out] <a.fx>"},
     ParseCase{{"--directory=", "a.fx"}, "error: -C には出力先のフォルダーを指定してください"},

@@ -138,6 +138,11 @@ INSTANTIATE_TEST_SUITE_P(Runs, ProgramRun, ::testing::Values(
             "missing.fx: ファイルが見つかりません\nnotes.txt: 変換の対象ではありません\n"
             "short.fx: リソースファイルが短すぎます (128 バイトのヘッダーがありません)\n",
             {}},
+    RunCase{"KeepOldFilesKeepsWhatIsThereAndConvertsTheRest", {{"a.fx", A}, {"b.fx", B}, {"A.BIN", "older"}}, {},
+            {"-kv", "a.fx", "b.fx"}, 1, "B.BIN: 3 バイト\n",
+            "a.fx: 出力ファイル「A.BIN」はすでにあるので、置き換えずに残します\n", {{"B.BIN", "bee"}}},
+    RunCase{"KeepOldFilesWithNothingThere", {{"a.fx", A}}, {}, {"--keep-old-files", "a.fx"}, 0, "", "",
+            {{"A.BIN", "alpha"}}},
     RunCase{"LirraText", {{"long.fx", Long}}, {}, {"--lirra", "-v", "long.fx"}, 0, "LONG.TXT: 124 バイト\n", "",
             {{"LONG.TXT", ReferenceWrap(std::string(120, 'x'))}}},
     RunCase{"LirraTextCutAtAByte26IsConvertedWithANote", {{"cut.fx", Cut}}, {}, {"--lirra", "-v", "cut.fx"}, 0,
@@ -217,7 +222,7 @@ TEST_F(ProgramTest, HelpIsJapaneseAndNamesEveryOption)
     EXPECT_EQ(Result.ExitStatus, 0);
     EXPECT_EQ(Result.Error, "");
     EXPECT_TRUE(Result.Output.starts_with(Usage)) << Result.Output;
-    for (const char* Option : {"      --lirra ", "  -C, --directory=DIR ", "  -t, --list ", "  -v, --verbose ", "  -q, --quiet ",
+    for (const char* Option : {"      --lirra ", "  -C, --directory=DIR ", "  -t, --list ", "  -k, --keep-old-files ", "  -v, --verbose ", "  -q, --quiet ",
                                "  -h, --help ", "      --version ", "終了ステータス"})
         EXPECT_NE(Result.Output.find(Option), std::string::npos) << Option;
     const TProgramResult Short = RunProgram(Program(), {"-h", "a.fx"}, Dir);
