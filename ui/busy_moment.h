@@ -8,7 +8,8 @@
 // for a hung window, other programs' messages) while what the user types, clicks or drops
 // meanwhile is dropped, so that it is never replayed on a window that has moved on. A
 // request to close the window is not carried out in the middle of a write: it sets
-// CloseRequested, for the caller to close the window once the conversion has ended.
+// CloseRequested as soon as a breath takes it, so that the caller can say so and stop a
+// list after its running file, and close the window once the conversion has ended.
 // Each window toolkit has its own source (ui/qt, ui/win32).
 class TBusyMoment {
 public:

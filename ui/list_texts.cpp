@@ -1,5 +1,7 @@
 #include "ui/list_texts.h"
 
+#include "conversion/printable_name.h"
+
 namespace ListText {
 
 std::string Outcome(std::size_t Written, std::size_t Repeated, std::size_t NotConverted)
@@ -10,6 +12,12 @@ std::string Outcome(std::size_t Written, std::size_t Repeated, std::size_t NotCo
     if (NotConverted > 0)
         Text += "。" + std::to_string(NotConverted) + " 個は変換できませんでした";
     return Text;
+}
+
+std::string ClosingAfter(const std::string& FileName, std::size_t Index, std::size_t Count)
+{
+    return PrintableName(FileName) + " の変換を終えたら閉じます (" + std::to_string(Index) + "/" +
+           std::to_string(Count) + ")";
 }
 
 }  // namespace ListText

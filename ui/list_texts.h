@@ -12,4 +12,8 @@ namespace ListText {
 // converted.
 std::string Outcome(std::size_t Written, std::size_t Repeated, std::size_t NotConverted);
 
+// The status line once the user has asked to close the window during a list: the window
+// closes when FileName, the file at Index of Count that runs, has ended.
+std::string ClosingAfter(const std::string& FileName, std::size_t Index, std::size_t Count);
+
 }  // namespace ListText

@@ -13,6 +13,13 @@
 #include <optional>
 #include <vector>
 
+namespace {
+
+// Raised before a file of the list begins, to stop the list there.
+struct TListStopped {};
+
+}  // namespace
+
 TNameBoxOutcome ConvertNameBox(const std::string& Text, bool WrapLines, TProgressDisplay& Display)
 {
     const std::vector<std::string> Names = NamesInBox(Text);
@@ -39,9 +46,17 @@ TNameBoxOutcome ConvertNameBox(const std::string& Text, bool WrapLines, TProgres
             Display.Status(Shown);
     };
     Sinks.Progress = Progress;
-    Sinks.Starting = [&Display](const TListPosition& Position) { Display.BeginFile({Position.Number, Position.Count}); };
+    Sinks.Starting = [&Display](const TListPosition& Position) {
+        if (Display.CloseAsked())
+            throw TListStopped{};
+        Display.BeginFile({Position.Number, Position.Count}, Position.FileName);
+    };
     Sinks.Finished = [&Files](const TFileOutcome& File) { Files.push_back(File); };
-    ConvertResourceList(Names, WrapLines, Sinks);
+    try {
+        ConvertResourceList(Names, WrapLines, Sinks);
+    } catch (const TListStopped&) {
+        Outcome.Stopped = true;
+    }
     std::size_t Repeated = 0;
     for (const TFileOutcome& File : Files) {
         if (File.Outcome == TOutcome::Converted)

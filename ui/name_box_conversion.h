@@ -18,6 +18,9 @@ struct TNameBoxOutcome {
     // After a list, the status line that tells its outcome (ListText::Outcome), in place of
     // the last file's text; empty after one file, whose own texts stay as they are.
     std::string Status;
+    // The user asked to close the window during the list, which stopped it once the file
+    // then running had ended: the files after it were not begun.
+    bool Stopped = false;
 };
 
 // What the Convert button does with the name box's text, for both windows: one name (quoted
@@ -25,6 +28,7 @@ struct TNameBoxOutcome {
 // names is converted file by file with ConvertResourceList, one failure not stopping the
 // others, and what comes back holds the one error box's text for the files that were not
 // converted (empty when all were), which were, and the status line of its outcome. Display
-// shows the progress of each. A name that the
+// shows the progress of each; once it has heard that the user asks to close the window,
+// no further file of the list is begun. A name that the
 // toolkit could not read whole (U+FFFD) refuses the whole press before any file is opened.
 TNameBoxOutcome ConvertNameBox(const std::string& Text, bool WrapLines, TProgressDisplay& Display);

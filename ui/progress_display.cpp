@@ -1,5 +1,7 @@
 #include "ui/progress_display.h"
 
+#include "ui/list_texts.h"
+
 #include <utility>
 
 namespace {
@@ -21,15 +23,16 @@ std::string ProgressTextWithShare(const std::string& Text, const TProgress& Prog
     return Shown;
 }
 
-TProgressDisplay::TProgressDisplay(std::function<void(const std::string&)> Show, std::function<void()> Breathe,
+TProgressDisplay::TProgressDisplay(std::function<void(const std::string&)> Show, std::function<bool()> Breathe,
                                    std::function<TClock::time_point()> Now)
     : Show(std::move(Show)), Breathe(std::move(Breathe)), Now(std::move(Now)), Began(this->Now()), LastBreath(Began)
 {
 }
 
-void TProgressDisplay::BeginFile(TListPlace NewPlace)
+void TProgressDisplay::BeginFile(TListPlace NewPlace, const std::string& NewFileName)
 {
     Place = NewPlace;
+    FileName = NewFileName;
 }
 
 void TProgressDisplay::Status(const std::string& NewText)
@@ -76,17 +79,40 @@ void TProgressDisplay::ProgressOfOneFile(const TProgress& Progress)
             Show(Shown);
         }
     }
-    Breathe();
+    TakeABreath();
 }
 
 void TProgressDisplay::Refresh(TClock::time_point At)
 {
     LastBreath = At;
-    std::string Due = Reached && !Text.empty() && At - Began >= ShareAfter ? ProgressTextWithShare(Text, *Reached, Place) : Text;
+    std::string Due = DueText(At);
     if (!Due.empty() && (!AnyShown || Due != Shown)) {
         Shown = std::move(Due);
         AnyShown = true;
         Show(Shown);
     }
-    Breathe();
+    TakeABreath();
+}
+
+std::string TProgressDisplay::DueText(TClock::time_point At) const
+{
+    if (Closing)
+        return ListText::ClosingAfter(FileName, Place.Index, Place.Count);
+    if (Reached && !Text.empty() && At - Began >= ShareAfter)
+        return ProgressTextWithShare(Text, *Reached, Place);
+    return Text;
+}
+
+// A close heard during a list is told at once, not at the next breath: the file that
+// runs may take minutes yet.
+void TProgressDisplay::TakeABreath()
+{
+    if (!Breathe() || Closing)
+        return;
+    Closing = true;
+    if (IsList()) {
+        Shown = DueText(LastBreath);
+        AnyShown = true;
+        Show(Shown);
+    }
 }

@@ -30,20 +30,25 @@ std::string ProgressTextWithShare(const std::string& Text, const TProgress& Prog
 // done is added to the text. For a list, nothing is done per file: the latest text is
 // shown and the window breathes at most every Interval (the list's first text at once),
 // so that a list of many small files costs neither drawing nor the window system's time
-// for each of them.
+// for each of them. A close that the user asks for during a list stops the list once the
+// file that runs has ended: the status line says so at once, and nothing else after it.
 class TProgressDisplay {
 public:
     using TClock = std::chrono::steady_clock;
     static constexpr std::chrono::milliseconds Interval{100};
     static constexpr std::chrono::milliseconds ShareAfter{1000};
 
-    // Show makes a text the status bar's; Breathe lets the window take its messages. Now
-    // tells the time; the press begins when the display is made.
-    TProgressDisplay(std::function<void(const std::string&)> Show, std::function<void()> Breathe,
+    // Show makes a text the status bar's; Breathe lets the window take its messages and
+    // tells whether the user has asked meanwhile to close the window. Now tells the time;
+    // the press begins when the display is made.
+    TProgressDisplay(std::function<void(const std::string&)> Show, std::function<bool()> Breathe,
                      std::function<TClock::time_point()> Now = TClock::now);
 
-    // The file at Place of the list begins.
-    void BeginFile(TListPlace Place);
+    // The file at Place of the list begins; FileName is its name as the list gave it.
+    void BeginFile(TListPlace Place, const std::string& FileName);
+
+    // Whether a breath has told that the user asked to close the window.
+    bool CloseAsked() const { return Closing; }
 
     // The conversion's status sink.
     void Status(const std::string& Text);
@@ -56,13 +61,17 @@ private:
     void ProgressOfOneFile(const TProgress& Progress);
     // Shows the text that is due now, when it differs from what is shown, and breathes.
     void Refresh(TClock::time_point At);
+    void TakeABreath();
+    std::string DueText(TClock::time_point At) const;
 
     std::function<void(const std::string&)> Show;
-    std::function<void()> Breathe;
+    std::function<bool()> Breathe;
     std::function<TClock::time_point()> Now;
     TClock::time_point Began;
     TClock::time_point LastBreath;
     TListPlace Place;
+    std::string FileName;
+    bool Closing = false;
     std::string Text;
     std::string Shown;
     bool AnyShown = false;

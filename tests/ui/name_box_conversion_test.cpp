@@ -53,7 +53,7 @@ protected:
     fs::path Folder;
     fs::path Before;
     std::vector<std::string> Shown;
-    TProgressDisplay Display{[this](const std::string& Text) { Shown.push_back(Text); }, [] {}};
+    TProgressDisplay Display{[this](const std::string& Text) { Shown.push_back(Text); }, [] { return false; }};
 };
 
 TEST_F(NameBoxConversionTest, AListIsConvertedFileByFileAndItsFailuresMakeOneBoxText)
@@ -131,11 +131,48 @@ TEST_F(NameBoxConversionTest, AFileOfALongListShowsItsPlace)
     const auto Start = TProgressDisplay::TClock::now();
     int Asked = 0;
     // Each question for the time is a second later than the one before.
-    TProgressDisplay Late([this](const std::string& Text) { Shown.push_back(Text); }, [] {},
+    TProgressDisplay Late([this](const std::string& Text) { Shown.push_back(Text); }, [] { return false; },
                           [&] { return Start + std::chrono::seconds(Asked++); });
     EXPECT_EQ(ConvertNameBox("\"a.fx\" \"b.fx\" \"c.fx\"", false, Late).NotConverted, "");
     EXPECT_TRUE(WasShown("C.BIN 出力中... 0% (3/3)"));
     EXPECT_EQ(Shown.back(), "C.BIN 出力中... 100% (3/3)");
+}
+
+// The user asks to close the window while the second file of four is written: that file is
+// written whole, and no file after it is begun.
+TEST_F(NameBoxConversionTest, ACloseDuringAListStopsItAfterTheFileThatRuns)
+{
+    WriteResourceFile("c.fx", "C.BIN", std::string(100000, 'c'));
+    WriteResourceFile("d.fx", "D.BIN", "delta");
+    const auto Start = TProgressDisplay::TClock::now();
+    int Asked = 0;
+    bool CloseAsked = false;
+    TProgressDisplay Closing(
+        [this](const std::string& Text) { Shown.push_back(Text); },
+        [&] {
+            CloseAsked = CloseAsked || WasShown("C.BIN 出力中...");
+            return CloseAsked;
+        },
+        [&] { return Start + std::chrono::milliseconds(150 * Asked++); });
+    const TNameBoxOutcome Outcome = ConvertNameBox("\"a.fx\" \"c.fx\" \"b.fx\" \"d.fx\"", false, Closing);
+    EXPECT_TRUE(Outcome.Stopped);
+    EXPECT_EQ(Outcome.Converted, (std::vector<std::string>{"a.fx", "c.fx"}));
+    EXPECT_EQ(ReadBytes("C.BIN"), std::string(100000, 'c'));
+    EXPECT_FALSE(fs::exists("B.BIN"));
+    EXPECT_FALSE(fs::exists("D.BIN"));
+    EXPECT_EQ(Shown.back(), "c.fx の変換を終えたら閉じます (2/4)");
+    EXPECT_EQ(Outcome.NotConverted, "");
+}
+
+// One file asked to close during its conversion is converted whole, with its own texts.
+TEST_F(NameBoxConversionTest, ACloseDuringOneFileLetsItEnd)
+{
+    WriteResourceFile("c.fx", "C.BIN", std::string(100000, 'c'));
+    TProgressDisplay Closing([this](const std::string& Text) { Shown.push_back(Text); }, [] { return true; });
+    const TNameBoxOutcome Outcome = ConvertNameBox("c.fx", false, Closing);
+    EXPECT_FALSE(Outcome.Stopped);
+    EXPECT_EQ(ReadBytes("C.BIN"), std::string(100000, 'c'));
+    EXPECT_EQ(Shown, (std::vector<std::string>{"C.BIN 出力中...", CreditLine}));
 }
 
 }  // namespace

@@ -61,7 +61,10 @@ protected:
     TProgressDisplay::TClock::time_point Clock = Start;
     std::vector<std::string> Shown;
     int Breaths = 0;
-    TProgressDisplay Display{[this](const std::string& Text) { Shown.push_back(Text); }, [this] { ++Breaths; },
+    // From which breath on the user has asked to close the window; never unless set.
+    int CloseAskedFrom = 0;
+    TProgressDisplay Display{[this](const std::string& Text) { Shown.push_back(Text); },
+                             [this] { return ++Breaths >= CloseAskedFrom && CloseAskedFrom > 0; },
                              [this] { return Clock; }};
 };
 
@@ -125,7 +128,7 @@ TEST_F(ProgressDisplayTest, AListShowsItsFirstTextAtOnceAndThenAtMostEveryTenthO
 {
     for (int File = 1; File <= 50; ++File) {
         At(std::chrono::milliseconds((File - 1) * 10));
-        Display.BeginFile({std::size_t(File), 50});
+        Display.BeginFile({std::size_t(File), 50}, "f" + std::to_string(File) + ".fx");
         Display.Status("F" + std::to_string(File) + ".BIN 出力中...");
         Display.Progress({TPass::Extraction, 0, 10});
         At(std::chrono::milliseconds((File - 1) * 10 + 5));
@@ -142,12 +145,12 @@ TEST_F(ProgressDisplayTest, AListShowsItsFirstTextAtOnceAndThenAtMostEveryTenthO
 // text came within the tenth is shown at the next breath, with the share it has reached.
 TEST_F(ProgressDisplayTest, AFileOfALongListShowsItsShareAndPlaceAtTheNextBreath)
 {
-    Display.BeginFile({1, 3});
+    Display.BeginFile({1, 3}, "a.fx");
     Display.Status("A.BIN 出力中...");
     Display.Progress({TPass::Extraction, 0, 10});
     Display.Progress({TPass::Extraction, 10, 10});
     At(1500ms);
-    Display.BeginFile({2, 3});
+    Display.BeginFile({2, 3}, "b.fx");
     Display.Status("B.BIN 出力中...");
     Display.Progress({TPass::Extraction, 0, 1000});
     At(1550ms);
@@ -155,7 +158,7 @@ TEST_F(ProgressDisplayTest, AFileOfALongListShowsItsShareAndPlaceAtTheNextBreath
     At(1650ms);
     Display.Progress({TPass::Extraction, 500, 1000});
     At(1700ms);
-    Display.BeginFile({3, 3});
+    Display.BeginFile({3, 3}, "c.fx");
     Display.Status("C.BIN 出力中...");  // within the tenth: at the next breath
     Display.Progress({TPass::Wrap, 10, 1000});
     At(1750ms);
@@ -163,6 +166,40 @@ TEST_F(ProgressDisplayTest, AFileOfALongListShowsItsShareAndPlaceAtTheNextBreath
     EXPECT_EQ(Shown, (std::vector<std::string>{"A.BIN 出力中...", "B.BIN 出力中...", "B.BIN 出力中... 50% (2/3)",
                                                "C.BIN 出力中... Lirra 形式 2% (3/3)"}));
     EXPECT_EQ(Breaths, 4);
+}
+
+// The close is heard at a breath in the second file: from then on the status line says
+// that the window closes after that file, and nothing else; the breaths go on.
+TEST_F(ProgressDisplayTest, ACloseHeardDuringAListIsToldAtOnceAndStays)
+{
+    CloseAskedFrom = 2;
+    Display.BeginFile({1, 3}, "a.fx");
+    Display.Status("A.BIN 出力中...");
+    EXPECT_FALSE(Display.CloseAsked());
+    At(100ms);
+    Display.BeginFile({2, 3}, "b\nb.fx");
+    Display.Status("B.BIN 出力中...");
+    EXPECT_TRUE(Display.CloseAsked());
+    At(1500ms);
+    Display.Progress({TPass::Extraction, 500, 1000});
+    Display.Status("B.BIN 出力中...");
+    At(1700ms);
+    Display.Progress({TPass::Extraction, 900, 1000});
+    EXPECT_EQ(Shown, (std::vector<std::string>{"A.BIN 出力中...", "B.BIN 出力中...", "b\\x0ab.fx の変換を終えたら閉じます (2/3)"}));
+    EXPECT_EQ(Breaths, 4);
+}
+
+// One file's texts stay as they are when a close is asked: it is carried out once the
+// conversion has ended, as ever.
+TEST_F(ProgressDisplayTest, ACloseDuringOneFileChangesNoText)
+{
+    CloseAskedFrom = 1;
+    Display.Status("GAME.BIN 出力中...");
+    Display.Progress({TPass::Extraction, 0, 1000});
+    EXPECT_TRUE(Display.CloseAsked());
+    At(1500ms);
+    Display.Progress({TPass::Extraction, 500, 1000});
+    EXPECT_EQ(Shown, (std::vector<std::string>{"GAME.BIN 出力中...", "GAME.BIN 出力中... 50%"}));
 }
 
 // A status text that is not followed by progress (a failure before the copy) stays as it is.

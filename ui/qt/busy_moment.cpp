@@ -84,11 +84,11 @@ TBusyMoment::TBusyMoment(bool& CloseRequested) : State(std::make_unique<TState>(
     qApp->installEventFilter(&State->Drop);
 }
 
-// The window system's input stays queued while the moment breathes; Qt counts a close
-// request as input, so it waits too.
+// Input is taken too, and goes no further than the filter: left queued, it would hold back
+// the close request with it, which Qt counts as input, until the conversion ends.
 void TBusyMoment::Breathe()
 {
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
 TBusyMoment::~TBusyMoment()

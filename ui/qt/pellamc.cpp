@@ -344,7 +344,11 @@ void TPellam_Main::Button1Click()
     TNameBoxOutcome Outcome;
     {
         TBusyMoment Busy(CloseRequested);
-        TProgressDisplay Display([this](const std::string& Text) { SetStatusText(Text); }, [&Busy] { Busy.Breathe(); });
+        TProgressDisplay Display([this](const std::string& Text) { SetStatusText(Text); },
+                                 [this, &Busy] {
+                                     Busy.Breathe();
+                                     return CloseRequested;
+                                 });
         Outcome = ConvertNameBox(QFile::encodeName(Form->filename->currentText()).toStdString(),
                                  Form->LirraText->isChecked(), Display);
     }

@@ -476,7 +476,11 @@ void TPellam_Main::Button1Click()
     {
         TBusyMoment Busy(CloseRequested);
         const TConvertingMark Mark(Converting);
-        TProgressDisplay Display([this](const std::string& Text) { SetStatusText(Text); }, [&Busy] { Busy.Breathe(); });
+        TProgressDisplay Display([this](const std::string& Text) { SetStatusText(Text); },
+                                 [this, &Busy] {
+                                     Busy.Breathe();
+                                     return CloseRequested;
+                                 });
         const bool WrapLines = IsDlgButtonChecked(Form, IDC_LIRRATEXT) == BST_CHECKED;
         Outcome = ConvertNameBox(Utf8ReplacingInvalid(WindowText(filename)), WrapLines, Display);
     }

@@ -641,6 +641,57 @@ INSTANTIATE_TEST_SUITE_P(Requests, PellamcSentCloseTest,
                                          TSentCloseCase{"SystemMenuClose", WM_SYSCOMMAND, SC_CLOSE}),
                          [](const testing::TestParamInfo<TSentCloseCase>& Info) { return std::string(Info.param.Name); });
 
+// A close that another program sends while a list writes its second file stops the list:
+// the status line says at once that the form closes after that file, which is written
+// whole, the third is not begun, and then the form closes.
+TEST_F(PellamcTest, ACloseDuringAListStopsItAfterTheFileThatRuns)
+{
+    TTemporaryFolder Folder;
+    ASSERT_TRUE(SetCurrentDirectoryW(Folder.Path().c_str()));
+    const std::string Carried(std::size_t(96) << 20, '\0');
+    WriteResource(Folder.Path() / "a.fx", "A.BIN", "alpha");
+    WriteResource(Folder.Path() / "big.fx", "BIG.BIN", Carried);
+    WriteResource(Folder.Path() / "c.fx", "C.BIN", "gamma");
+    SetWindowTextW(Control(IDC_FILENAME), L"\"a.fx\" \"big.fx\" \"c.fx\"");
+    const HWND Window = Form->Handle();
+    const HWND Bar = Control(IDC_ST);
+    const std::filesystem::path Output = Folder.Path() / "BIG.BIN";
+    const std::wstring Closing = L"big.fx の変換を終えたら閉じます (2/3)";
+
+    std::atomic<bool> Ended = false;
+    std::atomic<bool> Answered = false;
+    std::atomic<bool> ToldWhileWriting = false;
+    std::thread Closer([&] {
+        while (!Ended && !std::filesystem::exists(Output))
+            Sleep(1);
+        DWORD_PTR Result = 0;
+        Answered = !Ended && SendMessageTimeoutW(Window, WM_CLOSE, 0, 0, SMTO_NORMAL, 3000, &Result) != 0;
+        // The status bar answers from the conversion's breaths too.
+        while (Answered && !Ended && !ToldWhileWriting) {
+            const bool Writing = std::filesystem::file_size(Output) < Carried.size();
+            ToldWhileWriting = Writing && StatusText(Bar) == Closing;
+            if (!Writing)
+                break;
+        }
+    });
+    SendMessageW(Window, WM_COMMAND, MAKEWPARAM(IDC_BUTTON1, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(Control(IDC_BUTTON1)));
+    const bool StoodTheList = IsWindow(Window) != FALSE;
+    Ended = true;
+    Closer.join();
+    ASSERT_TRUE(Answered) << "the close was not sent during the list; make its second file longer";
+    EXPECT_TRUE(ToldWhileWriting) << "the status line did not say, while the file was written, that the form closes";
+    EXPECT_TRUE(StoodTheList) << "the form was destroyed in the middle of the list";
+    EXPECT_EQ(ReadBytes(Folder.Path() / "A.BIN"), "alpha");
+    EXPECT_EQ(std::filesystem::file_size(Output), Carried.size());
+    EXPECT_FALSE(std::filesystem::exists(Folder.Path() / "C.BIN")) << "the file after the close was begun";
+
+    MSG Message;
+    while (IsWindow(Window) && PeekMessageW(&Message, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessageW(&Message);
+    EXPECT_FALSE(IsWindow(Window)) << "the form did not close after the list";
+}
+
 // A list of more names than an edit control takes by default (32767 characters) goes into
 // the name box whole, every file of it is converted, and the user can type on after it.
 TEST_F(PellamcTest, ALongListIsHeldWholeAndConverted)

@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# The real program under a window manager (openbox) on a private Xvfb display: a close
+# asked for (Alt+F4, through openbox) while a list runs is a stop. The status line says at
+# once that the window closes after the file that runs, and moves no more; that file is
+# written whole, no later file of the list is begun, and the program ends. The list's
+# second file is stretched by a hook that slows each write of its output
+# (SLOW-WRITES-LIBRARY, preloaded), so that it lasts seconds.
+# Usage: list_close_xvfb_test.sh PROGRAM SLOW-WRITES-LIBRARY MAKE-RESOURCE
+# With PELLAM_SCREENSHOT_DIR set, screenshots before and after the close go there.
+set -euo pipefail
+
+program=$(realpath "$1")
+slow_writes=$(realpath "$2")
+make_resource=$(realpath "$3")
+title='Sorvath Resource<->Text Converter'
+# 20 MiB in blocks of 2048 bytes, each write at least a millisecond late: over ten seconds,
+# in which the share shown grows by about a tenth each second.
+big_mib=20
+
+source "$(dirname "$0")/qt_session.sh"
+command -v xwd >/dev/null && command -v pnmcut >/dev/null || fail "xwd or netpbm is missing (scripts/install-deps.sh)"
+start_window_manager
+
+mkdir "$work/res"
+printf 'alpha' >"$work/alpha"
+printf 'gamma' >"$work/gamma"
+"$make_resource" "$work/res/a.fx" A.BIN "$work/alpha"
+"$make_resource" "$work/res/big.fx" BIG.BIN --zeros "$big_mib"
+"$make_resource" "$work/res/c.fx" C.BIN "$work/gamma"
+big=$work/res/BIG.BIN
+big_size=$((big_mib << 20))
+size_of() { stat -c %s "$1" 2>/dev/null || echo 0; }
+
+# The files named on the command line go into the name box as a list.
+(cd "$work/res" && SLOW_WRITES_FILE=BIG.BIN SLOW_WRITES_MICROSECONDS=1000 LD_PRELOAD=$slow_writes \
+  exec "$program" a.fx big.fx c.fx) >"$work/program.log" 2>&1 &
+app_pid=$!
+window=$(timeout 20 xdotool search --sync --onlyvisible --name "^${title}\$" | head -n 1) ||
+  fail "no window titled '$title'; program said: $(cat "$work/program.log")"
+xdotool windowactivate --sync "$window"
+geometry=$(xwininfo -id "$window")
+field() { sed -n "s/^ *$1: *//p" <<<"$geometry"; }
+x=$(field 'Absolute upper-left X') y=$(field 'Absolute upper-left Y')
+
+focus_at "$window" 100 14
+xdotool key alt+c
+wait_until 20 test -e "$big" || fail "the list did not come to its second file"
+[[ $(cat "$work/res/A.BIN") == alpha ]] || fail "the list's first file was not written before its second"
+
+# Running, the status line moves on: the share grows.
+sleep 1.5
+form_status_bar "$x" "$y" "$work/running-1.pnm"
+sleep 1
+form_status_bar "$x" "$y" "$work/running-2.pnm"
+shot list-running
+! cmp -s "$work/running-1.pnm" "$work/running-2.pnm" || fail "the status line did not move during the list"
+
+# Asked to close, it says so and stands still while the file that runs is finished.
+(($(size_of "$big") < big_size)) || fail "the second file was written before the close; make it longer"
+xdotool key alt+F4
+sleep 0.5
+form_status_bar "$x" "$y" "$work/closing-1.pnm"
+sleep 1
+form_status_bar "$x" "$y" "$work/closing-2.pnm"
+shot list-closing
+(($(size_of "$big") < big_size)) || fail "the second file ended before the closing text could be seen"
+kill -0 "$app_pid" 2>/dev/null || fail "the program ended in the middle of the list's second file"
+cmp -s "$work/closing-1.pnm" "$work/closing-2.pnm" || fail "the status line still moves after the close was asked"
+! cmp -s "$work/running-2.pnm" "$work/closing-1.pnm" || fail "the status line did not change when the close was asked"
+
+wait_until 60 eval '! kill -0 "$app_pid" 2>/dev/null' || fail "the program did not end after the list's second file"
+program_ends "Alt+F4 during a list"
+(($(size_of "$big") == big_size)) || fail "the program ended with BIG.BIN at $(size_of "$big") of $big_size bytes"
+cmp -s "$big" <(head -c "$big_size" /dev/zero) || fail "BIG.BIN does not hold the carried bytes"
+[[ ! -e $work/res/C.BIN ]] || fail "the list's third file was begun after the close"
+echo "list close test passed on $DISPLAY"
