@@ -18,6 +18,13 @@ std::string LirraTemporaryName(const std::string& StoredName)
 
 namespace {
 
+// A byte 26 as the last byte is the usual end-of-text mark; one before it cuts text off,
+// and the user hears how much: Unconverted counts the bytes from the mark on.
+std::string NoteOnTheEndMark(std::int64_t EndOffset, std::int64_t Unconverted)
+{
+    return Unconverted > 1 ? NoteText::TextEndsAtCtrlZ(EndOffset, Unconverted) : std::string();
+}
+
 // Copies Source to Target as Lirra text, up to the end of Source's text. The bytes go
 // a line's worth at a time, buffer to buffer: the same bytes as one ReadByte and
 // WriteByte each, without a call and two buffer checks per byte.
@@ -26,18 +33,9 @@ void WrapText(TTextFile& Source, TTextFile& Target, const ProgressSink& Progress
     TProgress Read{TProgress::TPass::Wrap, 0, Source.Size()};
     if (Progress)
         Progress(Read);
-    std::size_t Column = 0;  // bytes written since the last line end
+    TLirraLines Lines;
     for (auto Text = Source.BufferedText(); !Text.empty(); Text = Source.BufferedText()) {
-        for (std::size_t Done = 0; Done < Text.size();) {
-            std::size_t Run = std::min(Text.size() - Done, LirraLineLength - Column);
-            Target.WriteBytes(Text.data() + Done, Run);
-            Done += Run;
-            Column += Run;
-            if (Column == LirraLineLength) {
-                Column = 0;
-                Target.WriteLineEnd();
-            }
-        }
+        Lines.Write(Text, Target);
         Source.Skip(Text.size());
         if (Progress) {
             Read.Done = Source.Position();
@@ -119,12 +117,42 @@ TWrittenFile Wrap(const std::string& StoredName, const std::optional<TFileIdenti
         throw EConversionError(
             RefusalText::TemporaryShrunk(Names.Of(StoredName), Names.Of(TemporaryName), SizeAtOpen, EndOffset));
     DeleteTemporaryFile(Moved, TemporaryName);
-    if (Unconverted > 1)
-        Text.Note = NoteText::TextEndsAtCtrlZ(EndOffset, Unconverted);
+    Text.Note = NoteOnTheEndMark(EndOffset, Unconverted);
     return Text;
 }
 
 }  // namespace
+
+void TLirraStream::TTarget::WriteBytes(const unsigned char* Bytes, std::size_t Count)
+{
+    Stream.Write(Bytes, Count);
+    Written += static_cast<std::int64_t>(Count);
+}
+
+void TLirraStream::TTarget::WriteLineEnd()
+{
+    static constexpr unsigned char LineEnd[] = {13, 10};
+    WriteBytes(LineEnd, sizeof LineEnd);
+}
+
+void TLirraStream::Take(const unsigned char* Bytes, std::size_t Count)
+{
+    if (!EndMark) {
+        const std::span<const unsigned char> Text = TextPartOf({Bytes, Count});
+        Lines.Write(Text, Out);
+        if (Text.size() < Count)
+            EndMark = Read + static_cast<std::int64_t>(Text.size());
+    }
+    Read += static_cast<std::int64_t>(Count);
+}
+
+TWrittenFile TLirraStream::Written(const std::string& Name) const
+{
+    TWrittenFile Text{Name, Out.Written, {}};
+    if (EndMark)
+        Text.Note = NoteOnTheEndMark(*EndMark, Read - *EndMark);
+    return Text;
+}
 
 TWrittenFile WrapToLirraText(const std::string& StoredName)
 {

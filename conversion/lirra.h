@@ -1,11 +1,16 @@
 #pragma once
 
+#include "conversion/byte_stream.h"
 #include "conversion/names_in_texts.h"
 #include "conversion/progress.h"
 #include "conversion/system_file.h"
 #include "conversion/written_file.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
 
 // Lirra text: the bytes of a file in their order, with CR LF (13, 10) inserted after
@@ -13,6 +18,57 @@
 // last line shorter than 56 bytes gets no line end. The text ends at the source's first
 // byte 26 (Ctrl+Z), which is not copied.
 inline constexpr std::size_t LirraLineLength = 56;
+
+// The line rule, for text as it comes: CR LF after every 56th byte. Target is any writer
+// with WriteBytes(const unsigned char*, std::size_t) and WriteLineEnd(); the pass through
+// a temporary file and the text written to a stream both wrap through here.
+class TLirraLines {
+public:
+    template <class TTarget>
+    void Write(std::span<const unsigned char> Text, TTarget& Target)
+    {
+        for (std::size_t Done = 0; Done < Text.size();) {
+            const std::size_t Run = std::min(Text.size() - Done, LirraLineLength - Column);
+            Target.WriteBytes(Text.data() + Done, Run);
+            Done += Run;
+            Column += Run;
+            if (Column == LirraLineLength) {
+                Column = 0;
+                Target.WriteLineEnd();
+            }
+        }
+    }
+
+private:
+    std::size_t Column = 0;  // bytes written since the last line end
+};
+
+// Lirra text written to a stream as the source's bytes come, with no file of its own: the
+// same text as the pass through a temporary file writes.
+class TLirraStream {
+public:
+    explicit TLirraStream(TByteStream& Stream) : Out{Stream} {}
+
+    // The next bytes of the source; from its first byte 26 on they are counted, not written.
+    void Take(const unsigned char* Bytes, std::size_t Count);
+
+    // The text written so far, under Name: its size, and the note that the pass through a
+    // file would give when a byte 26 left bytes out.
+    TWrittenFile Written(const std::string& Name) const;
+
+private:
+    struct TTarget {
+        TByteStream& Stream;
+        std::int64_t Written = 0;
+        void WriteBytes(const unsigned char* Bytes, std::size_t Count);
+        void WriteLineEnd();
+    };
+
+    TTarget Out;
+    TLirraLines Lines;
+    std::int64_t Read = 0;                // bytes of the source taken
+    std::optional<std::int64_t> EndMark;  // the offset of its first byte 26
+};
 
 // The temporary name that the source takes during the pass: "tmp$$$" + the stored name.
 std::string LirraTemporaryName(const std::string& StoredName);

@@ -9,6 +9,17 @@
 #include <span>
 #include <string>
 
+// The byte that ends a text (Ctrl+Z).
+inline constexpr unsigned char EndOfTextMark = 26;
+
+// The text of Bytes: those before its first byte 26, or all of them. The one place where
+// the end of a text is found.
+inline std::span<const unsigned char> TextPartOf(std::span<const unsigned char> Bytes)
+{
+    const void* Mark = std::memchr(Bytes.data(), EndOfTextMark, Bytes.size());
+    return Mark ? Bytes.first(static_cast<std::size_t>(static_cast<const unsigned char*>(Mark) - Bytes.data())) : Bytes;
+}
+
 // A buffered byte stream, read or written a byte at a time.
 //
 // A text ends where the file ends or at its first byte 26 (0x1A, Ctrl+Z), whichever
@@ -17,7 +28,7 @@
 // the buffer runs empty or full. Each operation succeeds or raises EInOutError.
 class TTextFile {
 public:
-    static constexpr unsigned char EndOfText = 26;
+    static constexpr unsigned char EndOfText = EndOfTextMark;
     static constexpr std::size_t BufferSize = 128 * 1024;
 
     TTextFile();
@@ -57,8 +68,7 @@ public:
     std::span<const unsigned char> BufferedText()
     {
         HasNextByte();
-        const void* Mark = std::memchr(ReadNext, EndOfText, static_cast<std::size_t>(ReadEnd - ReadNext));
-        return {ReadNext, Mark ? static_cast<const unsigned char*>(Mark) : ReadEnd};
+        return TextPartOf({ReadNext, ReadEnd});
     }
 
     // Passes Count bytes of BufferedText().

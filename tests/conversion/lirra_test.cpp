@@ -4,6 +4,8 @@
 #include "conversion/resource.h"
 #include "test_support.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <set>
@@ -46,6 +48,34 @@ TEST_P(LirraWrap, GivesTheExactBytesAndLeavesNoTemporaryFile)
     EXPECT_EQ(Status.Texts, (std::vector<std::string>{"OUT.TXT" + Progress, CreditLine}));
     EXPECT_EQ(ReadBytes("OUT.TXT"), GetParam().Wrapped);
     EXPECT_EQ(FilesHere(), (std::set<std::string>{"r.fx", "OUT.TXT"}));
+}
+
+// Text written to a stream as it comes, in pieces of any size: the same bytes and note as
+// the pass through a temporary file.
+class TStringStream : public TByteStream {
+public:
+    void Write(const unsigned char* Bytes, std::size_t Count) override
+    {
+        Text.append(reinterpret_cast<const char*>(Bytes), Count);
+    }
+    std::string Text;
+};
+
+TEST_P(LirraWrap, ToAStreamInPiecesOfAnySizeGivesTheSameText)
+{
+    const std::string& Source = GetParam().Source;
+    for (const std::size_t Piece : {std::size_t(1), std::size_t(7), std::size_t(56), std::size_t(2048)}) {
+        TStringStream Stream;
+        TLirraStream Lirra(Stream);
+        for (std::size_t At = 0; At < Source.size(); At += Piece)
+            Lirra.Take(reinterpret_cast<const unsigned char*>(Source.data()) + At, std::min(Piece, Source.size() - At));
+        const TWrittenFile Written = Lirra.Written("OUT.TXT");
+        EXPECT_EQ(Stream.Text, GetParam().Wrapped) << Piece;
+        EXPECT_EQ(Written.Size, static_cast<std::int64_t>(GetParam().Wrapped.size())) << Piece;
+        EXPECT_EQ(Written.Note, GetParam().Note) << Piece;
+        EXPECT_EQ(Written.Name, "OUT.TXT");
+    }
+    EXPECT_EQ(FilesHere(), std::set<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Sources, LirraWrap, ::testing::Values(
