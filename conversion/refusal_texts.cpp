@@ -115,6 +115,11 @@ std::string OutputIsResourceFile(const std::string& StoredName)
     return Output(StoredName) + "は変換中のリソースファイルそのものです";
 }
 
+std::string StreamIsResourceFile()
+{
+    return "書き出し先は変換中のリソースファイルそのものです (書き出すほどリソースファイルが伸びて、終わりません)";
+}
+
 std::string OutputKept(const std::string& StoredName)
 {
     return Output(StoredName) + "はすでにあるので、置き換えずに残します";

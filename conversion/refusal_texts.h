@@ -34,6 +34,8 @@ std::string StoredNameEndsInFullStop(const std::string& Name);
 std::string OutputIsSymbolicLink(const std::string& StoredName);
 std::string OutputNotDiskFile(const std::string& StoredName);
 std::string OutputIsResourceFile(const std::string& StoredName);
+// The stream that a conversion writes to (a redirected standard output) is the resource file.
+std::string StreamIsResourceFile();
 // An output whose name is taken, which the caller asked to keep.
 std::string OutputKept(const std::string& StoredName);
 

@@ -155,10 +155,12 @@ void OpenOutputEmpty(TBlockFile& Output, const std::string& StoredName, const st
     About(Subject, [&] { Output.Empty(); });
 }
 
-// Copies the rest of Source in blocks, of the Expected bytes; returns the number of bytes
-// copied.
-std::int64_t CopyRest(TBlockFile& Source, TBlockFile& Target, std::int64_t Expected, const ProgressSink& Progress,
-                      const std::string& Subject)
+// Takes each block that the copy reads.
+using TBlockSink = std::function<void(const unsigned char* Block, std::size_t Count)>;
+
+// Copies the rest of Source in blocks, of the Expected bytes, to Write; returns the number
+// of bytes copied.
+std::int64_t CopyRest(TBlockFile& Source, const TBlockSink& Write, std::int64_t Expected, const ProgressSink& Progress)
 {
     std::array<unsigned char, CopyBlockSize> Block;
     TProgress Copied{TProgress::TPass::Extraction, 0, Expected};
@@ -171,7 +173,7 @@ std::int64_t CopyRest(TBlockFile& Source, TBlockFile& Target, std::int64_t Expec
         std::size_t Read = Source.ReadBlock(Block.data(), Block.size());
         if (Read == 0)  // the end, or the file was cut short meanwhile
             break;
-        About(Subject, [&] { Target.WriteBlock(Block.data(), Read); });
+        Write(Block.data(), Read);
         Copied.Done += static_cast<std::int64_t>(Read);
         if (Progress)
             Progress(Copied);
@@ -203,6 +205,38 @@ TFileKind FileKindOf(const std::string& FileName)
     if (Extension == "txt")
         return fkText;
     return fkNone;
+}
+
+TWrittenFile ConvertResourceToStream(const std::string& FileName, bool WrapLines, TByteStream& Stream,
+                                     const StatusSink& Status, const ProgressSink& Progress)
+{
+    const TNamesInTexts Names;  // no file of the current directory is named
+    TBlockFile Resource;
+    Resource.OpenForReading(FileName);
+    RefuseUnlessDiskFile(Resource, FileName);
+    if (std::optional<TFileIdentity> Into = Stream.FileIdentity(); Into && *Into == Resource.Identity())
+        throw EConversionError(RefusalText::StreamIsResourceFile());
+    const std::int64_t SizeAtOpen = Resource.Size();
+    const TResourceHeader Header = ReadHeader(Resource);
+    const std::string StoredName = StoredNameOf(Header);
+    Status(StoredName + " 出力中...");
+    const std::int64_t Expected = std::max<std::int64_t>(0, SizeAtOpen - static_cast<std::int64_t>(TResourceHeader::Size));
+    TWrittenFile Written;
+    if (WrapLines) {
+        TLirraStream Text(Stream);
+        const std::int64_t Copied = CopyRest(
+            Resource, [&](const unsigned char* Block, std::size_t Count) { Text.Take(Block, Count); }, Expected, Progress);
+        RefuseShrunkCopy(Copied, Expected, StoredName, Names);
+        Written = Text.Written(StoredName);
+    } else {
+        const std::int64_t Copied = CopyRest(
+            Resource, [&](const unsigned char* Block, std::size_t Count) { Stream.Write(Block, Count); }, Expected,
+            Progress);
+        RefuseShrunkCopy(Copied, Expected, StoredName, Names);
+        Written = TWrittenFile{StoredName, Copied, {}};
+    }
+    Resource.Close();
+    return Written;
 }
 
 TResourceEntry ReadResourceEntry(const std::string& FileName)
@@ -245,7 +279,9 @@ TWrittenFile ConvertResourceInLockedFolder(const std::string& FileName, bool Wra
     OpenOutputEmpty(Output, StoredName, FileName, Resource, Header, Names, Checks);
     const std::int64_t Expected = std::max<std::int64_t>(0, SizeAtOpen - static_cast<std::int64_t>(TResourceHeader::Size));
     const std::string Subject = RefusalText::WritingOutput(Names.Of(StoredName));
-    std::int64_t Copied = CopyRest(Resource, Output, Expected, Progress, Subject);
+    const std::int64_t Copied = CopyRest(
+        Resource, [&](const unsigned char* Block, std::size_t Count) { About(Subject, [&] { Output.WriteBlock(Block, Count); }); },
+        Expected, Progress);
     // The wrap makes sure that it reads the file written here.
     const std::optional<TFileIdentity> Extracted = WrapLines ? std::optional(Output.Identity()) : std::nullopt;
     About(Subject, [&] { Output.Close(); });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "conversion/byte_stream.h"
 #include "conversion/file_look.h"
 #include "conversion/progress.h"
 #include "conversion/system_file.h"
@@ -36,6 +37,19 @@ TFileKind FileKindOf(const std::string& FileName);
 // EConversionError before anything is written.
 std::optional<TWrittenFile> ConvertResource(const std::string& FileName, bool WrapLines, const StatusSink& Status,
                                             const ProgressSink& Progress = {});
+
+// Writes the file carried in the resource file FileName, taken to be one (the extension is
+// not looked at), to Stream instead of a file, or with WrapLines its Lirra text, made as
+// the bytes are read, with no temporary file. The copy reads in blocks as
+// ConvertResource's does; the stored name is checked as it checks it, and Status gets the
+// same progress text, but no file is written and no folder lock taken. Returns what was
+// written, under the stored name, with the wrap's note. Refuses with EConversionError
+// before anything is written what ConvertResource refuses so, and a Stream that writes
+// into the resource file itself; afterwards, a resource file that another program cut
+// short meanwhile. A failed file operation raises EInOutError; what Stream raises leaves
+// as it is.
+TWrittenFile ConvertResourceToStream(const std::string& FileName, bool WrapLines, TByteStream& Stream,
+                                     const StatusSink& Status, const ProgressSink& Progress = {});
 
 // What the header of a resource file tells, read without converting it.
 struct TResourceEntry {
