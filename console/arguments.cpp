@@ -124,6 +124,9 @@ private:
         case TOptionName::Keep:
             Parsed.KeepOldFiles = true;
             break;
+        case TOptionName::ToStandardOutput:
+            Parsed.ToStandardOutput = true;
+            break;
         case TOptionName::Folder:
             if (Value.empty())
                 return Fail(ConsoleText::FolderMissing());
@@ -150,10 +153,13 @@ private:
         }
     }
 
-    // Quiet is the opposite of verbose.
+    // A listing writes nothing, standard output takes one stream of bytes, and quiet is
+    // the opposite of verbose.
     void RefuseWhatCannotGoTogether()
     {
-        if (Parsed.Quiet && Parsed.Verbose)
+        if (Parsed.List && Parsed.ToStandardOutput)
+            Fail(ConsoleText::OptionsConflict(ShownName(TOptionName::List), ShownName(TOptionName::ToStandardOutput)));
+        else if (Parsed.Quiet && Parsed.Verbose)
             Fail(ConsoleText::OptionsConflict(ShownName(TOptionName::Quiet), ShownName(TOptionName::Verbose)));
         else if (Parsed.Files.empty())
             Fail(ConsoleText::NoFiles());
@@ -180,6 +186,7 @@ const std::vector<TOptionSpelling>& ConvertOptions()
     static const std::vector<TOptionSpelling> Options{
         {TOptionName::List, 't', "list", ""},
         {TOptionName::Keep, 'k', "keep-old-files", ""},
+        {TOptionName::ToStandardOutput, 'O', "to-stdout", ""},
         {TOptionName::Folder, 'C', "directory", "DIR"},
         {TOptionName::Lirra, '\0', "lirra", ""},
         {TOptionName::Verbose, 'v', "verbose", ""},

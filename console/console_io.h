@@ -1,6 +1,9 @@
 #pragma once
 
+#include "conversion/system_file.h"
+
 #include <cstddef>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -18,6 +21,12 @@ public:
 // Each writes the whole text or raises EConsoleWriteFailed.
 void WriteToOutput(const std::string& Text);
 void WriteToError(const std::string& Text);
+// Writes Count bytes to standard output as they are, whatever it is (on Windows a console
+// gets the bytes too, not a text), or raises EConsoleWriteFailed.
+void WriteBytesToOutput(const unsigned char* Bytes, std::size_t Count);
+// The identity of the file on a disk that standard output writes into; none for a pipe,
+// a terminal or a device. Never raises.
+std::optional<TFileIdentity> IdentityOfStandardOutput();
 // Whether standard error is a terminal (a console window on Windows), and how many
 // columns it has (80 when it does not say).
 bool ErrorIsTerminal();

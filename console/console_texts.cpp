@@ -29,6 +29,9 @@ std::string WhatOptionDoes(TOptionName Name)
     case TOptionName::Keep:
         return "出力先に同じ名前のファイルがあれば置き換えずに残し、\n"
                "そのことを標準エラー出力に表示する (終了ステータスは 1)";
+    case TOptionName::ToStandardOutput:
+        return "フォルダーには何も書き出さず、中身を標準出力にそのまま順に書き出す\n"
+               "(--lirra では Lirra 形式のテキストを。-v の表示は標準エラー出力に)";
     case TOptionName::Folder:
         return "出力を現在のフォルダーではなく DIR に書き出す\n"
                "(FILE はこれまでどおり現在のフォルダーから見た名前)";
@@ -187,6 +190,12 @@ std::string NoteOn(const std::string& File, const std::string& Note)
 std::string Stopped(const std::string& File, const std::string& Text, const std::string& Folder)
 {
     return Shown(File) + ": " + Text + " (出力先のフォルダー: " + Shown(Folder) + ")\n";
+}
+
+std::string StoppedOnOutput(const std::string& File, std::int64_t Written)
+{
+    return Shown(File) + ": 変換を中断しました。標準出力への書き出しは " + std::to_string(Written) +
+           " バイトまでで、不完全です\n";
 }
 
 std::string StoppedBetweenFiles()

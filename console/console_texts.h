@@ -47,6 +47,8 @@ std::string NotConverted(const std::string& File, const std::string& Text);
 std::string NoteOn(const std::string& File, const std::string& Note);
 // A file stopped by Ctrl+C: its text, and the folder that holds what it wrote.
 std::string Stopped(const std::string& File, const std::string& Text, const std::string& Folder);
+// With -O, a file stopped by Ctrl+C: how many of its bytes reached standard output.
+std::string StoppedOnOutput(const std::string& File, std::int64_t Written);
 // Stopped before any file had begun to write.
 std::string StoppedBetweenFiles();
 

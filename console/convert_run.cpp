@@ -52,6 +52,49 @@ private:
     std::size_t Drawn = 0;
 };
 
+// Standard output as the stream of -O. The copy's 2048-byte blocks are held until a
+// large write's worth has come, so that a pipe takes them in few calls; what is held is
+// written out at the end of each file, and before anything is said of it.
+class TStandardOutput : public TByteStream {
+public:
+    TStandardOutput() : Identity(IdentityOfStandardOutput()) { Held.reserve(Capacity); }
+
+    void Write(const unsigned char* Bytes, std::size_t Count) override
+    {
+        if (Held.size() + Count > Capacity)
+            Flush();
+        if (Count >= Capacity)
+            return Pass(Bytes, Count);
+        Held.insert(Held.end(), Bytes, Bytes + Count);
+    }
+
+    std::optional<TFileIdentity> FileIdentity() const override { return Identity; }
+
+    void Flush()
+    {
+        if (Held.empty())
+            return;
+        Pass(Held.data(), Held.size());
+        Held.clear();
+    }
+
+    // Counts the bytes that reach standard output from here on.
+    void StartFile() { Passed = 0; }
+    std::int64_t PassedOfThisFile() const { return Passed; }
+
+private:
+    void Pass(const unsigned char* Bytes, std::size_t Count)
+    {
+        WriteBytesToOutput(Bytes, Count);
+        Passed += static_cast<std::int64_t>(Count);
+    }
+
+    static constexpr std::size_t Capacity = 128 * 1024;
+    const std::optional<TFileIdentity> Identity;
+    std::vector<unsigned char> Held;
+    std::int64_t Passed = 0;
+};
+
 class TConsoleRun {
 public:
     explicit TConsoleRun(const TConvertArguments& Arguments) : Arguments(Arguments)
@@ -80,7 +123,7 @@ public:
         bool AllDone = Arguments.UnreadableFiles.empty();
         try {
             if (!Files.empty())
-                AllDone = (Arguments.List ? ListFiles(Files) : ConvertFiles(Files)) && AllDone;
+                AllDone = RunOn(Files) && AllDone;
             return AllDone ? ExitStatus::AllConverted : ExitStatus::NotAllConverted;
         } catch (const TStopAsked&) {
             try {
@@ -93,6 +136,15 @@ public:
     }
 
 private:
+    bool RunOn(const std::vector<std::string>& Files)
+    {
+        if (Arguments.List)
+            return ListFiles(Files);
+        if (Arguments.ToStandardOutput)
+            return WriteFilesToOutput(Files);
+        return ConvertFiles(Files);
+    }
+
     // Whether every file was converted (or was there in whole, named twice): a file whose
     // output was kept was not.
     bool ConvertFiles(const std::vector<std::string>& Files)
@@ -140,6 +192,57 @@ private:
         return false;
     }
 
+    // -O: the carried bytes of each file to standard output, one file after another; the
+    // lines of -v go to standard error, which holds no bytes of the files.
+    bool WriteFilesToOutput(const std::vector<std::string>& Files)
+    {
+        TStandardOutput Stream;
+        bool AllWritten = true;
+        for (std::size_t Index = 0; Index < Files.size(); ++Index) {
+            StopIfAsked();
+            if (Progress)
+                Progress->StartFile(TListPosition{Index + 1, Files.size(), Files[Index]}, TProgressLine::TClock::now());
+            AllWritten = WriteFileToOutput(Files[Index], Listed[Index], Stream) && AllWritten;
+        }
+        return AllWritten;
+    }
+
+    bool WriteFileToOutput(const std::string& File, const std::string& AsNamed, TStandardOutput& Stream)
+    {
+        if (FileKindOf(File) != fkResource) {
+            WriteToError(ConsoleText::NotConverted(AsNamed, RefusalText::NotResource()));
+            return false;
+        }
+        Stream.StartFile();
+        std::string NotWritten;
+        try {
+            const TWrittenFile Written = ConvertResourceToStream(
+                File, Arguments.WrapLines, Stream, [this](const std::string& Text) { ShowStatus(Text); },
+                [this](const TProgress& Reached) { ShowProgress(Reached); });
+            Stream.Flush();
+            Terminal.Clear();
+            if (Arguments.Verbose)
+                WriteToError(ConsoleText::Written(Written.Name, Written.Size));
+            if (!Written.Note.empty() && !Arguments.Quiet)
+                WriteToError(ConsoleText::NoteOn(AsNamed, Written.Note));
+            return true;
+        } catch (const TStopAsked&) {
+            Stream.Flush();
+            StopReported = true;
+            Terminal.Clear();
+            WriteToError(ConsoleText::StoppedOnOutput(AsNamed, Stream.PassedOfThisFile()));
+            throw;
+        } catch (const EConversionError& Refusal) {
+            NotWritten = Refusal.what();
+        } catch (const EInOutError& Failure) {
+            NotWritten = Failure.what();
+        }
+        Stream.Flush();
+        Terminal.Clear();
+        WriteToError(ConsoleText::NotConverted(AsNamed, NotWritten));
+        return false;
+    }
+
     // Enters the folder of -C, Files then named from the folder the program started in;
     // false, having said why, when it cannot.
     bool EnterOutputFolder(std::vector<std::string>& Files) const
@@ -169,16 +272,8 @@ private:
     TListSinks Sinks()
     {
         TListSinks Sinks;
-        Sinks.Status = [this](const std::string& Text) {
-            if (Progress)
-                Progress->SetStatus(Text);
-        };
-        Sinks.Progress = [this](const TProgress& Reached) {
-            StopIfAsked();
-            if (Progress)
-                if (std::optional<std::string> Line = Progress->Update(Reached, TProgressLine::TClock::now()))
-                    Terminal.Draw(*Line);
-        };
+        Sinks.Status = [this](const std::string& Text) { ShowStatus(Text); };
+        Sinks.Progress = [this](const TProgress& Reached) { ShowProgress(Reached); };
         Sinks.Starting = [this](const TListPosition& Position) {
             StopIfAsked();
             Current = Position.Number - 1;
@@ -193,6 +288,21 @@ private:
             SaidWaiting = true;
         };
         return Sinks;
+    }
+
+    void ShowStatus(const std::string& Text)
+    {
+        if (Progress)
+            Progress->SetStatus(Text);
+    }
+
+    // After each block: where a stop is heard.
+    void ShowProgress(const TProgress& Reached)
+    {
+        StopIfAsked();
+        if (Progress)
+            if (std::optional<std::string> Line = Progress->Update(Reached, TProgressLine::TClock::now()))
+                Terminal.Draw(*Line);
     }
 
     void StopIfAsked() const

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <csignal>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -25,10 +26,8 @@ extern "C" void NoteStop(int)
     }
 }
 
-void WriteAll(int Descriptor, const std::string& Text)
+void WriteAll(int Descriptor, const char* Next, std::size_t Left)
 {
-    const char* Next = Text.data();
-    std::size_t Left = Text.size();
     while (Left > 0) {
         ssize_t Written = ::write(Descriptor, Next, Left);
         if (Written < 0 && errno == EINTR)
@@ -46,12 +45,25 @@ void WriteAll(int Descriptor, const std::string& Text)
 
 void WriteToOutput(const std::string& Text)
 {
-    WriteAll(STDOUT_FILENO, Text);
+    WriteAll(STDOUT_FILENO, Text.data(), Text.size());
 }
 
 void WriteToError(const std::string& Text)
 {
-    WriteAll(STDERR_FILENO, Text);
+    WriteAll(STDERR_FILENO, Text.data(), Text.size());
+}
+
+void WriteBytesToOutput(const unsigned char* Bytes, std::size_t Count)
+{
+    WriteAll(STDOUT_FILENO, reinterpret_cast<const char*>(Bytes), Count);
+}
+
+std::optional<TFileIdentity> IdentityOfStandardOutput()
+{
+    struct stat Status {};
+    if (::fstat(STDOUT_FILENO, &Status) != 0 || !S_ISREG(Status.st_mode))
+        return std::nullopt;
+    return TFileIdentity{static_cast<std::uint64_t>(Status.st_dev), static_cast<std::uint64_t>(Status.st_ino)};
 }
 
 bool ErrorIsTerminal()

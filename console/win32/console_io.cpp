@@ -1,6 +1,7 @@
 #include "console/console_io.h"
 
 #include "conversion/in_out_error.h"
+#include "conversion/win32/handle_identity.h"
 #include "conversion/win32/wide_names.h"
 #include "conversion/win32/wide_text.h"
 
@@ -47,23 +48,21 @@ BOOL WINAPI NoteStop(DWORD Event)
     }
 }
 
-void WriteTo(DWORD Stream, const std::string& Text)
+HANDLE HandleOf(DWORD Stream)
 {
     HANDLE Handle = ::GetStdHandle(Stream);
     if (Handle == nullptr || Handle == INVALID_HANDLE_VALUE) {
         ::SetLastError(ERROR_INVALID_HANDLE);
         RaiseWriteFailed(Stream);
     }
-    DWORD Mode = 0;
+    return Handle;
+}
+
+// The bytes as they are, through WriteFile: no translation of line ends, whatever the
+// handle is.
+void WriteBytesTo(DWORD Stream, HANDLE Handle, const char* Next, std::size_t Left)
+{
     DWORD Written = 0;
-    if (::GetConsoleMode(Handle, &Mode)) {
-        const std::wstring Wide = WideReplacingInvalid(Text);
-        if (!::WriteConsoleW(Handle, Wide.data(), static_cast<DWORD>(Wide.size()), &Written, nullptr))
-            RaiseWriteFailed(Stream);
-        return;
-    }
-    const char* Next = Text.data();
-    std::size_t Left = Text.size();
     while (Left > 0) {
         if (!::WriteFile(Handle, Next, static_cast<DWORD>(Left), &Written, nullptr))
             RaiseWriteFailed(Stream);
@@ -76,6 +75,20 @@ void WriteTo(DWORD Stream, const std::string& Text)
     }
 }
 
+void WriteTo(DWORD Stream, const std::string& Text)
+{
+    HANDLE Handle = HandleOf(Stream);
+    DWORD Mode = 0;
+    if (::GetConsoleMode(Handle, &Mode)) {
+        const std::wstring Wide = WideReplacingInvalid(Text);
+        DWORD Written = 0;
+        if (!::WriteConsoleW(Handle, Wide.data(), static_cast<DWORD>(Wide.size()), &Written, nullptr))
+            RaiseWriteFailed(Stream);
+        return;
+    }
+    WriteBytesTo(Stream, Handle, Text.data(), Text.size());
+}
+
 }  // namespace
 
 void WriteToOutput(const std::string& Text)
@@ -86,6 +99,23 @@ void WriteToOutput(const std::string& Text)
 void WriteToError(const std::string& Text)
 {
     WriteTo(STD_ERROR_HANDLE, Text);
+}
+
+void WriteBytesToOutput(const unsigned char* Bytes, std::size_t Count)
+{
+    WriteBytesTo(STD_OUTPUT_HANDLE, HandleOf(STD_OUTPUT_HANDLE), reinterpret_cast<const char*>(Bytes), Count);
+}
+
+std::optional<TFileIdentity> IdentityOfStandardOutput()
+{
+    HANDLE Handle = ::GetStdHandle(STD_OUTPUT_HANDLE);
+    if (Handle == nullptr || Handle == INVALID_HANDLE_VALUE || ::GetFileType(Handle) != FILE_TYPE_DISK)
+        return std::nullopt;
+    try {
+        return IdentityOfHandle(Handle);
+    } catch (const EInOutError&) {
+        return std::nullopt;
+    }
 }
 
 bool ErrorIsTerminal()

@@ -31,6 +31,8 @@ std::string Summary(const TConvertArguments& Parsed)
         Line += " list";
     if (Parsed.KeepOldFiles)
         Line += " keep";
+    if (Parsed.ToStandardOutput)
+        Line += " to-stdout";
     if (Parsed.WrapLines)
         Line += " lirra";
     if (Parsed.Verbose)
@@ -90,6 +92,9 @@ INSTANTIATE_TEST_SUITE_P(CommandLines, Arguments, ::testing::Values(
     ParseCase{{"-tv", "a.fx"}, "convert list verbose <a.fx>"},
     ParseCase{{"a.fx", "--list"}, "convert list <a.fx>"},
     ParseCase{{"-kv", "a.fx"}, "convert keep verbose <a.fx>"},
+    ParseCase{{"-Ov", "--lirra", "a.fx"}, "convert to-stdout lirra verbose <a.fx>"},
+    ParseCase{{"-tO", "a.fx"}, "error: -t と -O は一緒に指定できません"},
+    ParseCase{{"--list", "--to-stdout", "a.fx"}, "error: -t と -O は一緒に指定できません"},
     ParseCase{{"--directory", "out", "a.fx"}, "convert into[out] <a.fx>"},
     ParseCase{{"--directory=out", "a.fx"}, "convert into[out] <a.fx>"},
     ParseCase{{"--directory=", "a.fx"}, "error: -C には出力先のフォルダーを指定してください"},

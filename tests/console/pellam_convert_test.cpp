@@ -88,6 +88,15 @@ const std::string Cut = ResourceBytes("CUT.TXT", "abc\x1Atail");
 const std::string StoresB = ResourceBytes("b.fx", "a's bytes");
 const std::string StoresTemporary = ResourceBytes("tmp$$$X.TXT", "first");
 const std::string StoresX = ResourceBytes("X.TXT", "second");
+// Every byte value, line ends of both systems and a byte 26 among them: what a pipe
+// must pass as it is.
+const std::string EveryByte = [] {
+    std::string Bytes;
+    for (int Round = 0; Round < 20; ++Round)
+        for (int Value = 0; Value < 256; ++Value)
+            Bytes += static_cast<char>(Value);
+    return Bytes + "\n\r\n\x1a";
+}();
 const std::string ClearsTheScreen = ResourceBytes("\x1b[2J\x1b]0;X\aY", "hostile");
 const std::string ForgesALine = ResourceBytes("A\nB.BIN", "hostile");
 std::string ControlRefusal(const std::string& Shown, const std::string& Code)
@@ -143,6 +152,24 @@ INSTANTIATE_TEST_SUITE_P(Runs, ProgramRun, ::testing::Values(
             "a.fx: 出力ファイル「A.BIN」はすでにあるので、置き換えずに残します\n", {{"B.BIN", "bee"}}},
     RunCase{"KeepOldFilesWithNothingThere", {{"a.fx", A}}, {}, {"--keep-old-files", "a.fx"}, 0, "", "",
             {{"A.BIN", "alpha"}}},
+    RunCase{"ToStandardOutputOneFileAfterAnotherWritingNothing", {{"a.fx", A}, {"b.fx", B}, {"again.fx", SameAsA}}, {},
+            {"-O", "a.fx", "b.fx", "again.fx"}, 0, "alphabeeanother alpha", "", {}},
+    RunCase{"ToStandardOutputIsByteExact", {{"all.fx", ResourceBytes("ALL.BIN", EveryByte)}}, {}, {"--to-stdout", "all.fx"},
+            0, EveryByte, "", {}},
+    RunCase{"ToStandardOutputAsLirraText", {{"long.fx", Long}, {"cut.fx", Cut}}, {}, {"-O", "--lirra", "long.fx", "cut.fx"},
+            0, ReferenceWrap(std::string(120, 'x')) + "abc",
+            "cut.fx: Lirra 形式のテキストは Ctrl+Z (0x1A) で終わっています。抽出したファイルのオフセット 3 の 0x1A "
+            "から後ろの 5 バイトはテキストに入っていません\n",
+            {}},
+    RunCase{"ToStandardOutputVerboseOnStandardError", {{"a.fx", A}, {"b.fx", B}}, {}, {"-Ov", "a.fx", "b.fx"}, 0,
+            "alphabee", "A.BIN: 5 バイト\nB.BIN: 3 バイト\n", {}},
+    RunCase{"ToStandardOutputTellsWhatItCannotWrite", {{"a.fx", A}, {"notes.txt", "text"}, {"short.fx", "short"}}, {},
+            {"-O", "missing.fx", "notes.txt", "short.fx", "a.fx"}, 1, "alpha",
+            "missing.fx: ファイルが見つかりません\nnotes.txt: 変換の対象ではありません\n"
+            "short.fx: リソースファイルが短すぎます (128 バイトのヘッダーがありません)\n",
+            {}},
+    RunCase{"ListAndToStandardOutputTogether", {{"a.fx", A}}, {}, {"-t", "-O", "a.fx"}, 2, "",
+            "pellam-convert: -t と -O は一緒に指定できません\n" + Usage + AskForHelp, {}},
     RunCase{"LirraText", {{"long.fx", Long}}, {}, {"--lirra", "-v", "long.fx"}, 0, "LONG.TXT: 124 バイト\n", "",
             {{"LONG.TXT", ReferenceWrap(std::string(120, 'x'))}}},
     RunCase{"LirraTextCutAtAByte26IsConvertedWithANote", {{"cut.fx", Cut}}, {}, {"--lirra", "-v", "cut.fx"}, 0,
@@ -222,7 +249,7 @@ TEST_F(ProgramTest, HelpIsJapaneseAndNamesEveryOption)
     EXPECT_EQ(Result.ExitStatus, 0);
     EXPECT_EQ(Result.Error, "");
     EXPECT_TRUE(Result.Output.starts_with(Usage)) << Result.Output;
-    for (const char* Option : {"      --lirra ", "  -C, --directory=DIR ", "  -t, --list ", "  -k, --keep-old-files ", "  -v, --verbose ", "  -q, --quiet ",
+    for (const char* Option : {"      --lirra ", "  -C, --directory=DIR ", "  -t, --list ", "  -k, --keep-old-files ", "  -O, --to-stdout ", "  -v, --verbose ", "  -q, --quiet ",
                                "  -h, --help ", "      --version ", "終了ステータス"})
         EXPECT_NE(Result.Output.find(Option), std::string::npos) << Option;
     const TProgramResult Short = RunProgram(Program(), {"-h", "a.fx"}, Dir);
