@@ -6,7 +6,9 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <memory>
 #include <string>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -121,4 +123,67 @@ std::string CurrentFolderPath()
     }
     Path.resize(std::char_traits<char>::length(Path.c_str()));
     return Path;
+}
+
+namespace {
+
+struct TFolderCloser {
+    void operator()(DIR* Folder) const { ::closedir(Folder); }
+};
+
+// The kind of an entry whose type the folder's listing does not tell, or that is a link.
+TEntryKind KindByStatus(int Folder, const char* Name, unsigned char Type)
+{
+    struct stat Status {};
+    if (Type != DT_LNK && Type != DT_DIR) {
+        if (::fstatat(Folder, Name, &Status, AT_SYMLINK_NOFOLLOW) != 0)
+            return ekFile;  // gone meanwhile: what tries to open it will say so
+        if (S_ISDIR(Status.st_mode))
+            return ekFolder;
+        if (!S_ISLNK(Status.st_mode))
+            return ekFile;
+    }
+    if (Type == DT_DIR)
+        return ekFolder;
+    return ::fstatat(Folder, Name, &Status, 0) == 0 && S_ISDIR(Status.st_mode) ? ekLinkToFolder : ekFile;
+}
+
+}  // namespace
+
+std::vector<TFolderEntry> FolderEntries(const std::string& Folder)
+{
+    std::unique_ptr<DIR, TFolderCloser> Listing(::opendir(Folder.c_str()));
+    if (!Listing)
+        RaiseLastOSError();
+    std::vector<TFolderEntry> Entries;
+    for (;;) {
+        errno = 0;
+        const dirent* Entry = ::readdir(Listing.get());
+        if (!Entry) {
+            if (errno != 0)
+                RaiseLastOSError();
+            return Entries;
+        }
+        const std::string Name = Entry->d_name;
+        if (Name == "." || Name == "..")
+            continue;
+        const TEntryKind Kind = Entry->d_type == DT_REG ? ekFile
+                                                        : KindByStatus(::dirfd(Listing.get()), Entry->d_name, Entry->d_type);
+        Entries.push_back({Name, Kind});
+    }
+}
+
+bool IsFolder(const std::string& Name)
+{
+    struct stat Status {};
+    return RetryOnInterrupt([&] { return ::stat(Name.c_str(), &Status); }) == 0 && S_ISDIR(Status.st_mode);
+}
+
+bool CreateFolder(const std::string& Name)
+{
+    if (RetryOnInterrupt([&] { return ::mkdir(Name.c_str(), 0777); }) == 0)
+        return true;
+    if (errno == EEXIST)
+        return false;
+    RaiseLastOSError();
 }

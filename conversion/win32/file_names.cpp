@@ -79,3 +79,52 @@ std::string CurrentFolderPath()
         return {};
     }
 }
+
+std::vector<TFolderEntry> FolderEntries(const std::string& Folder)
+{
+    std::wstring Pattern = WideNameOrRaise(Folder);
+    if (!Pattern.empty() && Pattern.back() != L'\\' && Pattern.back() != L'/')
+        Pattern += L'\\';
+    Pattern += L'*';
+    WIN32_FIND_DATAW Found{};
+    HANDLE Search = ::FindFirstFileExW(Pattern.c_str(), FindExInfoBasic, &Found, FindExSearchNameMatch, nullptr,
+                                       FIND_FIRST_EX_LARGE_FETCH);
+    if (Search == INVALID_HANDLE_VALUE)
+        RaiseLastOSError();
+    std::vector<TFolderEntry> Entries;
+    const auto CloseSearch = [](HANDLE Handle) { ::FindClose(Handle); };
+    std::unique_ptr<void, decltype(CloseSearch)> Owned(Search, CloseSearch);
+    do {
+        const std::wstring Name = Found.cFileName;
+        if (Name == L"." || Name == L"..")
+            continue;
+        // A junction or symbolic link to a folder is a reparse point with the folder's
+        // attribute; it is not gone through.
+        TEntryKind Kind = ekFile;
+        if (Found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+            Kind = (Found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) ? ekLinkToFolder : ekFolder;
+        Entries.push_back({NarrowNameOrRaise(Name), Kind});
+    } while (::FindNextFileW(Search, &Found));
+    if (::GetLastError() != ERROR_NO_MORE_FILES)
+        RaiseLastOSError();
+    return Entries;
+}
+
+bool IsFolder(const std::string& Name)
+{
+    try {
+        const DWORD Attributes = ::GetFileAttributesW(WideNameOrRaise(Name).c_str());
+        return Attributes != INVALID_FILE_ATTRIBUTES && (Attributes & FILE_ATTRIBUTE_DIRECTORY);
+    } catch (const EInOutError&) {
+        return false;
+    }
+}
+
+bool CreateFolder(const std::string& Name)
+{
+    if (::CreateDirectoryW(WideNameOrRaise(Name).c_str(), nullptr))
+        return true;
+    if (NameIsTaken(::GetLastError()))
+        return false;
+    RaiseLastOSError();
+}

@@ -110,6 +110,33 @@ TEST_F(FileNamesTest, EraseReportsWhetherItDeleted)
     EXPECT_FALSE(EraseFile("doomed"));
 }
 
+// A walk goes through folders, never through a link to one; a link to a file, a dangling
+// link and a pipe are files, whatever opening them will find.
+TEST_F(FileNamesTest, FolderEntriesTellLinksToFoldersApart)
+{
+    std::filesystem::create_directories("tree/sub");
+    WriteBytes("tree/a.fx", "a");
+    std::filesystem::create_directory_symlink("sub", "tree/up.fx");
+    std::filesystem::create_directory_symlink("..", "tree/loop");
+    std::filesystem::create_symlink("a.fx", "tree/link.fx");
+    std::filesystem::create_symlink("missing", "tree/dangling.fx");
+    ASSERT_EQ(::mkfifo("tree/pipe.fx", 0600), 0);
+    std::set<std::string> Shown;
+    for (const TFolderEntry& Entry : FolderEntries("tree"))
+        Shown.insert(Entry.Name + ":" + std::to_string(Entry.Kind));
+    EXPECT_EQ(Shown, (std::set<std::string>{"a.fx:0", "sub:1", "up.fx:2", "loop:2", "link.fx:0", "dangling.fx:0",
+                                             "pipe.fx:0"}));
+    EXPECT_TRUE(IsFolder("tree/up.fx"));  // a name given by the user is followed
+}
+
+TEST_F(FileNamesTest, CreateFolderOverALinkRefusesAndLeavesIt)
+{
+    std::filesystem::create_symlink("missing", "dangling");
+    EXPECT_FALSE(CreateFolder("dangling"));
+    EXPECT_TRUE(std::filesystem::is_symlink("dangling"));
+    EXPECT_FALSE(std::filesystem::exists("missing"));
+}
+
 TEST_F(FileNamesTest, IdentityOfANameDoesNotFollowALink)
 {
     WriteBytes("target", "x");
