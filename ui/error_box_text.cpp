@@ -1,7 +1,10 @@
 #include "ui/error_box_text.h"
 
+#include "ui/list_texts.h"
+
 #include "conversion/printable_name.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <string_view>
 
@@ -42,4 +45,36 @@ std::string ListNoteBoxText(const std::vector<TFileOutcome>& Outcomes)
         Text += PrintableName(Outcome.FileName) + ": " + ErrorBoxText(Outcome.Note);
     }
     return Text;
+}
+
+namespace {
+
+// Lines, one a file of Count, as a box shows them: all of them when they are few, else
+// Heading (for the number shown and Count) over the first few, the whole in the Details.
+TListBoxText BoxOfLines(const std::string& Lines, std::size_t Count,
+                        std::string (*Heading)(std::size_t Shown, std::size_t Count))
+{
+    if (Count <= FirstLinesShown)
+        return {Lines, {}};
+    std::size_t End = 0;
+    for (std::size_t Line = 0; Line < FirstLinesShown; ++Line)
+        End = Lines.find('\n', End) + 1;
+    return {Heading(FirstLinesShown, Count) + "\n" + Lines.substr(0, End - 1), Lines};
+}
+
+}  // namespace
+
+TListBoxText ListErrorBox(const std::vector<TFileOutcome>& Outcomes)
+{
+    const auto Count = std::size_t(std::count_if(Outcomes.begin(), Outcomes.end(),
+                                                 [](const TFileOutcome& Outcome) { return !WasConverted(Outcome); }));
+    return BoxOfLines(ListErrorBoxText(Outcomes), Count, ListText::FirstNotConverted);
+}
+
+TListBoxText ListNoteBox(const std::vector<TFileOutcome>& Outcomes)
+{
+    const auto Count = std::size_t(std::count_if(Outcomes.begin(), Outcomes.end(), [](const TFileOutcome& Outcome) {
+        return Outcome.Outcome == TOutcome::Converted && !Outcome.Note.empty();
+    }));
+    return BoxOfLines(ListNoteBoxText(Outcomes), Count, ListText::FirstNotes);
 }

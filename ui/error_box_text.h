@@ -2,6 +2,7 @@
 
 #include "conversion/resource_list.h"
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -10,11 +11,30 @@
 // So "I/O エラー (32)" is shown as it is and "ファイルが見つかりません" with a full stop.
 std::string ErrorBoxText(const std::string& Message);
 
-// The one error box after a list: a line for each file that was not converted, in the
-// list's order, its name as the list gave it and its text as the error box shows a text
-// ("b.fx: ファイルが見つかりません."). Empty when every file was converted.
+// A line for each file of a list that was not converted, in the list's order, its name as
+// the list gave it and its text as the error box shows a text ("b.fx: ファイルが見つかりません.").
+// Empty when every file was converted.
 std::string ListErrorBoxText(const std::vector<TFileOutcome>& Outcomes);
 
-// The one note box after a list: a line for each file converted with a note, in the same
-// form. Empty when there is none.
+// A line for each file of a list converted with a note, in the same form. Empty when there
+// is none.
 std::string ListNoteBoxText(const std::vector<TFileOutcome>& Outcomes);
+
+// What a box says after a list, in a box that fits the screen however long the list: Text
+// is what the box shows, and Details, when Text cannot hold every line, the whole list
+// for a part of the box that scrolls and can be copied. No box when Text is empty.
+struct TListBoxText {
+    std::string Text;
+    std::string Details;
+};
+
+// The lines a box shows before the rest go to its Details.
+inline constexpr std::size_t FirstLinesShown = 5;
+
+// The one error box after a list: its lines (ListErrorBoxText) as they are when there are
+// at most FirstLinesShown; else how many files were not converted, the first of them, and
+// every line in the Details.
+TListBoxText ListErrorBox(const std::vector<TFileOutcome>& Outcomes);
+
+// The one note box after a list, its lines (ListNoteBoxText) shown in the same way.
+TListBoxText ListNoteBox(const std::vector<TFileOutcome>& Outcomes);

@@ -4,14 +4,25 @@
 
 namespace ListText {
 
+// Short enough for the status bar of the fixed form with three-figure counts.
 std::string Outcome(std::size_t Written, std::size_t Repeated, std::size_t NotConverted)
 {
-    std::string Text = std::to_string(Written) + " 個のファイルを書き出しました";
+    std::string Text = std::to_string(Written) + (NotConverted > 0 ? " 個を書き出し" : " 個のファイルを書き出しました");
     if (Repeated > 0)
-        Text += " (重複 " + std::to_string(Repeated) + " 個は省きました)";
+        Text += " (重複 " + std::to_string(Repeated) + " 個)";
     if (NotConverted > 0)
-        Text += "。" + std::to_string(NotConverted) + " 個は変換できませんでした";
+        Text += "、" + std::to_string(NotConverted) + " 個は変換できませんでした";
     return Text;
+}
+
+std::string FirstNotConverted(std::size_t Shown, std::size_t Count)
+{
+    return std::to_string(Count) + " 個のファイルを変換できませんでした。はじめの " + std::to_string(Shown) + " 個:";
+}
+
+std::string FirstNotes(std::size_t Shown, std::size_t Count)
+{
+    return std::to_string(Count) + " 個のファイルについてお知らせがあります。はじめの " + std::to_string(Shown) + " 個:";
 }
 
 std::string ClosingAfter(const std::string& FileName, std::size_t Index, std::size_t Count)

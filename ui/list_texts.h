@@ -12,6 +12,14 @@ namespace ListText {
 // converted.
 std::string Outcome(std::size_t Written, std::size_t Repeated, std::size_t NotConverted);
 
+// The first line of the error box after a list of which Count files were not converted,
+// when it shows only the first Shown of them.
+std::string FirstNotConverted(std::size_t Shown, std::size_t Count);
+
+// The first line of the note box after a list of which Count files were converted with a
+// note, when it shows only the first Shown of them.
+std::string FirstNotes(std::size_t Shown, std::size_t Count);
+
 // The status line once the user has asked to close the window during a list: the window
 // closes when FileName, the file at Index of Count that runs, has ended.
 std::string ClosingAfter(const std::string& FileName, std::size_t Index, std::size_t Count);

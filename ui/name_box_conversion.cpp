@@ -33,7 +33,7 @@ TNameBoxOutcome ConvertNameBox(const std::string& Text, bool WrapLines, TProgres
         if (const std::optional<TWrittenFile> Written = ConvertResource(Names.front(), WrapLines, Status, Progress)) {
             Outcome.Converted.push_back(Names.front());
             if (!Written->Note.empty())
-                Outcome.Notes = ErrorBoxText(Written->Note);
+                Outcome.Notes.Text = ErrorBoxText(Written->Note);
         }
         return Outcome;
     }
@@ -63,10 +63,10 @@ TNameBoxOutcome ConvertNameBox(const std::string& Text, bool WrapLines, TProgres
             Outcome.Converted.push_back(File.FileName);
         Repeated += File.Outcome == TOutcome::Repeated ? 1 : 0;
     }
-    const std::size_t NotConverted = std::size_t(std::count_if(
+    const auto NotConverted = std::size_t(std::count_if(
         Files.begin(), Files.end(), [](const TFileOutcome& File) { return !WasConverted(File); }));
-    Outcome.NotConverted = ListErrorBoxText(Files);
-    Outcome.Notes = ListNoteBoxText(Files);
+    Outcome.NotConverted = ListErrorBox(Files);
+    Outcome.Notes = ListNoteBox(Files);
     Outcome.Status = ListText::Outcome(Outcome.Converted.size(), Repeated, NotConverted);
     return Outcome;
 }

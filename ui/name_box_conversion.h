@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/error_box_text.h"
 #include "ui/progress_display.h"
 
 #include <string>
@@ -9,12 +10,12 @@
 struct TNameBoxOutcome {
     // The files converted, as the name box named them, in the order converted.
     std::vector<std::string> Converted;
-    // The error box's text for the files of a list that were not converted; empty when
-    // every one was.
-    std::string NotConverted;
-    // The note box's text: what the user should know of outputs written well (a text cut
-    // at a byte 26); empty when there is nothing to say.
-    std::string Notes;
+    // The error box for the files of a list that were not converted; none when every one
+    // was.
+    TListBoxText NotConverted;
+    // The note box: what the user should know of outputs written well (a text cut at a
+    // byte 26); none when there is nothing to say.
+    TListBoxText Notes;
     // After a list, the status line that tells its outcome (ListText::Outcome), in place of
     // the last file's text; empty after one file, whose own texts stay as they are.
     std::string Status;

@@ -91,4 +91,77 @@ TEST(ListErrorBoxTextTest, NoneWhenEveryFileWasConverted)
     EXPECT_EQ(ListErrorBoxText({}), "");
 }
 
+// A list of Count files named f1.fx, f2.fx and so on, every third converted, the others
+// missing.
+std::vector<TFileOutcome> ListWithFailures(int Count)
+{
+    std::vector<TFileOutcome> Outcomes;
+    for (int File = 1; File <= Count; ++File) {
+        const std::string Name = "f" + std::to_string(File) + ".fx";
+        if (File % 3 == 0)
+            Outcomes.push_back({Name, TOutcome::Converted, "", "F.BIN", 1, ""});
+        else
+            Outcomes.push_back({Name, TOutcome::Failed, "ファイルが見つかりません", "", 0, ""});
+    }
+    return Outcomes;
+}
+
+struct TLongBoxCase {
+    const char* Label;
+    int Files;
+    std::string Text;
+    bool Details;  // whether the box has the whole list behind its own text
+};
+
+void PrintTo(const TLongBoxCase& Case, std::ostream* Out)
+{
+    *Out << Case.Label;
+}
+
+class ListErrorBoxTest : public ::testing::TestWithParam<TLongBoxCase> {};
+
+// However many files fail, the box says how many and shows the first few; the whole list
+// is in its details. A short list is shown as it is, one failure as ever.
+TEST_P(ListErrorBoxTest, ShowsAFewFailuresAndHasTheRestInItsDetails)
+{
+    const std::vector<TFileOutcome> Outcomes = ListWithFailures(GetParam().Files);
+    const TListBoxText Box = ListErrorBox(Outcomes);
+    EXPECT_EQ(Box.Text, GetParam().Text);
+    EXPECT_EQ(Box.Details, GetParam().Details ? ListErrorBoxText(Outcomes) : "");
+}
+
+const std::string Missing = ": ファイルが見つかりません.";
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, ListErrorBoxTest,
+    ::testing::Values(
+        TLongBoxCase{"NoFailure", 0, "", false},
+        TLongBoxCase{"OneFailure", 1, "f1.fx" + Missing, false},
+        TLongBoxCase{"FiveFailuresAllShown", 7,
+                     "f1.fx" + Missing + "\nf2.fx" + Missing + "\nf4.fx" + Missing + "\nf5.fx" + Missing + "\nf7.fx" + Missing,
+                     false},
+        TLongBoxCase{"SixFailures", 8,
+                     "6 個のファイルを変換できませんでした。はじめの 5 個:\nf1.fx" + Missing + "\nf2.fx" + Missing + "\nf4.fx" +
+                         Missing + "\nf5.fx" + Missing + "\nf7.fx" + Missing,
+                     true},
+        TLongBoxCase{"ThreeHundredFailures", 450,
+                     "300 個のファイルを変換できませんでした。はじめの 5 個:\nf1.fx" + Missing + "\nf2.fx" + Missing + "\nf4.fx" +
+                         Missing + "\nf5.fx" + Missing + "\nf7.fx" + Missing,
+                     true}),
+    [](const ::testing::TestParamInfo<TLongBoxCase>& Info) { return std::string(Info.param.Label); });
+
+TEST(ListNoteBoxTest, ManyNotesAreShownAsManyFailuresAre)
+{
+    std::vector<TFileOutcome> Outcomes;
+    for (int File = 1; File <= 40; ++File)
+        Outcomes.push_back({"t" + std::to_string(File) + ".fx", TOutcome::Converted, "", "T.TXT", 1, "0x1A (26)"});
+    const TListBoxText Box = ListNoteBox(Outcomes);
+    EXPECT_EQ(Box.Text, "40 個のファイルについてお知らせがあります。はじめの 5 個:\nt1.fx: 0x1A (26)\nt2.fx: 0x1A (26)\n"
+                        "t3.fx: 0x1A (26)\nt4.fx: 0x1A (26)\nt5.fx: 0x1A (26)");
+    EXPECT_EQ(Box.Details, ListNoteBoxText(Outcomes));
+    Outcomes.resize(2);
+    EXPECT_EQ(ListNoteBox(Outcomes).Text, "t1.fx: 0x1A (26)\nt2.fx: 0x1A (26)");
+    EXPECT_EQ(ListNoteBox(Outcomes).Details, "");
+}
+
 }  // namespace

@@ -59,13 +59,13 @@ protected:
 TEST_F(NameBoxConversionTest, AListIsConvertedFileByFileAndItsFailuresMakeOneBoxText)
 {
     const TNameBoxOutcome Outcome = ConvertNameBox("\"a.fx\" \"missing.fx\" \"notes.txt\" \"b.fx\"", false, Display);
-    const std::string& Box = Outcome.NotConverted;
+    const std::string& Box = Outcome.NotConverted.Text;
     EXPECT_EQ(Outcome.Converted, (std::vector<std::string>{"a.fx", "b.fx"}));
     EXPECT_EQ(ReadBytes("A.BIN"), "alpha");
     EXPECT_EQ(ReadBytes("B.BIN"), "beta");
     EXPECT_EQ(Box, "missing.fx: ファイルが見つかりません.\nnotes.txt: 変換の対象ではありません.");
     EXPECT_EQ(Shown.front(), "A.BIN 出力中...") << "the list's first text is shown at once";
-    EXPECT_EQ(Outcome.Status, "2 個のファイルを書き出しました。2 個は変換できませんでした");
+    EXPECT_EQ(Outcome.Status, "2 個を書き出し、2 個は変換できませんでした");
 }
 
 // The list's own last text, the credit line, gives way to the outcome, which the window
@@ -73,11 +73,11 @@ TEST_F(NameBoxConversionTest, AListIsConvertedFileByFileAndItsFailuresMakeOneBox
 TEST_F(NameBoxConversionTest, AListThatIsAllConvertedTellsItsOutcomeAndHasNoBox)
 {
     const TNameBoxOutcome Outcome = ConvertNameBox("\"b.fx\" \"a.fx\" \"./b.fx\"", true, Display);
-    EXPECT_EQ(Outcome.NotConverted, "");
+    EXPECT_EQ(Outcome.NotConverted.Text, "");
     EXPECT_EQ(ReadBytes("A.BIN"), "alpha");
     EXPECT_EQ(ReadBytes("B.BIN"), "beta");
     EXPECT_FALSE(WasShown(CreditLine));
-    EXPECT_EQ(Outcome.Status, "2 個のファイルを書き出しました (重複 1 個は省きました)");
+    EXPECT_EQ(Outcome.Status, "2 個のファイルを書き出しました (重複 1 個)");
 }
 
 // One name, quoted or not, is converted as the Convert button converts one file, and its
@@ -103,17 +103,17 @@ TEST_F(NameBoxConversionTest, ANoteOnAConvertedFileIsForTheNoteBox)
     WriteResourceFile("cut.fx", "CUT.TXT", std::string("text\x1A" "behind"));
     const TNameBoxOutcome One = ConvertNameBox("cut.fx", true, Display);
     EXPECT_EQ(One.Converted, std::vector<std::string>{"cut.fx"});
-    EXPECT_TRUE(One.NotConverted.empty());
-    EXPECT_NE(One.Notes.find("オフセット 4 の 0x1A から後ろの 7 バイト"), std::string::npos) << One.Notes;
-    EXPECT_EQ(One.Notes.back(), '.');
+    EXPECT_TRUE(One.NotConverted.Text.empty());
+    EXPECT_NE(One.Notes.Text.find("オフセット 4 の 0x1A から後ろの 7 バイト"), std::string::npos) << One.Notes.Text;
+    EXPECT_EQ(One.Notes.Text.back(), '.');
     EXPECT_EQ(Shown.back(), CreditLine);
 
     fs::remove("CUT.TXT");
     const TNameBoxOutcome List = ConvertNameBox("\"a.fx\" \"cut.fx\"", true, Display);
     EXPECT_EQ(List.Converted, (std::vector<std::string>{"a.fx", "cut.fx"}));
-    EXPECT_TRUE(List.NotConverted.empty());
-    EXPECT_EQ(List.Notes, "cut.fx: " + One.Notes);
-    EXPECT_TRUE(ConvertNameBox("b.fx", true, Display).Notes.empty());
+    EXPECT_TRUE(List.NotConverted.Text.empty());
+    EXPECT_EQ(List.Notes.Text, "cut.fx: " + One.Notes.Text);
+    EXPECT_TRUE(ConvertNameBox("b.fx", true, Display).Notes.Text.empty());
 }
 
 TEST_F(NameBoxConversionTest, AnUnreadableNameRefusesTheWholeList)
@@ -133,7 +133,7 @@ TEST_F(NameBoxConversionTest, AFileOfALongListShowsItsPlace)
     // Each question for the time is a second later than the one before.
     TProgressDisplay Late([this](const std::string& Text) { Shown.push_back(Text); }, [] { return false; },
                           [&] { return Start + std::chrono::seconds(Asked++); });
-    EXPECT_EQ(ConvertNameBox("\"a.fx\" \"b.fx\" \"c.fx\"", false, Late).NotConverted, "");
+    EXPECT_EQ(ConvertNameBox("\"a.fx\" \"b.fx\" \"c.fx\"", false, Late).NotConverted.Text, "");
     EXPECT_TRUE(WasShown("C.BIN 出力中... 0% (3/3)"));
     EXPECT_EQ(Shown.back(), "C.BIN 出力中... 100% (3/3)");
 }
@@ -161,7 +161,7 @@ TEST_F(NameBoxConversionTest, ACloseDuringAListStopsItAfterTheFileThatRuns)
     EXPECT_FALSE(fs::exists("B.BIN"));
     EXPECT_FALSE(fs::exists("D.BIN"));
     EXPECT_EQ(Shown.back(), "c.fx の変換を終えたら閉じます (2/4)");
-    EXPECT_EQ(Outcome.NotConverted, "");
+    EXPECT_EQ(Outcome.NotConverted.Text, "");
 }
 
 // One file asked to close during its conversion is converted whole, with its own texts.

@@ -40,12 +40,22 @@ QString ApplicationTitle()
     return QCoreApplication::applicationName();
 }
 
-void ShowErrorBox(const std::string& Text)
+namespace {
+
+void ShowBox(QMessageBox::Icon Icon, const std::string& Text, const std::string& Details)
 {
-    QMessageBox Box(QMessageBox::Critical, ApplicationTitle(), QString::fromUtf8(Text), QMessageBox::Ok,
-                    QApplication::activeWindow());
+    QMessageBox Box(Icon, ApplicationTitle(), QString::fromUtf8(Text), QMessageBox::Ok, QApplication::activeWindow());
     Box.setTextFormat(Qt::PlainText);
+    if (!Details.empty())
+        Box.setDetailedText(QString::fromUtf8(Details));
     Box.exec();
+}
+
+}  // namespace
+
+void ShowErrorBox(const std::string& Text, const std::string& Details)
+{
+    ShowBox(QMessageBox::Critical, Text, Details);
 }
 
 void ShowException(const std::exception& Failure)
@@ -53,12 +63,9 @@ void ShowException(const std::exception& Failure)
     ShowErrorBox(ErrorBoxText(Failure.what()));
 }
 
-void ShowNoteBox(const std::string& Text)
+void ShowNoteBox(const std::string& Text, const std::string& Details)
 {
-    QMessageBox Box(QMessageBox::Warning, ApplicationTitle(), QString::fromUtf8(Text), QMessageBox::Ok,
-                    QApplication::activeWindow());
-    Box.setTextFormat(Qt::PlainText);
-    Box.exec();
+    ShowBox(QMessageBox::Warning, Text, Details);
 }
 
 void HandleEvent(const std::function<void()>& Handler)

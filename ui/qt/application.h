@@ -23,14 +23,16 @@ bool LoadToolkitTranslation();
 QString ApplicationTitle();
 
 // Shows Text in a modal error box: the stop icon, one OK button, and the title as caption.
-void ShowErrorBox(const std::string& Text);
+// Details, when given, is behind the box's button for its details, in a part that scrolls
+// and can be copied.
+void ShowErrorBox(const std::string& Text, const std::string& Details = {});
 
 // Shows a failure in the error box, as its ErrorBoxText.
 void ShowException(const std::exception& Failure);
 
 // Shows Text, the notes on a conversion that ended well, in a modal box captioned as the
-// error box: the warning icon, one OK button.
-void ShowNoteBox(const std::string& Text);
+// error box: the warning icon, one OK button, and Details as the error box has them.
+void ShowNoteBox(const std::string& Text, const std::string& Details = {});
 
 // Runs an event handler and shows any exception that leaves it; the window goes on.
 void HandleEvent(const std::function<void()>& Handler);

@@ -355,10 +355,10 @@ void TPellam_Main::Button1Click()
     if (!Outcome.Status.empty())
         SetStatusText(Outcome.Status);
     RememberConverted(Outcome.Converted);
-    if (!Outcome.NotConverted.empty())
-        ShowErrorBox(Outcome.NotConverted);
-    if (!Outcome.Notes.empty())
-        ShowNoteBox(Outcome.Notes);
+    if (!Outcome.NotConverted.Text.empty())
+        ShowErrorBox(Outcome.NotConverted.Text, Outcome.NotConverted.Details);
+    if (!Outcome.Notes.Text.empty())
+        ShowNoteBox(Outcome.Notes.Text, Outcome.Notes.Details);
 }
 
 void TPellam_Main::ConvertAndCloseIfAsked()

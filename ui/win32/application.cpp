@@ -2,6 +2,7 @@
 
 #include "ui/application_title.h"
 #include "ui/error_box_text.h"
+#include "ui/win32/list_box.h"
 #include "conversion/win32/wide_text.h"
 
 #include <vector>
@@ -33,9 +34,12 @@ const std::wstring& ApplicationTitle()
     return Title;
 }
 
-void ShowErrorBox(HWND Owner, const std::string& Text)
+void ShowErrorBox(HWND Owner, const std::string& Text, const std::string& Details)
 {
-    MessageBoxW(Owner, WideReplacingInvalid(Text).c_str(), Title.c_str(), MB_ICONSTOP | MB_OK);
+    if (Details.empty())
+        MessageBoxW(Owner, WideReplacingInvalid(Text).c_str(), Title.c_str(), MB_ICONSTOP | MB_OK);
+    else
+        ShowListBox(Owner, Title, IDI_HAND, WideReplacingInvalid(Text), WideReplacingInvalid(Details));
 }
 
 void ShowException(HWND Owner, const std::exception& Failure)
@@ -43,9 +47,12 @@ void ShowException(HWND Owner, const std::exception& Failure)
     ShowErrorBox(Owner, ErrorBoxText(Failure.what()));
 }
 
-void ShowNoteBox(HWND Owner, const std::string& Text)
+void ShowNoteBox(HWND Owner, const std::string& Text, const std::string& Details)
 {
-    MessageBoxW(Owner, WideReplacingInvalid(Text).c_str(), Title.c_str(), MB_ICONWARNING | MB_OK);
+    if (Details.empty())
+        MessageBoxW(Owner, WideReplacingInvalid(Text).c_str(), Title.c_str(), MB_ICONWARNING | MB_OK);
+    else
+        ShowListBox(Owner, Title, IDI_WARNING, WideReplacingInvalid(Text), WideReplacingInvalid(Details));
 }
 
 void HandleEvent(HWND Owner, const std::function<void()>& Handler)

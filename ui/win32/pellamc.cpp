@@ -487,10 +487,10 @@ void TPellam_Main::Button1Click()
     if (!Outcome.Status.empty())
         SetStatusText(Outcome.Status);
     RememberConverted(Outcome.Converted);
-    if (!Outcome.NotConverted.empty())
-        ShowErrorBox(Form, Outcome.NotConverted);
-    if (!Outcome.Notes.empty())
-        ShowNoteBox(Form, Outcome.Notes);
+    if (!Outcome.NotConverted.Text.empty())
+        ShowErrorBox(Form, Outcome.NotConverted.Text, Outcome.NotConverted.Details);
+    if (!Outcome.Notes.Text.empty())
+        ShowNoteBox(Form, Outcome.Notes.Text, Outcome.Notes.Details);
 }
 
 // The name box lists each file by its full path, so that it names the same file after the

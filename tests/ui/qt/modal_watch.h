@@ -7,6 +7,8 @@
 #include <QMessageBox>
 #include <QObject>
 #include <QPointer>
+#include <QRect>
+#include <QScreen>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -19,6 +21,9 @@ struct TModalSeen {
     QString ClassName;
     QString Title;
     QString Text;  // a message box's text
+    QString DetailedText;  // and what its details part holds
+    QRect Frame;  // where it was, frame and all
+    QRect Screen;  // what its screen has for windows
     QMessageBox::Icon Icon = QMessageBox::NoIcon;
     QMessageBox::StandardButtons Buttons;
     Qt::TextFormat TextFormat = Qt::AutoText;
@@ -64,8 +69,12 @@ private:
         TModalSeen Seen;
         Seen.ClassName = QString::fromLatin1(Modal->metaObject()->className());
         Seen.Title = Modal->windowTitle();
+        Seen.Frame = Modal->frameGeometry();
+        if (Modal->screen())
+            Seen.Screen = Modal->screen()->availableGeometry();
         if (auto* Box = qobject_cast<QMessageBox*>(Modal)) {
             Seen.Text = Box->text();
+            Seen.DetailedText = Box->detailedText();
             Seen.Icon = Box->icon();
             Seen.Buttons = Box->standardButtons();
             Seen.TextFormat = Box->textFormat();

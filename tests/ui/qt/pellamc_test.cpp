@@ -412,7 +412,7 @@ private slots:
         }
         QCOMPARE(ReadFile("A.TXT"), QByteArray("alpha"));
         QCOMPARE(ReadFile("B.TXT"), Carried);
-        QCOMPARE(Form->StatusText(), u"2 個のファイルを書き出しました。1 個は変換できませんでした"_s);
+        QCOMPARE(Form->StatusText(), u"2 個を書き出し、1 個は変換できませんでした"_s);
 
         {
             TModalWatch Watch;
@@ -426,6 +426,39 @@ private slots:
         QTest::mouseClick(Button1, Qt::LeftButton);
         QVERIFY(Watch.Seen().isEmpty());
         QCOMPARE(Form->StatusText(), Credit());
+    }
+
+    // A list of which 300 files fail shows a box that fits the screen: how many failed and
+    // the first five, with every failure in the details, which can be scrolled and copied.
+    void aLongListOfFailuresFitsTheScreen()
+    {
+        QStringList Paths;
+        for (int Index = 1; Index <= 300; ++Index) {
+            const QString Name = u"short-%1.fx"_s.arg(Index, 3, 10, QChar(u'0'));
+            QVERIFY(WriteFile(Name, "short"));
+            Paths.append(QDir(Work->path()).filePath(Name));
+        }
+        QVERIFY(WriteFile("good.fx", ResourceFile("GOOD.TXT", Carried)));
+        Paths.append(QDir(Work->path()).filePath("good.fx"));
+        Form->OpenFiles(Paths);
+        TModalWatch Watch;
+        QTest::mouseClick(Button1, Qt::LeftButton);
+        QCOMPARE(Watch.Seen().size(), 1);
+        const TModalSeen& Box = Watch.Seen().constFirst();
+        const QString Short = u": リソースファイルが短すぎます (128 バイトのヘッダーがありません)"_s;
+        QCOMPARE(Box.Text, u"300 個のファイルを変換できませんでした。はじめの 5 個:\n"_s + u"short-001.fx"_s + Short +
+                               u"\nshort-002.fx"_s + Short + u"\nshort-003.fx"_s + Short + u"\nshort-004.fx"_s + Short +
+                               u"\nshort-005.fx"_s + Short);
+        const QStringList Details = Box.DetailedText.split(u'\n');
+        QCOMPARE(Details.size(), 300);
+        QCOMPARE(Details.constLast(), u"short-300.fx"_s + Short);
+        QCOMPARE(Box.Icon, QMessageBox::Critical);
+        QVERIFY2(Box.Screen.contains(Box.Frame),
+                 qPrintable(u"the box at %1, %2, %3 x %4 on a screen of %5 x %6"_s.arg(Box.Frame.x())
+                                .arg(Box.Frame.y()).arg(Box.Frame.width()).arg(Box.Frame.height())
+                                .arg(Box.Screen.width()).arg(Box.Screen.height())));
+        QCOMPARE(ReadFile("GOOD.TXT"), Carried);
+        QCOMPARE(Form->StatusText(), u"1 個を書き出し、300 個は変換できませんでした"_s);
     }
 
     // The name box lists the files converted so far, the latest first and each once, by

@@ -486,7 +486,7 @@ TEST_F(PellamcTest, AListIsConvertedFileByFileWithOneBoxForTheFailures)
     EXPECT_TRUE(Box->StopIcon);
     EXPECT_EQ(ReadBytes(Folder.Path() / "A.TXT"), "alpha");
     EXPECT_EQ(ReadBytes(Folder.Path() / "B.TXT"), "beta");
-    EXPECT_EQ(StatusText(Control(IDC_ST)), L"2 個のファイルを書き出しました。1 個は変換できませんでした");
+    EXPECT_EQ(StatusText(Control(IDC_ST)), L"2 個を書き出し、1 個は変換できませんでした");
 }
 
 // The height of the name box's drop-down list as it shows when dropped.
@@ -690,6 +690,40 @@ TEST_F(PellamcTest, ACloseDuringAListStopsItAfterTheFileThatRuns)
     while (IsWindow(Window) && PeekMessageW(&Message, nullptr, 0, 0, PM_REMOVE))
         DispatchMessageW(&Message);
     EXPECT_FALSE(IsWindow(Window)) << "the form did not close after the list";
+}
+
+// A list of which 300 files fail shows a box that fits the screen: how many failed and the
+// first five, with every failure in a field below, which scrolls and can be copied.
+TEST_F(PellamcTest, ALongListOfFailuresShowsABoxThatFitsTheScreen)
+{
+    TTemporaryFolder Folder;
+    ASSERT_TRUE(SetCurrentDirectoryW(Folder.Path().c_str()));
+    std::vector<std::wstring> Paths;
+    for (int Index = 1; Index <= 300; ++Index) {
+        const std::wstring Name = L"short-" + std::to_wstring(1000 + Index).substr(1) + L".fx";
+        WriteBytes(Folder.Path() / Name, "short");
+        Paths.push_back((Folder.Path() / Name).wstring());
+    }
+    WriteResource(Folder.Path() / "good.fx", "GOOD.TXT", "carried");
+    Paths.push_back((Folder.Path() / "good.fx").wstring());
+    Form->OpenFiles(Paths);
+    const std::optional<TSeenBox> Box = WatchForBox(ApplicationTitle(), [this] {
+        SendMessageW(Form->Handle(), WM_COMMAND, MAKEWPARAM(IDC_BUTTON1, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(Control(IDC_BUTTON1)));
+    });
+    ASSERT_TRUE(Box) << "no error box captioned with the application's title";
+    const std::wstring Short = L": リソースファイルが短すぎます (128 バイトのヘッダーがありません)";
+    EXPECT_EQ(Box->Text, L"300 個のファイルを変換できませんでした。はじめの 5 個:\nshort-001.fx" + Short + L"\nshort-002.fx" +
+                             Short + L"\nshort-003.fx" + Short + L"\nshort-004.fx" + Short + L"\nshort-005.fx" + Short);
+    std::wstring Whole;
+    for (int Index = 1; Index <= 300; ++Index)
+        Whole += (Index > 1 ? L"\r\n" : L"") + (L"short-" + std::to_wstring(1000 + Index).substr(1) + L".fx") + Short;
+    EXPECT_TRUE(Box->Details == Whole) << "the field holds " << Box->Details.size() << " characters of " << Whole.size();
+    EXPECT_TRUE(Box->StopIcon);
+    EXPECT_TRUE(Box->OnlyOk);
+    EXPECT_TRUE(Box->FitsTheScreen);
+    EXPECT_EQ(ReadBytes(Folder.Path() / "GOOD.TXT"), "carried");
+    EXPECT_EQ(StatusText(Control(IDC_ST)), L"1 個を書き出し、300 個は変換できませんでした");
 }
 
 // A list of more names than an edit control takes by default (32767 characters) goes into

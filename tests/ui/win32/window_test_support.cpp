@@ -54,6 +54,7 @@ namespace {
 
 struct TBoxParts {
     HWND Text = nullptr;
+    HWND Details = nullptr;
     bool StopIcon = false;
     bool WarningIcon = false;
     int Buttons = 0;
@@ -67,6 +68,8 @@ BOOL CALLBACK NoteBoxPart(HWND Child, LPARAM Parts)
     const LONG_PTR Style = GetWindowLongPtrW(Child, GWL_STYLE);
     if (lstrcmpiW(Class, L"Button") == 0) {
         ++Found.Buttons;
+    } else if (lstrcmpiW(Class, L"Edit") == 0) {
+        Found.Details = Child;
     } else if (lstrcmpiW(Class, L"Static") == 0 && (Style & SS_TYPEMASK) == SS_ICON) {
         const auto Icon = reinterpret_cast<HICON>(SendMessageW(Child, STM_GETICON, 0, 0));
         Found.StopIcon = Icon && Icon == LoadIconW(nullptr, IDI_HAND);
@@ -75,6 +78,17 @@ BOOL CALLBACK NoteBoxPart(HWND Child, LPARAM Parts)
         Found.Text = Child;
     }
     return TRUE;
+}
+
+bool FitsItsScreen(HWND Box)
+{
+    RECT Place{};
+    MONITORINFO Monitor{};
+    Monitor.cbSize = sizeof Monitor;
+    if (!GetWindowRect(Box, &Place) || !GetMonitorInfoW(MonitorFromWindow(Box, MONITOR_DEFAULTTONEAREST), &Monitor))
+        return false;
+    return Place.left >= Monitor.rcWork.left && Place.top >= Monitor.rcWork.top && Place.right <= Monitor.rcWork.right &&
+           Place.bottom <= Monitor.rcWork.bottom;
 }
 
 // A box of another caption would hold Action for ever: close every dialog of the thread.
@@ -111,7 +125,8 @@ std::optional<TSeenBox> WatchForBox(const std::wstring& Caption, const std::func
         EnumChildWindows(Box, NoteBoxPart, reinterpret_cast<LPARAM>(&Parts));
         HWND Ok = GetDlgItem(Box, IDOK);
         Seen = TSeenBox{WindowText(Box), Parts.Text ? WindowText(Parts.Text) : L"", Parts.StopIcon,
-                        Parts.WarningIcon, Parts.Buttons == 1 && Ok != nullptr};
+                        Parts.WarningIcon, Parts.Buttons == 1 && Ok != nullptr,
+                        Parts.Details ? WindowText(Parts.Details) : L"", FitsItsScreen(Box)};
         PostMessageW(Box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(Ok));
     });
     Action();

@@ -37,6 +37,10 @@ struct TSeenBox {
     bool StopIcon = false;
     bool WarningIcon = false;
     bool OnlyOk = false;
+    // A box of the program's own after a list: what its field of the whole list holds.
+    std::wstring Details;
+    // Whether the box, frame and all, lay within the work area of its screen.
+    bool FitsTheScreen = false;
 };
 
 // Runs Action on this thread while another thread waits, up to ten seconds and no longer

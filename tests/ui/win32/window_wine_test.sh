@@ -5,13 +5,14 @@
 # are dropped; Tab reaches the Lirra option, Space ticks it and the next conversion writes
 # Lirra text; the name box's list gives the last file converted again; a text cut at a
 # byte 26 comes with a note in a box captioned as the error box; two files named on the
-# command line open as a list, with their folder as the current directory; Alt+F4 ends
-# the program. Then once more at 120 dpi, where the form is scaled.
+# command line open as a list, with their folder as the current directory; a list of which
+# 300 files fail shows a box that fits the screen, and then the list's outcome in the
+# status line; Alt+F4 ends the program. Then once more at 120 dpi, where the form is scaled.
 # Usage: window_wine_test.sh SOURCE-DIR PROGRAM WORK-DIR MAKE-RESOURCE
 # MAKE-RESOURCE is the build's make_resource.exe, which writes the resource files.
 # WORK-DIR holds the test's own Wine prefix, made once, so that the Wine server that the
 # test stops at the end is nobody else's.
-# With PELLAM_SCREENSHOT_DIR set, screenshots of the window and its list go there.
+# With PELLAM_SCREENSHOT_DIR set, screenshots of the window, its list and its boxes go there.
 set -euo pipefail
 
 program=$(realpath "$2")
@@ -200,6 +201,28 @@ xdotool key alt+c
 wait_for_file "$work/opened/OPENED.TXT" "$work/expected" ||
   fail "the first file named on the command line was not converted into its own folder"
 wait_for_file "$work/opened/SECOND.TXT" "$work/expected" || fail "the second file named on the command line was not converted"
+end_program
+
+# 300 files too short to convert and a good one: the box lies on the screen, and the status
+# line tells the outcome once it is closed.
+mkdir "$work/many"
+for n in $(seq -w 1 300); do printf 'short' >"$work/many/short-$n.fx"; done
+resource "$work/many/good.fx" GOOD.TXT "$work/expected"
+start_program "$work/many" $(cd "$work/many" && echo short-*.fx) good.fx
+xdotool key alt+c
+box=$(timeout 30 xdotool search --sync --onlyvisible --name '^pellam$' | head -n 1) || fail "no error box after the list"
+sleep 0.5
+box_geometry=$(xwininfo -id "$box")
+box_field() { sed -n "s/^ *$1: *//p" <<<"$box_geometry"; }
+left=$(box_field 'Absolute upper-left X') top=$(box_field 'Absolute upper-left Y')
+width=$(box_field Width) height=$(box_field Height)
+((left >= 0 && top >= 0 && left + width <= 1024 && top + height <= 768)) ||
+  fail "the box after 300 failures is $width x $height at $left, $top on a screen of 1024 x 768"
+shot wine-list-error-box
+wait_for_file "$work/many/GOOD.TXT" "$work/expected" || fail "the good file of the list was not converted"
+close_error_box
+sleep 0.3
+shot wine-list-outcome
 end_program
 
 # At 120 dpi the form is scaled by 1.25.
