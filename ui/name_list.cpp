@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -9,6 +10,25 @@ bool NamesAFile(const std::string& Utf8)
 {
     std::error_code Unreadable;
     return std::filesystem::exists(std::filesystem::path(std::u8string(Utf8.begin(), Utf8.end())), Unreadable);
+}
+
+// The name quoted at Text[At], which opens the quotes; At is left behind the closing quote.
+// None when the quotes are not closed.
+std::optional<std::string> QuotedName(const std::string& Text, std::size_t& At)
+{
+    std::string Name;
+    for (std::size_t Next = At + 1; Next < Text.size(); ++Next) {
+        if (Text[Next] != '"') {
+            Name += Text[Next];
+        } else if (Next + 1 < Text.size() && Text[Next + 1] == '"') {
+            Name += '"';
+            ++Next;
+        } else {
+            At = Next + 1;
+            return Name;
+        }
+    }
+    return std::nullopt;
 }
 
 // The quoted names of Text, when the whole of it is such a list: quotes that hold no name,
@@ -24,11 +44,10 @@ std::optional<std::vector<std::string>> QuotedNames(const std::string& Text)
             break;
         if (Text[At] != '"')
             return std::nullopt;
-        const std::size_t Closing = Text.find('"', At + 1);
-        if (Closing == std::string::npos || Closing == At + 1)
+        std::optional<std::string> Name = QuotedName(Text, At);
+        if (!Name || Name->empty())
             return std::nullopt;
-        Names.push_back(Text.substr(At + 1, Closing - At - 1));
-        At = Closing + 1;
+        Names.push_back(std::move(*Name));
         if (At < Text.size() && Text[At] != ' ')
             return std::nullopt;
     }
@@ -47,7 +66,10 @@ std::string NameListText(const std::vector<std::string>& Names)
     for (const std::string& Name : Names) {
         if (!Text.empty())
             Text += ' ';
-        Text += '"' + Name + '"';
+        Text += '"';
+        for (char Character : Name)
+            Text += Character == '"' ? std::string(2, '"') : std::string(1, Character);
+        Text += '"';
     }
     return Text;
 }

@@ -46,7 +46,10 @@ INSTANTIATE_TEST_SUITE_P(
         TBoxCase{"JapaneseAndFullPaths", "\"ゲーム.fx\" \"/res/データ.fx\"", TNames{"ゲーム.fx", "/res/データ.fx"}},
         TBoxCase{"SameNameTwiceIsKeptTwice", "\"a.fx\" \"a.fx\"", TNames{"a.fx", "a.fx"}},
         TBoxCase{"TextOutsideTheQuotesIsNoList", "\"a.fx\" b.fx", TNames{"\"a.fx\" b.fx"}},
-        TBoxCase{"QuotesTouchingIsNoList", "\"a.fx\"\"b.fx\"", TNames{"\"a.fx\"\"b.fx\""}},
+        TBoxCase{"QuotesTouchingAreOneQuoteInAName", "\"a.fx\"\"b.fx\"", TNames{"a.fx\"b.fx"}},
+        TBoxCase{"DoubledQuoteInAListedName", "\"a.fx\" \"q\"\".fx\" \"b.fx\"", TNames{"a.fx", "q\".fx", "b.fx"}},
+        TBoxCase{"NameThatBeginsAndEndsInQuotes", "\"\"\"x\"\".fx\" \"b.fx\"", TNames{"\"x\".fx", "b.fx"}},
+        TBoxCase{"QuoteDoubledAtTheEndIsNoClosingQuote", "\"a.fx\" \"b.fx\"\"", TNames{"\"a.fx\" \"b.fx\"\""}},
         TBoxCase{"UnclosedQuoteIsNoList", "\"a.fx\" \"b.fx", TNames{"\"a.fx\" \"b.fx"}},
         TBoxCase{"EmptyQuotesAreNoList", "\"\" \"b.fx\"", TNames{"\"\" \"b.fx\""}},
         TBoxCase{"QuoteInsideANameIsNoList", "say \"hi\".fx", TNames{"say \"hi\".fx"}}),
@@ -58,11 +61,40 @@ TEST(NameListTextTest, OneNameAsItIsAndSeveralQuoted)
     EXPECT_EQ(NameListText({"a.fx", "b b.fx", "ゲーム.fx"}), "\"a.fx\" \"b b.fx\" \"ゲーム.fx\"");
 }
 
-TEST(NameListTextTest, TheBoxReadsBackTheNamesItWasGiven)
+TEST(NameListTextTest, QuotesInANameAreDoubledInAList)
 {
-    const TNames Names{"a.fx", "my game.fx", "/res/データ.fx"};
-    EXPECT_EQ(NamesInBox(NameListText(Names)), Names);
+    EXPECT_EQ(NameListText({"a.fx", "q\".fx"}), "\"a.fx\" \"q\"\".fx\"");
+    EXPECT_EQ(NameListText({"q\".fx"}), "q\".fx") << "one name stands as it is";
 }
+
+struct TListCase {
+    const char* Label;
+    std::vector<std::string> Names;
+};
+
+void PrintTo(const TListCase& Case, std::ostream* Out)
+{
+    *Out << Case.Label;
+}
+
+class NameListRoundTripTest : public testing::TestWithParam<TListCase> {};
+
+// Any names a POSIX file system holds, several of them, come back from the box as they went in.
+TEST_P(NameListRoundTripTest, TheBoxReadsBackTheNamesItWasGiven)
+{
+    EXPECT_EQ(NamesInBox(NameListText(GetParam().Names)), GetParam().Names);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, NameListRoundTripTest,
+    testing::Values(TListCase{"Plain", {"a.fx", "my game.fx", "/res/データ.fx"}},
+                    TListCase{"AQuoteInTheMiddle", {"a.fx", "q\".fx", "b.fx"}},
+                    TListCase{"QuotesAtBothEnds", {"\"a.fx\"", "\"", "\"\""}},
+                    TListCase{"WhatLooksLikeAList", {"\"a.fx\" \"b.fx\"", "x\" \"y"}},
+                    TListCase{"SpacesAtTheEnds", {" a.fx", "b.fx ", "  "}},
+                    TListCase{"ControlCharacters", {"line\nfeed.fx", "tab\t.fx", "\x1b[2J.fx"}},
+                    TListCase{"BackslashesAndQuotes", {"C:\\dir\\", "a\\\".fx"}}),
+    [](const testing::TestParamInfo<TListCase>& Info) { return std::string(Info.param.Label); });
 
 #if !defined(_WIN32)
 // Where a file's name has quotes in it, a box text that is that name names that file.

@@ -428,6 +428,25 @@ private slots:
         QCOMPARE(Form->StatusText(), Credit());
     }
 
+    // Names that Linux allows, double quotes among them, chosen together, are converted.
+    void aListCarriesNamesWithQuotes()
+    {
+        const QStringList Names{u"a.fx"_s, u"q\".fx"_s, u"\"x\" \"y\".fx"_s, u"b.fx"_s};
+        QStringList Paths;
+        for (qsizetype Index = 0; Index < Names.size(); ++Index) {
+            QVERIFY(WriteFile(Names[Index], ResourceFile("OUT" + QByteArray::number(Index) + ".BIN", Carried)));
+            Paths.append(QDir(Work->path()).filePath(Names[Index]));
+        }
+        Form->OpenFiles(Paths);
+        QCOMPARE(filename->currentText(), u"\"a.fx\" \"q\"\".fx\" \"\"\"x\"\" \"\"y\"\".fx\" \"b.fx\""_s);
+        TModalWatch Watch;
+        QTest::mouseClick(Button1, Qt::LeftButton);
+        QVERIFY2(Watch.Seen().isEmpty(), qPrintable(Watch.Seen().value(0).Text));
+        for (qsizetype Index = 0; Index < Names.size(); ++Index)
+            QCOMPARE(ReadFile(u"OUT%1.BIN"_s.arg(Index)), Carried);
+        QCOMPARE(Form->StatusText(), u"4 個のファイルを書き出しました"_s);
+    }
+
     // A list of which 300 files fail shows a box that fits the screen: how many failed and
     // the first five, with every failure in the details, which can be scrolled and copied.
     void aLongListOfFailuresFitsTheScreen()
