@@ -130,9 +130,12 @@ windows: windows-build
 test-windows: windows-build
 	@scripts/wine-tests.sh $(WINDOWS_BUILD) -j $(JOBS)
 
-# The Windows window under Wine, in the build folder's prefix: Japanese locale and fonts.
+# The Windows window under Wine, in the build folder's prefix (Japanese locale and fonts),
+# started as make run starts the Qt window: in a folder of its own, $(WINDOWS_BUILD)/run,
+# which holds sample.fx.
 run-windows: windows
-	scripts/wine-run.sh $(WINDOWS_BUILD) $(WINDOWS_BUILD)/dist/pellam.exe
+	cmake --build $(WINDOWS_BUILD) --target pellam_run_folder
+	@cd $(WINDOWS_BUILD)/run && $(CURDIR)/scripts/wine-run.sh $(CURDIR)/$(WINDOWS_BUILD) $(CURDIR)/$(WINDOWS_BUILD)/dist/pellam.exe
 
 bench-windows: windows-build
 	scripts/wine-run.sh $(WINDOWS_BUILD) $(WINDOWS_BUILD)/bench/conversion_bench.exe

@@ -1,5 +1,5 @@
-// Writes a small resource file to try the window on: "make run" starts the window in the
-// folder that holds it. It carries a short text under the stored name SAMPLE.TXT.
+// Writes a small resource file to try the window on: "make run" and "make run-windows"
+// start the window in the folder that holds it. It carries a short text under the stored name SAMPLE.TXT.
 // Usage: sample_resource OUTPUT.fx
 #include "conversion/resource_writer.h"
 
