@@ -127,6 +127,9 @@ private:
         case TOptionName::ToStandardOutput:
             Parsed.ToStandardOutput = true;
             break;
+        case TOptionName::Recursive:
+            Parsed.Recursive = true;
+            break;
         case TOptionName::Folder:
             if (Value.empty())
                 return Fail(ConsoleText::FolderMissing());
@@ -187,6 +190,7 @@ const std::vector<TOptionSpelling>& ConvertOptions()
         {TOptionName::List, 't', "list", ""},
         {TOptionName::Keep, 'k', "keep-old-files", ""},
         {TOptionName::ToStandardOutput, 'O', "to-stdout", ""},
+        {TOptionName::Recursive, 'r', "recursive", ""},
         {TOptionName::Folder, 'C', "directory", "DIR"},
         {TOptionName::Lirra, '\0', "lirra", ""},
         {TOptionName::Verbose, 'v', "verbose", ""},

@@ -23,6 +23,8 @@ struct TConvertArguments {
     bool KeepOldFiles = false;
     // -O: the carried bytes go to standard output, and no file is written.
     bool ToStandardOutput = false;
+    // -r: a folder among the files stands for every resource file below it.
+    bool Recursive = false;
     // -q: nothing is said of a file converted well, not even its progress.
     bool Quiet = false;
     // Where the outputs go; none for the current directory.
@@ -36,7 +38,7 @@ struct TConvertArguments {
 };
 
 // Which option a row of the table is.
-enum class TOptionName { List, Keep, ToStandardOutput, Folder, Lirra, Verbose, Quiet, Help, Version };
+enum class TOptionName { List, Keep, ToStandardOutput, Recursive, Folder, Lirra, Verbose, Quiet, Help, Version };
 
 // One option as the command line spells it: a short letter ('\0' for none), a long name
 // (empty for none), and the name of the value it takes (empty for a switch).

@@ -32,6 +32,10 @@ std::string WhatOptionDoes(TOptionName Name)
     case TOptionName::ToStandardOutput:
         return "フォルダーには何も書き出さず、中身を標準出力にそのまま順に書き出す\n"
                "(--lirra では Lirra 形式のテキストを。-v の表示は標準エラー出力に)";
+    case TOptionName::Recursive:
+        return "FILE にフォルダーがあれば、その下のリソースファイルをすべて変換する\n"
+               "(出力はそれぞれのフォルダーに。-C DIR では DIR に同じ形のフォルダーを\n"
+               "作ってそこに。フォルダーへのリンクはたどらない)";
     case TOptionName::Folder:
         return "出力を現在のフォルダーではなく DIR に書き出す\n"
                "(FILE はこれまでどおり現在のフォルダーから見た名前)";
@@ -175,6 +179,21 @@ std::string UnexpectedFailure()
 std::string WaitingForFolder()
 {
     return std::string(ProgramName) + ": 出力先のフォルダーでは別の変換が実行中です。その変換が終わるまで待ちます\n";
+}
+
+std::string FolderWithoutRecursive()
+{
+    return "フォルダーです。中のリソースファイルを変換するには -r を指定してください";
+}
+
+std::string FolderNotEntered(const std::string& File, const std::string& Folder, const std::string& Reason)
+{
+    return Shown(File) + ": 出力先のフォルダー「" + Shown(Folder) + "」に移れません: " + Reason + "\n";
+}
+
+std::string NoFolderThere()
+{
+    return "同じ名前のファイルがあり、フォルダーではありません";
 }
 
 std::string NotConverted(const std::string& File, const std::string& Text)

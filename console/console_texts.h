@@ -40,6 +40,13 @@ std::string UnexpectedFailure();
 // Said once, when another conversion holds the output folder.
 std::string WaitingForFolder();
 
+// A named folder, without -r.
+std::string FolderWithoutRecursive();
+// A file whose output folder could not be entered or made (Folder, as the user reaches
+// it): Reason is the failed operation's text, or NoFolderThere().
+std::string FolderNotEntered(const std::string& File, const std::string& Folder, const std::string& Reason);
+std::string NoFolderThere();
+
 // A file that was not converted, as "FILE: text".
 std::string NotConverted(const std::string& File, const std::string& Text);
 // What the user should know of a file converted well (a text cut at a byte 26), in the

@@ -3,7 +3,9 @@
 #include "console/arguments.h"
 #include "console/console_io.h"
 #include "console/console_texts.h"
+#include "console/file_tree.h"
 #include "console/progress_line.h"
+#include "console/utf8_paths.h"
 #include "conversion/conversion_error.h"
 #include "conversion/file_names.h"
 #include "conversion/in_out_error.h"
@@ -17,19 +19,12 @@
 
 namespace {
 
+using Utf8Paths::PathOf;
+using Utf8Paths::Utf8Of;
+using Utf8Paths::Within;
+
 // Raised from the list's sinks once a stop has been asked for.
 struct TStopAsked {};
-
-std::filesystem::path PathOf(const std::string& Utf8)
-{
-    return std::filesystem::path(std::u8string(Utf8.begin(), Utf8.end()));
-}
-
-std::string Utf8Of(const std::filesystem::path& Path)
-{
-    const std::u8string Utf8 = Path.u8string();
-    return std::string(Utf8.begin(), Utf8.end());
-}
 
 // The progress line on standard error, drawn over itself with a carriage return.
 class TTerminalLine {
@@ -95,6 +90,15 @@ private:
     std::int64_t Passed = 0;
 };
 
+// Where the run's files are opened from, and where their outputs go.
+struct TRunFolders {
+    // The folder the program started in, by its full path; empty when the system cannot
+    // tell it (it was deleted), and then only names that need no other folder work.
+    std::string Start;
+    // The run's own output folder by its full path: -C's, or Start.
+    std::string Output;
+};
+
 class TConsoleRun {
 public:
     explicit TConsoleRun(const TConvertArguments& Arguments) : Arguments(Arguments)
@@ -110,20 +114,25 @@ public:
                                                         RefusalText::UnreadableName(*Arguments.OutputFolder)));
             return ExitStatus::Fatal;
         }
+        std::vector<std::string> Named;
         for (std::size_t Index = 0; Index < Arguments.Files.size(); ++Index)
             if (!Arguments.UnreadableFiles.contains(Index))
-                Listed.push_back(Arguments.Files[Index]);
-        std::vector<std::string> Files = Listed;
-        if (Arguments.OutputFolder && !EnterOutputFolder(Files))
+                Named.push_back(Arguments.Files[Index]);
+        Gathered = GatherFiles(Named, Arguments.Recursive,
+                               Arguments.OutputFolder ? TTreeOutputs::MirroredInOutputFolder
+                                                      : TTreeOutputs::BesideEachFile);
+        if (!EnterOutputFolder())
             return ExitStatus::Fatal;
         for (std::size_t Index : Arguments.UnreadableFiles) {
             const std::string& File = Arguments.Files[Index];
             WriteToError(ConsoleText::NotConverted(File, RefusalText::UnreadableName(File)));
         }
-        bool AllDone = Arguments.UnreadableFiles.empty();
+        for (const auto& [Folder, Why] : Gathered.NotGathered)
+            WriteToError(ConsoleText::NotConverted(Folder, Why));
+        bool AllDone = Arguments.UnreadableFiles.empty() && Gathered.NotGathered.empty();
         try {
-            if (!Files.empty())
-                AllDone = RunOn(Files) && AllDone;
+            for (const TOutputGroup& Group : Gathered.Groups)
+                AllDone = RunOn(Group) && AllDone;
             return AllDone ? ExitStatus::AllConverted : ExitStatus::NotAllConverted;
         } catch (const TStopAsked&) {
             try {
@@ -136,130 +145,194 @@ public:
     }
 
 private:
-    bool RunOn(const std::vector<std::string>& Files)
+    bool RunOn(const TOutputGroup& Group)
     {
         if (Arguments.List)
-            return ListFiles(Files);
+            return ListFiles(Group);
         if (Arguments.ToStandardOutput)
-            return WriteFilesToOutput(Files);
-        return ConvertFiles(Files);
+            return WriteFilesToOutput(Group);
+        return ConvertFiles(Group);
+    }
+
+    // A file as the system can open it from the run's output folder, which is the current
+    // directory but while a group of another folder is converted.
+    std::string OpenedName(const std::string& File) const
+    {
+        if (!Arguments.OutputFolder || PathOf(File).is_absolute())
+            return File;
+        return Utf8Of(PathOf(Folders.Start) / PathOf(File));
     }
 
     // Whether every file was converted (or was there in whole, named twice): a file whose
     // output was kept was not.
-    bool ConvertFiles(const std::vector<std::string>& Files)
+    bool ConvertFiles(const TOutputGroup& Group)
     {
-        bool AllConverted = true;
+        if ((!Group.Folder.empty() || Entered) && !EnterGroupFolder(Group))
+            return false;
+        std::vector<std::string> Files;
+        for (const std::string& File : Group.Files)
+            Files.push_back(NameInGroup(File, Group));
+        Current = &Group;
         TListOptions Options;
         Options.WrapLines = Arguments.WrapLines;
         Options.KeepOldFiles = Arguments.KeepOldFiles;
+        bool AllConverted = true;
         for (const TFileOutcome& Outcome : ConvertResourceList(Files, Options, Sinks()))
             AllConverted = AllConverted && WasConverted(Outcome);
+        Before += Group.Files.size();
         return AllConverted;
+    }
+
+    // A file as the list opens it from the group's output folder. Without -C, a file found
+    // below a named folder lies in its output folder, and is named there as it lies.
+    std::string NameInGroup(const std::string& File, const TOutputGroup& Group) const
+    {
+        if (Arguments.OutputFolder || Group.Folder.empty())
+            return OpenedName(File);
+        return Utf8Of(PathOf(File).filename());
+    }
+
+    // Enters the output folder of a group, making it in -C's folder where it is not there
+    // yet; false, having said so for each of its files, when it cannot.
+    bool EnterGroupFolder(const TOutputGroup& Group)
+    {
+        if (Folders.Start.empty()) {
+            WriteToError(ConsoleText::StartFolderUnknown());
+            Before += Group.Files.size();
+            return false;
+        }
+        std::string Why;
+        try {
+            if (Arguments.OutputFolder)
+                MakeFolders(Group.Folder);
+            EnterFolder(Within(Folders.Output, Group.Folder));
+            Entered = true;
+            return true;
+        } catch (const ENoFolder&) {
+            Why = ConsoleText::NoFolderThere();
+        } catch (const EInOutError& Failure) {
+            Why = Failure.what();
+        }
+        const std::string Shown = Within(Arguments.OutputFolder.value_or(""), Group.Folder);
+        for (const std::string& File : Group.Files)
+            WriteToError(ConsoleText::FolderNotEntered(File, Shown, Why));
+        Before += Group.Files.size();
+        return false;
+    }
+
+    // The folders of a mirrored tree, one level after another, in the run's output folder.
+    void MakeFolders(const std::string& Folder) const
+    {
+        std::filesystem::path Made = PathOf(Folders.Output);
+        for (const std::filesystem::path& Part : PathOf(Folder)) {
+            Made /= Part;
+            static_cast<void>(CreateFolder(Utf8Of(Made)));
+        }
     }
 
     // -t: one line for each resource file, from its header alone; whether every file could
     // be listed.
-    bool ListFiles(const std::vector<std::string>& Files)
+    bool ListFiles(const TOutputGroup& Group)
     {
         bool AllListed = true;
-        for (std::size_t Index = 0; Index < Files.size(); ++Index) {
+        for (const std::string& File : Group.Files) {
             StopIfAsked();
-            AllListed = ListFile(Files[Index], Listed[Index]) && AllListed;
+            AllListed = ListFile(File, Group) && AllListed;
         }
         return AllListed;
     }
 
-    bool ListFile(const std::string& File, const std::string& AsNamed)
+    bool ListFile(const std::string& File, const TOutputGroup& Group)
     {
         if (FileKindOf(File) != fkResource) {
-            WriteToError(ConsoleText::NotConverted(AsNamed, RefusalText::NotResource()));
+            WriteToError(ConsoleText::NotConverted(File, RefusalText::NotResource()));
             return false;
         }
         try {
-            const TResourceEntry Entry = ReadResourceEntry(File);
+            const TResourceEntry Entry = ReadResourceEntry(OpenedName(File));
             if (Arguments.Verbose)
-                WriteToOutput(ConsoleText::ListedInFull(AsNamed, Entry.StoredName, Entry.CarriedSize,
-                                                        IdentityOfName(Entry.StoredName).has_value()));
+                WriteToOutput(ConsoleText::ListedInFull(File, Entry.StoredName, Entry.CarriedSize,
+                                                        IdentityOfName(Within(Group.Folder, Entry.StoredName)).has_value()));
             else
                 WriteToOutput(ConsoleText::Written(Entry.StoredName, Entry.CarriedSize));
             return true;
         } catch (const EConversionError& Refusal) {
-            WriteToError(ConsoleText::NotConverted(AsNamed, Refusal.what()));
+            WriteToError(ConsoleText::NotConverted(File, Refusal.what()));
         } catch (const EInOutError& Failure) {
-            WriteToError(ConsoleText::NotConverted(AsNamed, Failure.what()));
+            WriteToError(ConsoleText::NotConverted(File, Failure.what()));
         }
         return false;
     }
 
     // -O: the carried bytes of each file to standard output, one file after another; the
     // lines of -v go to standard error, which holds no bytes of the files.
-    bool WriteFilesToOutput(const std::vector<std::string>& Files)
+    bool WriteFilesToOutput(const TOutputGroup& Group)
     {
-        TStandardOutput Stream;
         bool AllWritten = true;
-        for (std::size_t Index = 0; Index < Files.size(); ++Index) {
+        for (const std::string& File : Group.Files) {
             StopIfAsked();
+            ++Before;
             if (Progress)
-                Progress->StartFile(TListPosition{Index + 1, Files.size(), Files[Index]}, TProgressLine::TClock::now());
-            AllWritten = WriteFileToOutput(Files[Index], Listed[Index], Stream) && AllWritten;
+                Progress->StartFile(TListPosition{Before, FileCount(), File}, TProgressLine::TClock::now());
+            AllWritten = WriteFileToOutput(File) && AllWritten;
         }
         return AllWritten;
     }
 
-    bool WriteFileToOutput(const std::string& File, const std::string& AsNamed, TStandardOutput& Stream)
+    bool WriteFileToOutput(const std::string& File)
     {
         if (FileKindOf(File) != fkResource) {
-            WriteToError(ConsoleText::NotConverted(AsNamed, RefusalText::NotResource()));
+            WriteToError(ConsoleText::NotConverted(File, RefusalText::NotResource()));
             return false;
         }
-        Stream.StartFile();
+        if (!Stream)
+            Stream.emplace();
+        Stream->StartFile();
         std::string NotWritten;
         try {
             const TWrittenFile Written = ConvertResourceToStream(
-                File, Arguments.WrapLines, Stream, [this](const std::string& Text) { ShowStatus(Text); },
+                OpenedName(File), Arguments.WrapLines, *Stream, [this](const std::string& Text) { ShowStatus(Text); },
                 [this](const TProgress& Reached) { ShowProgress(Reached); });
-            Stream.Flush();
+            Stream->Flush();
             Terminal.Clear();
             if (Arguments.Verbose)
                 WriteToError(ConsoleText::Written(Written.Name, Written.Size));
             if (!Written.Note.empty() && !Arguments.Quiet)
-                WriteToError(ConsoleText::NoteOn(AsNamed, Written.Note));
+                WriteToError(ConsoleText::NoteOn(File, Written.Note));
             return true;
         } catch (const TStopAsked&) {
-            Stream.Flush();
+            Stream->Flush();
             StopReported = true;
             Terminal.Clear();
-            WriteToError(ConsoleText::StoppedOnOutput(AsNamed, Stream.PassedOfThisFile()));
+            WriteToError(ConsoleText::StoppedOnOutput(File, Stream->PassedOfThisFile()));
             throw;
         } catch (const EConversionError& Refusal) {
             NotWritten = Refusal.what();
         } catch (const EInOutError& Failure) {
             NotWritten = Failure.what();
         }
-        Stream.Flush();
+        Stream->Flush();
         Terminal.Clear();
-        WriteToError(ConsoleText::NotConverted(AsNamed, NotWritten));
+        WriteToError(ConsoleText::NotConverted(File, NotWritten));
         return false;
     }
 
-    // Enters the folder of -C, Files then named from the folder the program started in;
-    // false, having said why, when it cannot.
-    bool EnterOutputFolder(std::vector<std::string>& Files) const
+    // Learns the start folder, and enters the folder of -C; false, having said why, when
+    // it cannot.
+    bool EnterOutputFolder()
     {
-        const std::string StartFolder = CurrentFolderPath();
-        for (std::string& File : Files) {
-            if (PathOf(File).is_absolute())
-                continue;
-            if (StartFolder.empty()) {
-                WriteToError(ConsoleText::StartFolderUnknown());
-                return false;
-            }
-            File = Utf8Of(PathOf(StartFolder) / PathOf(File));
+        Folders.Start = CurrentFolderPath();
+        Folders.Output = Folders.Start;
+        if (!Arguments.OutputFolder)
+            return true;
+        if (Folders.Start.empty() && NamesAFileFromTheStart()) {
+            WriteToError(ConsoleText::StartFolderUnknown());
+            return false;
         }
         const std::string& Folder = *Arguments.OutputFolder;
         try {
             EnterFolder(Folder);
+            Folders.Output = CurrentFolderPath();
             return true;
         } catch (const ENoFolder&) {
             WriteToError(ConsoleText::FolderIsNoFolder(Folder));
@@ -269,6 +342,23 @@ private:
         return false;
     }
 
+    bool NamesAFileFromTheStart() const
+    {
+        for (const TOutputGroup& Group : Gathered.Groups)
+            for (const std::string& File : Group.Files)
+                if (!PathOf(File).is_absolute())
+                    return true;
+        return false;
+    }
+
+    std::size_t FileCount() const
+    {
+        std::size_t Count = 0;
+        for (const TOutputGroup& Group : Gathered.Groups)
+            Count += Group.Files.size();
+        return Count;
+    }
+
     TListSinks Sinks()
     {
         TListSinks Sinks;
@@ -276,9 +366,10 @@ private:
         Sinks.Progress = [this](const TProgress& Reached) { ShowProgress(Reached); };
         Sinks.Starting = [this](const TListPosition& Position) {
             StopIfAsked();
-            Current = Position.Number - 1;
+            Running = Position.Number - 1;
             if (Progress)
-                Progress->StartFile(Position, TProgressLine::TClock::now());
+                Progress->StartFile(TListPosition{Before + Position.Number, FileCount(), Position.FileName},
+                                    TProgressLine::TClock::now());
         };
         Sinks.Finished = [this](const TFileOutcome& Outcome) { Report(Outcome); };
         Sinks.WaitingForFolder = [this] {
@@ -316,7 +407,7 @@ private:
         if (Outcome.Outcome == TOutcome::Stopped)
             return ReportStop(Outcome);
         Terminal.Clear();
-        const std::string& File = Listed[Current];
+        const std::string& File = Current->Files[Running];
         switch (Outcome.Outcome) {
         case TOutcome::Converted:
             if (Arguments.Verbose)
@@ -338,7 +429,7 @@ private:
         StopReported = true;
         try {
             Terminal.Clear();
-            WriteToError(ConsoleText::Stopped(Listed[Current], Outcome.Text, CurrentFolderPath()));
+            WriteToError(ConsoleText::Stopped(Current->Files[Running], Outcome.Text, CurrentFolderPath()));
         } catch (const EConsoleWriteFailed&) {
         }
     }
@@ -346,18 +437,24 @@ private:
     // An output as the user reaches it from where the program started.
     std::string OutputAsReached(const std::string& Output) const
     {
-        if (!Arguments.OutputFolder)
-            return Output;
-        return Utf8Of(PathOf(*Arguments.OutputFolder) / PathOf(Output));
+        return Within(Arguments.OutputFolder.value_or(""), Within(Current->Folder, Output));
     }
 
     const TConvertArguments& Arguments;
     TStopRequests StopRequests;
-    // The files given to the conversion, as the user named them.
-    std::vector<std::string> Listed;
+    TGatheredFiles Gathered;
+    TRunFolders Folders;
+    // Whether a group's folder has been entered: the current directory is then no longer
+    // the run's output folder.
+    bool Entered = false;
+    std::optional<TStandardOutput> Stream;  // for -O
     std::optional<TProgressLine> Progress;
     TTerminalLine Terminal;
-    std::size_t Current = 0;
+    // The group being converted, the file of it that runs, and how many files of the run
+    // came before the group.
+    const TOutputGroup* Current = nullptr;
+    std::size_t Running = 0;
+    std::size_t Before = 0;
     bool SaidWaiting = false;
     bool StopReported = false;
 };

@@ -33,6 +33,8 @@ std::string Summary(const TConvertArguments& Parsed)
         Line += " keep";
     if (Parsed.ToStandardOutput)
         Line += " to-stdout";
+    if (Parsed.Recursive)
+        Line += " recursive";
     if (Parsed.WrapLines)
         Line += " lirra";
     if (Parsed.Verbose)
@@ -94,6 +96,7 @@ INSTANTIATE_TEST_SUITE_P(CommandLines, Arguments, ::testing::Values(
     ParseCase{{"-kv", "a.fx"}, "convert keep verbose <a.fx>"},
     ParseCase{{"-Ov", "--lirra", "a.fx"}, "convert to-stdout lirra verbose <a.fx>"},
     ParseCase{{"-tO", "a.fx"}, "error: -t と -O は一緒に指定できません"},
+    ParseCase{{"-rC", "out", "game"}, "convert recursive into[out] <game>"},
     ParseCase{{"--list", "--to-stdout", "a.fx"}, "error: -t と -O は一緒に指定できません"},
     ParseCase{{"--directory", "out", "a.fx"}, "convert into[out] <a.fx>"},
     ParseCase{{"--directory=out", "a.fx"}, "convert into[out] <a.fx>"},

@@ -170,6 +170,45 @@ INSTANTIATE_TEST_SUITE_P(Runs, ProgramRun, ::testing::Values(
             {}},
     RunCase{"ListAndToStandardOutputTogether", {{"a.fx", A}}, {}, {"-t", "-O", "a.fx"}, 2, "",
             "pellam-convert: -t と -O は一緒に指定できません\n" + Usage + AskForHelp, {}},
+    RunCase{"AFolderWithoutRecursiveIsRefused", {{"game/a.fx", A}, {"b.fx", B}}, {"game", "game.fx"},
+            {"game", "b.fx", "-v", "game.fx"}, 1, "B.BIN: 3 バイト\n",
+            "game: フォルダーです。中のリソースファイルを変換するには -r を指定してください\n"
+            "game.fx: フォルダーです。中のリソースファイルを変換するには -r を指定してください\n",
+            {{"B.BIN", "bee"}}},
+    RunCase{"RecursiveConvertsEachResourceFileIntoItsOwnFolder",
+            {{"game/b.fx", B}, {"game/a.fx", A}, {"game/notes.txt", "text"}, {"game/DATA.FX", A},
+             {"game/sub/deeper/long.fx", Long}, {"game/sub/x.fx", StoresX}, {"c.fx", ResourceBytes("C.BIN", "sea")}},
+            {"game", "game/sub", "game/sub/deeper", "game/empty"}, {"-rv", "c.fx", "game"}, 0,
+            "C.BIN: 3 バイト\ngame" + Separator + "A.BIN: 5 バイト\ngame" + Separator + "B.BIN: 3 バイト\n"
+            "game" + Separator + "sub" + Separator + "X.TXT: 6 バイト\n"
+            "game" + Separator + "sub" + Separator + "deeper" + Separator + "LONG.TXT: 120 バイト\n",
+            "",
+            {{"C.BIN", "sea"}, {"game/A.BIN", "alpha"}, {"game/B.BIN", "bee"}, {"game/sub/X.TXT", "second"},
+             {"game/sub/deeper/LONG.TXT", std::string(120, 'x')}}},
+    RunCase{"RecursiveIntoAnotherFolderMirrorsTheTree",
+            {{"game/a.fx", A}, {"game/sub/b.fx", B}, {"game/sub/deeper/long.fx", Long}},
+            {"game", "game/sub", "game/sub/deeper", "out"}, {"--recursive", "--lirra", "-C", "out", "game" + Separator}, 0,
+            "", "",
+            {{"out/game/A.BIN", "alpha"}, {"out/game/sub/B.BIN", "bee"},
+             {"out/game/sub/deeper/LONG.TXT", ReferenceWrap(std::string(120, 'x'))}}},
+    RunCase{"RecursiveKeepsTheListsRulesInEachFolder",
+            {{"game/a.fx", A}, {"game/again.fx", SameAsA}, {"game/sub/a.fx", SameAsA}}, {"game", "game/sub"},
+            {"-r", "game"}, 1, "",
+            "game" + Separator + "again.fx: 「again.fx」の出力ファイル「A.BIN」は、この変換で先に「a.fx」から書き出したファイルです。"
+            "上書きせずに残します (2 つのリソースファイルが同じ名前を格納しています)\n",
+            {{"game/A.BIN", "alpha"}, {"game/sub/A.BIN", "another alpha"}}},
+    RunCase{"RecursiveIntoAFolderThatIsAFile", {{"game/a.fx", A}, {"out/game", "a file"}}, {"game", "out"},
+            {"-r", "-C", "out", "game"}, 1, "",
+            "game" + Separator + "a.fx: 出力先のフォルダー「out" + Separator +
+                "game」に移れません: 同じ名前のファイルがあり、フォルダーではありません\n",
+            {}},
+    RunCase{"RecursiveListing", {{"game/a.fx", A}, {"game/sub/b.fx", B}}, {"game", "game/sub"},
+            {"-rtv", "game"}, 0,
+            "game" + Separator + "a.fx: A.BIN: 5 バイト (出力先にはまだありません)\n"
+            "game" + Separator + "sub" + Separator + "b.fx: B.BIN: 3 バイト (出力先にはまだありません)\n",
+            "", {}},
+    RunCase{"RecursiveToStandardOutput", {{"game/a.fx", A}, {"game/sub/b.fx", B}}, {"game", "game/sub"},
+            {"-rO", "game"}, 0, "alphabee", "", {}},
     RunCase{"LirraText", {{"long.fx", Long}}, {}, {"--lirra", "-v", "long.fx"}, 0, "LONG.TXT: 124 バイト\n", "",
             {{"LONG.TXT", ReferenceWrap(std::string(120, 'x'))}}},
     RunCase{"LirraTextCutAtAByte26IsConvertedWithANote", {{"cut.fx", Cut}}, {}, {"--lirra", "-v", "cut.fx"}, 0,
@@ -249,7 +288,7 @@ TEST_F(ProgramTest, HelpIsJapaneseAndNamesEveryOption)
     EXPECT_EQ(Result.ExitStatus, 0);
     EXPECT_EQ(Result.Error, "");
     EXPECT_TRUE(Result.Output.starts_with(Usage)) << Result.Output;
-    for (const char* Option : {"      --lirra ", "  -C, --directory=DIR ", "  -t, --list ", "  -k, --keep-old-files ", "  -O, --to-stdout ", "  -v, --verbose ", "  -q, --quiet ",
+    for (const char* Option : {"      --lirra ", "  -C, --directory=DIR ", "  -t, --list ", "  -k, --keep-old-files ", "  -O, --to-stdout ", "  -r, --recursive ", "  -v, --verbose ", "  -q, --quiet ",
                                "  -h, --help ", "      --version ", "終了ステータス"})
         EXPECT_NE(Result.Output.find(Option), std::string::npos) << Option;
     const TProgramResult Short = RunProgram(Program(), {"-h", "a.fx"}, Dir);
@@ -257,6 +296,33 @@ TEST_F(ProgramTest, HelpIsJapaneseAndNamesEveryOption)
     EXPECT_EQ(Short.Output, Result.Output);
     EXPECT_EQ(FilesHere(), std::set<std::string>{});
 }
+
+#ifndef _WIN32
+// A link to a folder below a named folder is not gone through (it may lead back up the
+// tree, or out of it), and is no failure; a named link to a folder is the user's choice,
+// and is walked. A link to a resource file of the folder is that file, converted once.
+TEST_F(ProgramTest, RecursiveGoesThroughNoLinkToAFolderButANamedOne)
+{
+    fs::create_directories("game/sub");
+    fs::create_directories("elsewhere");
+    fs::create_directories("other");
+    WriteBytes("game/a.fx", ResourceBytes("A.BIN", "alpha"));
+    WriteBytes("elsewhere/far.fx", ResourceBytes("FAR.BIN", "far"));
+    WriteBytes("other/other.fx", ResourceBytes("OTHER.BIN", "other"));
+    fs::create_directory_symlink("..", "game/sub/up");
+    fs::create_directory_symlink("../other", "game/away.fx");
+    fs::create_symlink("a.fx", "game/linked.fx");
+    fs::create_directory_symlink("elsewhere", "named");
+    const TProgramResult Result = RunProgram(Program(), {"-rv", "game", "named"}, Dir);
+    EXPECT_EQ(Result.ExitStatus, 0) << Result.Error;
+    EXPECT_EQ(Result.Error, "");
+    EXPECT_EQ(Result.Output, "game/A.BIN: 5 バイト\nnamed/FAR.BIN: 3 バイト\n");
+    EXPECT_EQ(FilesBelow(Dir / "game"), (std::map<std::string, std::string>{
+                                            {"a.fx", ResourceBytes("A.BIN", "alpha")}, {"A.BIN", "alpha"}}));
+    EXPECT_FALSE(Exists("other/OTHER.BIN"));
+    EXPECT_EQ(ReadBytes("elsewhere/FAR.BIN"), "far");
+}
+#endif
 
 #ifdef _WIN32
 // cmd.exe hands "*.fx" on as it is: the program expands it, as a Unix shell would.
