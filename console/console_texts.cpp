@@ -23,17 +23,17 @@ std::string WhatOptionDoes(TOptionName Name)
 {
     switch (Name) {
     case TOptionName::List:
-        return "変換せずに、リソースファイルごとに格納された名前と中身の大きさを\n"
-               "標準出力に 1 行ずつ表示する (-v ではリソースファイルの名前と、\n"
-               "出力先に同じ名前のファイルがあるかどうかも)";
+        return "変換せずに、格納された名前と中身の大きさを 1 行ずつ表示する\n"
+               "(-v ではリソースファイルの名前と、出力先に同じ名前のファイルが\n"
+               "あるかどうかも)";
     case TOptionName::Keep:
-        return "出力先に同じ名前のファイルがあれば置き換えずに残し、\n"
-               "そのことを標準エラー出力に表示する (終了ステータスは 1)";
+        return "出力先にある同じ名前のファイルを置き換えずに残す\n"
+               "(そのことを標準エラー出力に表示し、終了ステータスは 1)";
     case TOptionName::ToStandardOutput:
-        return "フォルダーには何も書き出さず、中身を標準出力にそのまま順に書き出す\n"
+        return "中身をフォルダーではなく標準出力に、そのまま順に書き出す\n"
                "(--lirra では Lirra 形式のテキストを。-v の表示は標準エラー出力に)";
     case TOptionName::Recursive:
-        return "FILE にフォルダーがあれば、その下のリソースファイルをすべて変換する\n"
+        return "FILE のフォルダーの下にあるリソースファイルをすべて変換する\n"
                "(出力はそれぞれのフォルダーに。-C DIR では DIR に同じ形のフォルダーを\n"
                "作ってそこに。フォルダーへのリンクはたどらない)";
     case TOptionName::Folder:
@@ -44,8 +44,8 @@ std::string WhatOptionDoes(TOptionName Name)
     case TOptionName::Verbose:
         return "書き出した出力ごとに、その名前と大きさを標準出力に 1 行ずつ表示する";
     case TOptionName::Quiet:
-        return "変換できたファイルについては何も表示しない (端末での進み具合も)。\n"
-               "変換できなかったファイルは表示する";
+        return "変換できたファイルについては何も表示しない (端末での進み具合も)\n"
+               "(変換できなかったファイルは表示する)";
     case TOptionName::Help:
         return "この説明を表示して終了する";
     case TOptionName::Version:
@@ -106,6 +106,12 @@ std::string Help()
            "\n"
            "終了ステータス: 0 すべて変換した、1 変換しなかったファイルがある、\n"
            "2 使い方の誤り、または出力先のフォルダーに移れないなど何も変換せずに終えた、130 中断した\n";
+}
+
+std::string OptionSummary(TOptionName Name)
+{
+    const std::string Text = WhatOptionDoes(Name);
+    return Text.substr(0, Text.find('\n'));
 }
 
 std::string Version()

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+enum class TOptionName;
+
 // What pellam-convert says, each text written once here. Names in them are UTF-8, and
 // are shown with their control characters escaped. --help is made from the table of
 // options (console/arguments.h), with a text for each here.
@@ -11,6 +13,8 @@ namespace ConsoleText {
 inline constexpr char ProgramName[] = "pellam-convert";
 
 std::string Help();
+// The first line of what --help says of an option, for the shells' completions.
+std::string OptionSummary(TOptionName Name);
 std::string Version();
 
 // Usage errors: the line that says what is wrong, then how to ask for help.

@@ -12,6 +12,7 @@ packages=(
   exfatprogs exfat-fuse clang libclang-rt-14-dev
   fuse3 libfuse3-dev sshfs openssh-server openssh-client
   qt6-svg-dev dpkg-dev file lintian debootstrap
+  bash-completion zsh fish
 )
 # `install-deps.sh coverage`: llvm-cov and llvm-profdata as well, for make coverage.
 if [[ "${1:-}" == coverage ]]; then

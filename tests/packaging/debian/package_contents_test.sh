@@ -53,6 +53,9 @@ if [[ $with_converter == ON ]]; then
   expected+=(
     usr/bin/pellam-convert
     usr/libexec/pellam/extract-here
+    usr/share/bash-completion/completions/pellam-convert
+    usr/share/fish/vendor_completions.d/pellam-convert.fish
+    usr/share/zsh/vendor-completions/_pellam-convert
     usr/share/kio/servicemenus/pellam-extract-here.desktop
     usr/share/man/ja/man1/pellam-convert.1.gz
     usr/share/man/man1/pellam-convert.1.gz

@@ -1,0 +1,132 @@
+#!/usr/bin/env bash
+# The shells' completions of pellam-convert, installed into a scratch prefix where each
+# shell looks for those of a system's packages, and driven as a user's shell drives them:
+# bash through bash-completion's own loader and helpers, zsh's completion system in a
+# pseudo-terminal (zpty), fish through its "complete -C". Each completes the options
+# under their names, FILE as names ending in ".fx" and folders, and -C's value as folders.
+# A shell that is not installed is skipped, and said so.
+# Usage: completions_test.sh CMAKE BUILD-DIR
+set -euo pipefail
+
+cmake=$1
+build=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+prefix=$work/prefix
+# An install from the build folder writes its installed entries there: one at a time.
+flock "$build/install.lock" "$cmake" --install "$build" --prefix "$prefix" >/dev/null
+bash_file=$prefix/share/bash-completion/completions/pellam-convert
+zsh_file=$prefix/share/zsh/vendor-completions/_pellam-convert
+fish_file=$prefix/share/fish/vendor_completions.d/pellam-convert.fish
+for file in "$bash_file" "$zsh_file" "$fish_file"; do
+  [[ -f $file ]] || fail "not installed: ${file#"$prefix"/}"
+done
+
+# The folder the completions look at: resource files, names that are not "*.fx" (DATA.FX
+# among them), a name with a space, and a folder.
+files=$work/files
+mkdir -p "$files/game"
+touch "$files/a.fx" "$files/DATA.FX" "$files/notes.txt" "$files/with space.fx"
+cd "$files"
+
+# Expects the lines of what a shell offered to be Expected, in any order.
+expect_offers() {
+  local shell=$1 line=$2 expected=$3 offered=$4
+  [[ $(sort <<<"$offered") == $(sort <<<"$expected") ]] ||
+    fail "$shell offers for \"$line\": $(tr '\n' '|' <<<"$offered") (expected: $(tr '\n' '|' <<<"$expected"))"
+}
+
+every_option='-t --list -k --keep-old-files -O --to-stdout -r --recursive -C --directory= --lirra -v --verbose -q --quiet -h --help --version'
+
+# ---- bash: bash-completion's loader finds the file, its function completes ----
+# Words: the command line as bash splits it for completion ("=" is a word of its own);
+# Line: as typed, cursor at its end.
+bash_offers() {
+  local line=$1
+  shift
+  XDG_DATA_DIRS=$prefix/share BASH_COMPLETION_USER_DIR=$work/none bash --norc --noprofile -c '
+    source /usr/share/bash-completion/bash_completion
+    __load_completion pellam-convert || { echo "not loaded" >&2; exit 3; }
+    spec=$(complete -p pellam-convert) || exit 4
+    function=${spec#*-F }
+    function=${function%% *}
+    COMP_LINE=$1
+    COMP_POINT=${#COMP_LINE}
+    shift
+    COMP_WORDS=("$@")
+    COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
+    "$function" pellam-convert "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}" 2>/dev/null
+    printf "%s\n" "${COMPREPLY[@]}"' bash "$line" "$@"
+}
+if [[ -f /usr/share/bash-completion/bash_completion ]]; then
+  expect_offers bash "pellam-convert -" "$(tr ' ' '\n' <<<"$every_option")" "$(bash_offers 'pellam-convert -' pellam-convert -)"
+  expect_offers bash "pellam-convert --k" "--keep-old-files" "$(bash_offers 'pellam-convert --k' pellam-convert --k)"
+  expect_offers bash "pellam-convert --dir" "--directory=" "$(bash_offers 'pellam-convert --dir' pellam-convert --dir)"
+  expect_offers bash "pellam-convert " $'a.fx\nwith space.fx\ngame' "$(bash_offers 'pellam-convert ' pellam-convert '')"
+  expect_offers bash "pellam-convert -v w" "with space.fx" "$(bash_offers 'pellam-convert -v w' pellam-convert -v w)"
+  expect_offers bash "pellam-convert -C " "game" "$(bash_offers 'pellam-convert -C ' pellam-convert -C '')"
+  expect_offers bash "pellam-convert --directory=" "game" \
+    "$(bash_offers 'pellam-convert --directory=' pellam-convert --directory = '')"
+else
+  echo "SKIPPED: bash completion: bash-completion is not installed"
+fi
+
+# ---- zsh: compinit finds the function in the vendor folder; completion in a terminal ----
+# What zsh shows after Line and a Tab: the line as completed, and any list below it,
+# with the terminal's escapes taken out.
+zsh_offers() {
+  zsh -f -c '
+    zmodload zsh/zpty
+    zpty shell "zsh -f -i"
+    zpty -w shell "PS1=\"> \"; fpath=($1 \$fpath); autoload -Uz compinit; compinit -u -D; zstyle \":completion:*\" menu no; LISTMAX=10000; print READY"
+    zpty -r -m shell ready "*READY*"
+    zpty -n -w shell "$2"$'"'"'\t'"'"'
+    sleep 1
+    zpty -n -w shell $'"'"'\C-u'"'"'
+    zpty -w shell "print DONE"
+    zpty -r -m shell said "*DONE*"
+    print -r -- "$said"
+    zpty -d shell' zsh "$prefix/share/zsh/vendor-completions" "$1" |
+    sed 's/\x1b\[[0-9;?]*[a-zA-Z]//g; s/\r//g; s/.\x08//g'
+}
+if command -v zsh >/dev/null; then
+  said=$(zsh_offers 'pellam-convert --k')
+  grep -qF 'pellam-convert --keep-old-files' <<<"$said" || fail "zsh completes \"--k\" as: $said"
+  said=$(zsh_offers 'pellam-convert ')
+  for offered in a.fx 'with\ space.fx' game/; do
+    grep -qF -- "$offered" <<<"$said" || fail "zsh does not offer $offered: $said"
+  done
+  for refused in DATA.FX notes.txt; do
+    if grep -qF -- "$refused" <<<"$said"; then fail "zsh offers $refused: $said"; fi
+  done
+  said=$(zsh_offers 'pellam-convert -C ')
+  grep -qF 'pellam-convert -C game/' <<<"$said" || fail "zsh completes -C's folder as: $said"
+  said=$(zsh_offers 'pellam-convert -')
+  for option in $every_option; do
+    grep -qF -- "${option%=}" <<<"$said" || fail "zsh does not offer $option: $said"
+  done
+else
+  echo "SKIPPED: zsh completion: zsh is not installed"
+fi
+
+# ---- fish: the vendor folder on its path, the program on PATH ----
+fish_offers() {
+  PATH=$prefix/bin:$PATH XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data \
+    fish -c "set -p fish_complete_path $prefix/share/fish/vendor_completions.d; complete -C '$1'" | cut -f 1
+}
+if command -v fish >/dev/null; then
+  expect_offers fish "pellam-convert --k" "--keep-old-files" "$(fish_offers 'pellam-convert --k')"
+  expect_offers fish "pellam-convert " $'a.fx\nwith space.fx\ngame/' "$(fish_offers 'pellam-convert ')"
+  expect_offers fish "pellam-convert -C " "game/" "$(fish_offers 'pellam-convert -C ')"
+  expect_offers fish "pellam-convert --directory=" "--directory=game/" "$(fish_offers 'pellam-convert --directory=')"
+  offered=$(fish_offers 'pellam-convert -')
+  for option in $every_option; do
+    [[ $option == -? ]] && continue  # fish offers a short option once a long one is chosen
+    grep -qx -- "${option%=}" <<<"$offered" || fail "fish does not offer $option: $(tr '\n' '|' <<<"$offered")"
+  done
+else
+  echo "SKIPPED: fish completion: fish is not installed"
+fi
+echo "completions test passed"
