@@ -14,6 +14,7 @@
 #include "conversion/conversion_error.h"
 #include "conversion/resource.h"
 
+#include <cderr.h>
 #include <commctrl.h>
 #include <commdlg.h>
 #include <shellapi.h>
@@ -118,6 +119,34 @@ std::vector<std::wstring> ChosenPaths(const std::vector<wchar_t>& Chosen)
     for (std::size_t Index = 1; Index < Parts.size(); ++Index)
         Paths.push_back(Folder + Parts[Index]);
     return Paths;
+}
+
+// The open dialog writes the names chosen into the caller's buffer, which must hold them
+// all: Windows refuses a choice that does not fit (FNERR_BUFFERTOOSMALL) and Wine writes
+// past the buffer's end. So the buffer, lCustData's, grows with the selection, as each
+// change of it is told and once more before the choice is taken.
+UINT_PTR CALLBACK GrowWithTheSelection(HWND Child, UINT Message, WPARAM, LPARAM LParam)
+{
+    if (Message != WM_NOTIFY)
+        return 0;
+    auto* Notice = reinterpret_cast<OFNOTIFYW*>(LParam);
+    if (Notice->hdr.code != CDN_SELCHANGE && Notice->hdr.code != CDN_FILEOK)
+        return 0;
+    HWND Dialog = GetParent(Child);
+    const LRESULT Names = SendMessageW(Dialog, CDM_GETSPEC, 0, 0);
+    const LRESULT Folder = SendMessageW(Dialog, CDM_GETFOLDERPATH, 0, 0);
+    if (Names < 0 || Folder < 0)
+        return 0;
+    // The folder and each name, each ended by a zero, and one more: no longer than the
+    // folder and the names as the name field quotes them.
+    const std::size_t Needed = std::size_t(Names) + std::size_t(Folder) + 2;
+    auto& Buffer = *reinterpret_cast<std::vector<wchar_t>*>(Notice->lpOFN->lCustData);
+    if (Needed <= Buffer.size())
+        return 0;
+    Buffer.assign(2 * Needed, L'\0');
+    Notice->lpOFN->lpstrFile = Buffer.data();
+    Notice->lpOFN->nMaxFile = static_cast<DWORD>(Buffer.size());
+    return 0;
 }
 
 std::wstring DroppedFile(HDROP Drop, UINT Index)
@@ -415,23 +444,31 @@ void TPellam_Main::FileSelectClick()
     const std::wstring DefaultExtension = WideReplacingInvalid(FormLayout::DefaultExtension);
     const std::wstring Folder = CurrentDirectory();
     std::vector<wchar_t> Chosen(32768, L'\0');
-    std::copy_n(LastChosen.begin(), std::min(LastChosen.size(), Chosen.size() - 1), Chosen.begin());
-
     OPENFILENAMEW FileOpen{};
-    FileOpen.lStructSize = sizeof FileOpen;
-    FileOpen.hwndOwner = Form;
-    FileOpen.lpstrFilter = Filters.c_str();
-    FileOpen.nFilterIndex = FilterIndex;
-    FileOpen.lpstrFile = Chosen.data();
-    FileOpen.nMaxFile = static_cast<DWORD>(Chosen.size());
-    FileOpen.lpstrInitialDir = LastChosen.empty() ? Folder.c_str() : nullptr;
-    FileOpen.lpstrDefExt = DefaultExtension.c_str();
-    // No OFN_NOCHANGEDIR: the chosen file's folder becomes the current directory.
-    FileOpen.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_ALLOWMULTISELECT;
-    if (!GetOpenFileNameW(&FileOpen)) {
+    for (;;) {
+        std::copy_n(LastChosen.begin(), std::min(LastChosen.size(), Chosen.size() - 1), Chosen.begin());
+        FileOpen = OPENFILENAMEW{};
+        FileOpen.lStructSize = sizeof FileOpen;
+        FileOpen.hwndOwner = Form;
+        FileOpen.lpstrFilter = Filters.c_str();
+        FileOpen.nFilterIndex = FilterIndex;
+        FileOpen.lpstrFile = Chosen.data();
+        FileOpen.nMaxFile = static_cast<DWORD>(Chosen.size());
+        FileOpen.lpstrInitialDir = LastChosen.empty() ? Folder.c_str() : nullptr;
+        FileOpen.lpstrDefExt = DefaultExtension.c_str();
+        FileOpen.lpfnHook = GrowWithTheSelection;
+        FileOpen.lCustData = reinterpret_cast<LPARAM>(&Chosen);
+        // No OFN_NOCHANGEDIR: the chosen file's folder becomes the current directory.
+        FileOpen.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_ALLOWMULTISELECT | OFN_ENABLEHOOK;
+        if (GetOpenFileNameW(&FileOpen))
+            break;
         // The dialog makes each folder it shows current; a cancelled choice changes nothing.
         SetCurrentDirectoryW(Folder.c_str());
-        return;
+        // A choice typed so long that it outgrew the buffer after the last change of the
+        // selection is asked for again, with room for it, rather than lost.
+        if (CommDlgExtendedError() != FNERR_BUFFERTOOSMALL)
+            return;
+        Chosen.assign(4 * Chosen.size(), L'\0');
     }
 
     FilterIndex = FileOpen.nFilterIndex;

@@ -943,6 +943,60 @@ TEST_F(PellamcTest, FileSelectTakesSeveralFilesAtOnce)
     EXPECT_TRUE(SameFolder(CurrentDirectory(), Folder.Path() / "res"));
 }
 
+BOOL CALLBACK NoteFileList(HWND Child, LPARAM Found)
+{
+    wchar_t Class[32] = {};
+    GetClassNameW(Child, Class, 32);
+    if (lstrcmpW(Class, L"SysListView32") != 0)
+        return TRUE;
+    *reinterpret_cast<HWND*>(Found) = Child;
+    return FALSE;
+}
+
+// 500 files whose names come to far more than the 32,768 characters that the dialog's
+// buffer began with, all selected in its list as a click and a shift-click select them,
+// and confirmed: every one of them comes back, in the name box's list.
+TEST_F(PellamcTest, FileSelectTakesFiveHundredFilesSelectedInItsList)
+{
+    TTemporaryFolder Folder;
+    std::filesystem::create_directories(Folder.Path() / "res");
+    std::vector<std::wstring> Names;
+    for (int Index = 1; Index <= 500; ++Index) {
+        Names.push_back(L"a-resource-file-with-a-rather-long-name-in-a-list-chosen-at-once-" +
+                        std::to_wstring(1000 + Index).substr(1) + L".fx");
+        WriteBytes(Folder.Path() / "res" / Names.back(), "x");
+    }
+    ASSERT_TRUE(SetCurrentDirectoryW((Folder.Path() / "res").c_str()));
+    LRESULT Listed = 0;
+    ASSERT_TRUE(WatchForDialog(
+        Form->Handle(),
+        [&Listed](HWND Dialog) {
+            HWND List = nullptr;
+            for (int Tries = 0; Tries < 500 && (!List || Listed < 500); ++Tries) {
+                Sleep(20);
+                EnumChildWindows(Dialog, NoteFileList, reinterpret_cast<LPARAM>(&List));
+                Listed = List ? SendMessageW(List, LVM_GETITEMCOUNT, 0, 0) : 0;
+            }
+            LVITEMW Selected{};
+            Selected.stateMask = LVIS_SELECTED;
+            Selected.state = LVIS_SELECTED;
+            SendMessageW(List, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&Selected));
+            PostMessageW(Dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                         reinterpret_cast<LPARAM>(GetDlgItem(Dialog, IDOK)));
+        },
+        [this] { Form->FileSelectClick(); }))
+        << "no open dialog";
+    ASSERT_EQ(Listed, 500) << "the dialog did not list the 500 files";
+    std::wstring Box;
+    for (const std::wstring& Name : Names)
+        Box += (Box.empty() ? L"\"" : L" \"") + Name + L"\"";
+    ASSERT_GT(Box.size(), 32768u);
+    const std::wstring Held = WindowText(Control(IDC_FILENAME));
+    EXPECT_TRUE(Held == Box) << "the name box holds " << Held.size() << " characters of the list's " << Box.size()
+                             << ": " << Utf8ReplacingInvalid(Held.substr(0, 200));
+    EXPECT_TRUE(SameFolder(CurrentDirectory(), Folder.Path() / "res"));
+}
+
 struct TDropCase {
     const char* Name;
     std::vector<std::wstring> Dropped;  // relative to the test's folder
