@@ -271,6 +271,8 @@ TWrittenFile ConvertResourceInLockedFolder(const std::string& FileName, bool Wra
     const std::int64_t SizeAtOpen = Resource.Size();
     const TResourceHeader Header = ReadHeader(Resource);
     std::string StoredName = StoredNameOf(Header);
+    if (Checks.OutputNamed)
+        Checks.OutputNamed(StoredName);
     if (WrapLines)
         RefuseTakenTemporaryName(StoredName, Resource, Names, Checks);
     Status(WritingStatus(StoredName));

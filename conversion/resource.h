@@ -70,6 +70,9 @@ TResourceEntry ReadResourceEntry(const std::string& FileName);
 // (a list: its own inputs and outputs). Each check may refuse by raising EConversionError,
 // and nothing of the file under the output's name is lost then; each may be left empty.
 struct TConversionChecks {
+    // The stored name is known, before anything under it or under the wrap's temporary
+    // name is looked at: where a caller converting several files at once orders them.
+    std::function<void(const std::string& StoredName)> OutputNamed;
     // The output's name is taken (by a file of any kind, or a link), before that file is
     // opened or looked at.
     std::function<void(const std::string& StoredName)> TakenName;

@@ -12,10 +12,16 @@
 #include "conversion/path_parts.h"
 #include "conversion/refusal_texts.h"
 
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <exception>
 #include <functional>
-
 #include <map>
+#include <mutex>
 #include <optional>
+#include <set>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -61,12 +67,15 @@ public:
         return Same->second;
     }
 
-    void Add(const std::string& ResourceFile, const std::string& OutputName)
+    // An output of ResourceFile. One not Settled is still being written by a file that
+    // runs beside others: its name counts, but its identity is asked only once it is
+    // settled, since the wrap moves it meanwhile.
+    void Add(const std::string& ResourceFile, const std::string& OutputName, bool Settled = true)
     {
-        if (!ByName.emplace(OutputName, ResourceFile).second)
-            return;
-        ByFoldedName.emplace(FoldedName(OutputName), ResourceFile);
-        Unlearned.push_back(OutputName);
+        if (ByName.emplace(OutputName, ResourceFile).second)
+            ByFoldedName.emplace(FoldedName(OutputName), ResourceFile);
+        if (Settled && SettledNames.insert(OutputName).second)
+            Unlearned.push_back(OutputName);
     }
 
 private:
@@ -91,7 +100,8 @@ private:
     std::map<std::string, std::string> ByName;
     std::map<std::string, std::string> ByFoldedName;
     std::map<TIdentityKey, std::string> ByIdentity;
-    std::vector<std::string> Unlearned;  // names in ByName whose identities are not yet asked
+    std::vector<std::string> Unlearned;  // settled names whose identities are not yet asked
+    std::set<std::string> SettledNames;
 };
 
 // The resource files of the list, which no output of the list may replace, learnt when a
@@ -199,6 +209,74 @@ std::string StoppedText(const TRunningFile& Running, bool WrapLines)
     return RefusalText::StoppedWithTheOutputWhole(Running.OutputName);
 }
 
+// Raised inside a running file once the list is stopping: it stops at its next block, as
+// it would for a sink of the caller that raised.
+struct TListStopping {};
+
+// One file's conversion, as it knows itself while it runs.
+struct TFileRun {
+    std::size_t Index = 0;
+    std::string FileName;
+    TRunningFile Running;
+    bool SinkRaised = false;  // a sink of the caller raised while this file ran
+};
+
+// The files of a list that run several at a time, and what each has claimed of the
+// folder, so that the list's checks see what they would see one file after another.
+// Everything here is guarded by Lock.
+class TJobBoard {
+public:
+    explicit TJobBoard(std::size_t Count) : Files(Count) {}
+
+    struct TFileState {
+        bool Started = false;    // handed to a job
+        bool Announced = false;  // its stored name is known, and Names with it
+        bool Finished = false;
+        // What it may write under: its output and, with the wrap, the temporary name.
+        std::vector<std::string> Names;
+        // What lay under its output's name, which it empties: for an output whose name
+        // was taken.
+        std::optional<TFileIdentity> Held;
+        std::optional<TFileOutcome> Outcome;  // none for a file that ended the list
+    };
+
+    // Waits, with Guard held, until Ready or a stop; raises TListStopping on a stop.
+    template <class TReady>
+    void WaitUntil(std::unique_lock<std::mutex>& Guard, TReady Ready)
+    {
+        Changed.wait(Guard, [&] { return Stopping || Ready(); });
+        if (Stopping)
+            throw TListStopping{};
+    }
+
+    void Finish(std::size_t Index, std::optional<TFileOutcome> Outcome)
+    {
+        Files[Index].Outcome = std::move(Outcome);
+        Files[Index].Finished = true;
+        while (Head < Files.size() && Files[Head].Finished)
+            ++Head;
+        Changed.notify_all();
+    }
+
+    // Stops the list for what Reason holds, unless it is stopping already.
+    void StopFor(std::exception_ptr Reason)
+    {
+        if (!Stopping)
+            Stop = std::move(Reason);
+        Stopping = true;
+        Changed.notify_all();
+    }
+
+    std::mutex Lock;
+    std::condition_variable Changed;
+    std::vector<TFileState> Files;
+    std::deque<std::size_t> Queue;  // handed out, not yet taken by a job
+    bool Closing = false;           // no more files are handed out
+    std::size_t Head = 0;           // the earliest file not finished
+    bool Stopping = false;
+    std::exception_ptr Stop;  // what stops the list: a caller's sink, or what is no file's failure
+};
+
 class TListRun {
 public:
     TListRun(const std::vector<std::string>& FileNames, const TListOptions& Options, const TListSinks& Sinks)
@@ -208,24 +286,34 @@ public:
 
     TFileOutcome Convert(const std::string& FileName)
     {
+        TFileRun File{0, FileName, {}, false};
+        if (std::optional<TFileOutcome> NotLocked = LockFolderFor(File))
+            return *NotLocked;
+        return Convert(File);
+    }
+
+    // The file's conversion, in a folder held already. With several jobs, only the earliest
+    // file that runs tells the caller of its progress, so that a display shows one file,
+    // and a stop heard by one file stops the others at their next block.
+    TFileOutcome Convert(TFileRun& File)
+    {
         TFileOutcome Outcome;
-        Outcome.FileName = FileName;
-        if (FileKindOf(FileName) != fkResource) {
+        Outcome.FileName = File.FileName;
+        if (FileKindOf(File.FileName) != fkResource) {
             Outcome.Outcome = TOutcome::NotResource;
             Outcome.Text = RefusalText::NotResource();
             return Outcome;
         }
-        TRunningFile Running;
+        TRunningFile& Running = File.Running;
         try {
-            LockFolder();
             const TWrittenFile Written = ConvertResourceInLockedFolder(
-                FileName, WrapLines, [this](const std::string& Text) { Tell(Sinks.Status, Text); },
-                [&](const TProgress& Reached) {
-                    Running.Reached = Reached;
-                    Tell(Sinks.Progress, Reached);
+                File.FileName, WrapLines, [this, &File](const std::string& Text) { TellOfRunning(File, Sinks.Status, Text); },
+                [this, &File](const TProgress& Reached) {
+                    File.Running.Reached = Reached;
+                    TellOfRunning(File, Sinks.Progress, Reached);
                 },
-                ChecksOf(FileName, Running));
-            Outputs.Add(FileName, Written.Name);
+                ChecksOf(File));
+            Guarded([&] { Outputs.Add(File.FileName, Written.Name); });
             Outcome.OutputName = Written.Name;
             Outcome.OutputSize = Written.Size;
             Outcome.Note = Written.Note;
@@ -235,10 +323,15 @@ public:
         } catch (...) {
             Outcome.OutputName = Running.OutputName;
             if (!Running.OutputName.empty())
-                AddWhatIsLeft(FileName, Running.OutputName);
-            if (SinkRaised) {
+                Guarded([&] { AddWhatIsLeft(File.FileName, Running.OutputName); });
+            if (File.SinkRaised || StoppedByTheList()) {
                 Outcome.Outcome = TOutcome::Stopped;
                 Outcome.Text = StoppedText(Running, WrapLines);
+                if (Board) {
+                    if (File.SinkRaised)
+                        Guarded([&] { Board->StopFor(std::current_exception()); });
+                    return Outcome;
+                }
                 Tell(Sinks.Finished, Outcome);
                 throw;
             }
@@ -247,33 +340,141 @@ public:
         return Outcome;
     }
 
-    // Calls a sink of the caller, when there is one, noting whether it raised.
+    // Takes the folder lock before the file's conversion; a failure to take it is the
+    // file's outcome, and a sink that raised meanwhile stops the list.
+    std::optional<TFileOutcome> LockFolderFor(TFileRun& File)
+    {
+        if (FileKindOf(File.FileName) != fkResource)
+            return std::nullopt;
+        try {
+            LockFolder();
+            return std::nullopt;
+        } catch (...) {
+            TFileOutcome Outcome;
+            Outcome.FileName = File.FileName;
+            if (!SinkRaised) {
+                ClassifyFailure(Outcome);
+                return Outcome;
+            }
+            Outcome.Outcome = TOutcome::Stopped;
+            Outcome.Text = StoppedText(File.Running, WrapLines);
+            if (Board) {
+                Guarded([&] { Board->StopFor(std::current_exception()); });
+                return Outcome;
+            }
+            Tell(Sinks.Finished, Outcome);
+            throw;
+        }
+    }
+
+    void WorkOn(TJobBoard& OnBoard) { Board = &OnBoard; }
+
+    // Calls a sink of the caller, when there is one, noting whether it raised; with
+    // several jobs, never while a job calls one.
     template <class TSink, class... TArguments>
     void Tell(const TSink& Sink, const TArguments&... Arguments)
     {
         if (!Sink)
             return;
+        std::unique_lock<std::mutex> Calling(SinkLock, std::defer_lock);
+        if (Board)
+            Calling.lock();
         SinkRaised = true;
         Sink(Arguments...);
         SinkRaised = false;
     }
 
+    // Runs Step under the board's lock when files run several at a time.
+    template <class TStep>
+    void Guarded(TStep&& Step)
+    {
+        std::unique_lock<std::mutex> Guard;
+        if (Board)
+            Guard = std::unique_lock<std::mutex>(Board->Lock);
+        Step();
+    }
+
 private:
+    // A sink of the caller for the running file: with several jobs, for the earliest one
+    // alone, and never two at once.
+    template <class TSink, class... TArguments>
+    void TellOfRunning(TFileRun& File, const TSink& Sink, const TArguments&... Arguments)
+    {
+        std::unique_lock<std::mutex> Calling(SinkLock, std::defer_lock);
+        if (Board) {
+            {
+                std::lock_guard<std::mutex> Guard(Board->Lock);
+                if (Board->Stopping)
+                    throw TListStopping{};
+                if (Board->Head != File.Index || !Sink)
+                    return;
+            }
+            Calling.lock();
+        }
+        if (!Sink)
+            return;
+        File.SinkRaised = true;
+        Sink(Arguments...);
+        File.SinkRaised = false;
+    }
+
+    // Called while an exception is being handled.
+    static bool StoppedByTheList()
+    {
+        try {
+            throw;
+        } catch (const TListStopping&) {
+            return true;
+        } catch (...) {
+            return false;
+        }
+    }
+
     // What the list checks of each file before it writes: that its output is no earlier
     // output of the list and none of the list's resource files, and that the wrap's
-    // temporary name is neither.
-    TConversionChecks ChecksOf(const std::string& FileName, TRunningFile& Running)
+    // temporary name is neither. With several jobs each check runs under the board's
+    // lock, and a file waits where one that runs beside it could make the check's answer
+    // other than it would be one file after another.
+    TConversionChecks ChecksOf(TFileRun& File)
     {
+        const std::string& FileName = File.FileName;
+        TRunningFile& Running = File.Running;
         TConversionChecks Checks;
+        if (Board)
+            Checks.OutputNamed = [this, &File](const std::string& StoredName) { Announce(File, StoredName); };
         if (KeepOldFiles)
-            Checks.TakenName = [this, &FileName](const std::string& OutputName) { Keep(FileName, OutputName); };
+            Checks.TakenName = [this, &FileName](const std::string& OutputName) {
+                Guarded([&] { Keep(FileName, OutputName); });
+            };
         Checks.NewOutput = [this, &FileName, &Running](const std::string& OutputName) {
-            if (std::optional<std::string> Writer = Outputs.WriterOf(OutputName, [] { return false; }))
-                RefuseAsWrittenBy(*Writer, FileName, OutputName);
+            Guarded([&] {
+                if (std::optional<std::string> Writer = Outputs.WriterOf(OutputName, [] { return false; }))
+                    RefuseAsWrittenBy(*Writer, FileName, OutputName);
+                Claim(FileName, OutputName);
+            });
             Running.OutputName = OutputName;
         };
-        Checks.TakenOutput = [this, &FileName, &Running](const std::string& OutputName, const TFileLook& Held,
-                                                         const TFileLook& Resource) {
+        Checks.TakenOutput = [this, &File](const std::string& OutputName, const TFileLook& Held,
+                                           const TFileLook& Resource) {
+            std::unique_lock<std::mutex> Guard;
+            if (Board) {
+                Guard = std::unique_lock<std::mutex>(Board->Lock);
+                Board->WaitUntil(Guard, [&] { return !HeldByAnother(File.Index, Held.Identity); });
+                Board->Files[File.Index].Held = Held.Identity;
+            }
+            CheckTakenOutput(File.FileName, OutputName, Held, Resource);
+            Claim(File.FileName, OutputName);
+            File.Running.OutputName = OutputName;
+        };
+        Checks.TakenTemporary = [this, &FileName](const std::string& TemporaryName, const TFileIdentity& Taken) {
+            Guarded([&] { CheckTakenTemporary(FileName, TemporaryName, Taken); });
+        };
+        return Checks;
+    }
+
+    void CheckTakenOutput(const std::string& FileName, const std::string& OutputName, const TFileLook& Held,
+                          const TFileLook& Resource)
+    {
             std::optional<std::string> Writer = Outputs.WriterOf(OutputName, FoldsCase());
             if (Writer && Inputs.IdentityOf(*Writer) == Resource.Identity)
                 throw TRepeatOf{*Writer};
@@ -284,9 +485,10 @@ private:
             if (std::optional<std::string> Input = Inputs.HeldAs(OutputName, Held, FoldsCase()))
                 throw EConversionError(RefusalText::OutputIsResourceFileOfTheList(
                     TNamesInTexts(FileName).Of(OutputName), *Input, FileName));
-            Running.OutputName = OutputName;
-        };
-        Checks.TakenTemporary = [this, &FileName](const std::string& TemporaryName, const TFileIdentity& Taken) {
+    }
+
+    void CheckTakenTemporary(const std::string& FileName, const std::string& TemporaryName, const TFileIdentity& Taken)
+    {
             std::optional<std::string> Writer = Outputs.WriterOf(TemporaryName, FoldsCase());
             if (!Writer)
                 Writer = Outputs.WriterOf(Taken);
@@ -296,8 +498,71 @@ private:
             if (std::optional<std::string> Input = Inputs.HeldAs(TemporaryName, TFileLook{Taken, {}, 0}, FoldsCase()))
                 throw EConversionError(RefusalText::TemporaryIsResourceFileOfTheList(
                     TNamesInTexts(FileName).Of(TemporaryName), *Input, FileName));
-        };
-        return Checks;
+    }
+
+    // An output a file has opened counts for the later files at once; with several jobs
+    // its identity is asked once the file has finished.
+    void Claim(const std::string& FileName, const std::string& OutputName)
+    {
+        if (Board)
+            Outputs.Add(FileName, OutputName, false);
+    }
+
+    // With several jobs, the names a file may write under are made known in the list's
+    // order: a file waits until every earlier one has made its own known (or finished),
+    // and then until none that still runs may write under one of its names, as two files
+    // storing one name would (or a name and the wrap's temporary name of the other).
+    // Each then checks its names as it would after the earlier files.
+    void Announce(TFileRun& File, const std::string& StoredName)
+    {
+        std::vector<std::string> Names{StoredName};
+        if (WrapLines)
+            Names.push_back(LirraTemporaryName(StoredName));
+        std::unique_lock<std::mutex> Guard(Board->Lock);
+        auto& Files = Board->Files;
+        Board->WaitUntil(Guard, [&] {
+            return std::all_of(Files.begin(), Files.begin() + static_cast<std::ptrdiff_t>(File.Index),
+                               [](const TJobBoard::TFileState& Earlier) { return Earlier.Announced || Earlier.Finished; });
+        });
+        Board->WaitUntil(Guard, [&] { return !EarlierWritesUnder(File.Index, Names); });
+        Files[File.Index].Names = std::move(Names);
+        Files[File.Index].Announced = true;
+        Board->Changed.notify_all();
+    }
+
+    bool EarlierWritesUnder(std::size_t Index, const std::vector<std::string>& Names)
+    {
+        for (std::size_t Earlier = 0; Earlier < Index; ++Earlier) {
+            const TJobBoard::TFileState& State = Board->Files[Earlier];
+            if (State.Finished)
+                continue;
+            for (const std::string& Name : Names)
+                for (const std::string& Other : State.Names)
+                    if (Name == Other || (FoldedName(Name) == FoldedName(Other) && FoldsCase()()))
+                        return true;
+        }
+        return false;
+    }
+
+    // Whether another file that runs empties the file Held, or writes it under one of its
+    // names (another name of the same file, as an 8.3 short name is).
+    bool HeldByAnother(std::size_t Index, const TFileIdentity& Held)
+    {
+        for (std::size_t Other = 0; Other < Board->Files.size(); ++Other) {
+            const TJobBoard::TFileState& State = Board->Files[Other];
+            if (Other == Index || !State.Announced || State.Finished)
+                continue;
+            if (State.Held == Held)
+                return true;
+            for (const std::string& Name : State.Names) {
+                try {
+                    if (IdentityOfName(Name) == Held)
+                        return true;
+                } catch (const EInOutError&) {
+                }
+            }
+        }
+        return false;
     }
 
     // An output that is there is kept. One that this list wrote is a repeat, or the output
@@ -387,6 +652,176 @@ private:
     std::optional<bool> FolderFoldsCase;
     std::optional<TFolderLock> Lock;
     bool SinkRaised = false;
+    TJobBoard* Board = nullptr;  // none when one file runs at a time
+    std::mutex SinkLock;         // held while a sink of the caller runs, with several jobs
+};
+
+// A list converted several files at a time: the calling thread hands the files to the
+// jobs in the list's order, each after Starting and with the folder held, and tells of
+// each file's end in the list's order too; the jobs convert them.
+class TJobsRun {
+public:
+    TJobsRun(const std::vector<std::string>& FileNames, const TListOptions& Options, const TListSinks& Sinks)
+        : FileNames(FileNames), Sinks(Sinks), Jobs(std::min<std::size_t>(Options.Jobs, FileNames.size())),
+          Run(FileNames, Options, Sinks), Board(FileNames.size())
+    {
+        Run.WorkOn(Board);
+    }
+
+    std::vector<TFileOutcome> Convert()
+    {
+        std::vector<std::thread> Workers;
+        for (std::size_t Worker = 0; Worker < Jobs; ++Worker)
+            Workers.emplace_back([this] { Work(); });
+        std::exception_ptr Stop;
+        try {
+            HandOutAndTell();
+        } catch (...) {
+            Stop = std::current_exception();
+        }
+        {
+            std::lock_guard<std::mutex> Guard(Board.Lock);
+            if (Stop)
+                Board.StopFor(Stop);
+            Board.Closing = true;
+            Board.Changed.notify_all();
+        }
+        for (std::thread& Worker : Workers)
+            Worker.join();
+        if (Board.Stopping)
+            EndStopped();
+        return std::move(Outcomes);
+    }
+
+private:
+    void HandOutAndTell()
+    {
+        while (Told < FileNames.size()) {
+            TellFinished();
+            if (Told == FileNames.size())
+                break;
+            if (Board.Stopping)
+                return;
+            if (HandedOut < FileNames.size() && Running() < Jobs) {
+                HandOut(HandedOut);
+                continue;
+            }
+            std::unique_lock<std::mutex> Guard(Board.Lock);
+            Board.Changed.wait(Guard, [this] {
+                return Board.Stopping || (Told < HandedOut && Board.Files[Told].Finished) ||
+                       (HandedOut < FileNames.size() && RunningNow() < Jobs);
+            });
+        }
+    }
+
+    void HandOut(std::size_t Index)
+    {
+        Run.Tell(Sinks.Starting, TListPosition{Index + 1, FileNames.size(), FileNames[Index]});
+        TFileRun Locking{Index, FileNames[Index], {}, false};
+        std::optional<TFileOutcome> NotLocked = Run.LockFolderFor(Locking);
+        std::lock_guard<std::mutex> Guard(Board.Lock);
+        Board.Files[Index].Started = true;
+        ++HandedOut;
+        if (NotLocked)
+            return Board.Finish(Index, std::move(NotLocked));
+        Board.Queue.push_back(Index);
+        Board.Changed.notify_all();
+    }
+
+    // Tells of the files that have ended, in the list's order, up to the first that runs.
+    void TellFinished()
+    {
+        for (;;) {
+            std::optional<TFileOutcome> Outcome;
+            {
+                std::lock_guard<std::mutex> Guard(Board.Lock);
+                if (Told >= HandedOut || !Board.Files[Told].Finished)
+                    return;
+                Outcome = Board.Files[Told].Outcome;
+                ++Told;
+            }
+            if (Outcome) {
+                Outcomes.push_back(*Outcome);
+                Run.Tell(Sinks.Finished, Outcomes.back());
+            }
+        }
+    }
+
+    // After a stop: the files handed out that no job took are stopped before they began,
+    // every file handed out is told of in the list's order (a sink that raises again is
+    // not heard), and what stopped the list leaves it.
+    void EndStopped()
+    {
+        for (std::size_t Index = Told; Index < HandedOut; ++Index) {
+            TJobBoard::TFileState& State = Board.Files[Index];
+            if (!State.Finished) {
+                TFileOutcome Outcome;
+                Outcome.FileName = FileNames[Index];
+                Outcome.Outcome = TOutcome::Stopped;
+                Outcome.Text = RefusalText::StoppedBeforeAnyOutput();
+                State.Outcome = Outcome;
+            }
+            if (!State.Outcome)
+                continue;
+            Outcomes.push_back(*State.Outcome);
+            try {
+                Run.Tell(Sinks.Finished, Outcomes.back());
+            } catch (...) {
+            }
+        }
+        std::rethrow_exception(Board.Stop);
+    }
+
+    void Work()
+    {
+        for (;;) {
+            std::size_t Index = 0;
+            {
+                std::unique_lock<std::mutex> Guard(Board.Lock);
+                Board.Changed.wait(Guard, [this] { return Board.Closing || Board.Stopping || !Board.Queue.empty(); });
+                if (Board.Stopping || Board.Queue.empty())
+                    return;
+                Index = Board.Queue.front();
+                Board.Queue.pop_front();
+            }
+            TFileRun File{Index, FileNames[Index], {}, false};
+            std::optional<TFileOutcome> Outcome;
+            std::exception_ptr Failure;
+            try {
+                Outcome = Run.Convert(File);
+            } catch (...) {  // neither a refusal nor a failed file operation: it ends the list
+                Failure = std::current_exception();
+            }
+            std::lock_guard<std::mutex> Guard(Board.Lock);
+            if (Failure)
+                Board.StopFor(Failure);
+            Board.Finish(Index, std::move(Outcome));
+        }
+    }
+
+    std::size_t Running()
+    {
+        std::lock_guard<std::mutex> Guard(Board.Lock);
+        return RunningNow();
+    }
+
+    // Handed out and not finished; with the board's lock held.
+    std::size_t RunningNow() const
+    {
+        std::size_t Count = 0;
+        for (std::size_t Index = Told; Index < HandedOut; ++Index)
+            Count += Board.Files[Index].Finished ? 0 : 1;
+        return Count;
+    }
+
+    const std::vector<std::string>& FileNames;
+    const TListSinks& Sinks;
+    const std::size_t Jobs;
+    TListRun Run;
+    TJobBoard Board;
+    std::vector<TFileOutcome> Outcomes;
+    std::size_t HandedOut = 0;  // written by the calling thread with the board's lock held
+    std::size_t Told = 0;
 };
 
 }  // namespace
@@ -402,19 +837,23 @@ std::vector<TFileOutcome> ConvertResourceList(const std::vector<std::string>& Fi
 std::vector<TFileOutcome> ConvertResourceList(const std::vector<std::string>& FileNames, const TListOptions& Options,
                                               const TListSinks& Sinks)
 {
-    TListRun Run(FileNames, Options, Sinks);
     std::vector<TFileOutcome> Outcomes;
-    Outcomes.reserve(FileNames.size());
-    for (std::size_t Index = 0; Index < FileNames.size(); ++Index) {
-        Run.Tell(Sinks.Starting, TListPosition{Index + 1, FileNames.size(), FileNames[Index]});
-        Outcomes.push_back(Run.Convert(FileNames[Index]));
-        Run.Tell(Sinks.Finished, Outcomes.back());
+    if (Options.Jobs > 1 && FileNames.size() > 1) {
+        Outcomes = TJobsRun(FileNames, Options, Sinks).Convert();
+    } else {
+        TListRun Run(FileNames, Options, Sinks);
+        Outcomes.reserve(FileNames.size());
+        for (std::size_t Index = 0; Index < FileNames.size(); ++Index) {
+            Run.Tell(Sinks.Starting, TListPosition{Index + 1, FileNames.size(), FileNames[Index]});
+            Outcomes.push_back(Run.Convert(FileNames[Index]));
+            Run.Tell(Sinks.Finished, Outcomes.back());
+        }
     }
     bool AllConverted = !Outcomes.empty();
     for (const TFileOutcome& Outcome : Outcomes)
         AllConverted = AllConverted && WasConverted(Outcome);
-    if (AllConverted)
-        Run.Tell(Sinks.Status, std::string(CreditLine));
+    if (AllConverted && Sinks.Status)
+        Sinks.Status(std::string(CreditLine));
     return Outcomes;
 }
 

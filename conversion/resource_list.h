@@ -73,6 +73,15 @@ struct TListOptions {
     // refused (RefusalText::OutputKept), before anything of the file under the name is
     // opened.
     bool KeepOldFiles = false;
+    // How many files are converted at a time. With more than one, the outputs and the
+    // outcomes are those of one file after another, and each file's rules hold as there;
+    // the sinks are never called two at once: Starting for each file as it begins, in the
+    // list's order, Finished for each in the list's order once it and every earlier file
+    // have ended, Status and Progress for the earliest file that runs alone. A sink that
+    // raises stops every file that runs at its next block (each is reported as stopped)
+    // and begins no other; Finished is told of every file that began, and the exception
+    // leaves ConvertResourceList.
+    unsigned Jobs = 1;
 };
 
 // Converts each of FileNames in turn, as ConvertResource would with WrapLines, into the
