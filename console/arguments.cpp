@@ -2,6 +2,7 @@
 
 #include "console/console_texts.h"
 
+#include <charconv>
 #include <optional>
 
 namespace {
@@ -31,6 +32,17 @@ std::string ShownName(TOptionName Name)
         if (Option.Name == Name)
             return Option.Short != '\0' ? std::string{'-', Option.Short} : "--" + std::string(Option.Long);
     return {};
+}
+
+// A whole number from 1 to MostJobs, in decimal digits alone: no sign, no space.
+std::optional<unsigned> JobsOf(const std::string& Value)
+{
+    unsigned Jobs = 0;
+    const char* End = Value.data() + Value.size();
+    const auto [Stop, Failure] = std::from_chars(Value.data(), End, Jobs);
+    if (Value.empty() || Failure != std::errc{} || Stop != End || Jobs < 1 || Jobs > MostJobs)
+        return std::nullopt;
+    return Jobs;
 }
 
 class TParse {
@@ -110,9 +122,9 @@ private:
         Apply(Option, Arguments[Index]);
     }
 
-    static std::string ValueMissing(TOptionName)
+    static std::string ValueMissing(TOptionName Name)
     {
-        return ConsoleText::FolderMissing();
+        return Name == TOptionName::Folder ? ConsoleText::FolderMissing() : ConsoleText::JobsMissing();
     }
 
     void Apply(const TOptionSpelling& Option, const std::string& Value)
@@ -135,6 +147,12 @@ private:
                 return Fail(ConsoleText::FolderMissing());
             Parsed.OutputFolder = Value;
             Parsed.OutputFolderUnreadable = Unreadable.contains(Index);
+            break;
+        case TOptionName::Jobs:
+            if (std::optional<unsigned> Jobs = JobsOf(Value))
+                Parsed.Jobs = *Jobs;
+            else
+                Fail(ConsoleText::BadJobs(Value));
             break;
         case TOptionName::Lirra:
             Parsed.WrapLines = true;
@@ -192,6 +210,7 @@ const std::vector<TOptionSpelling>& ConvertOptions()
         {TOptionName::ToStandardOutput, 'O', "to-stdout", ""},
         {TOptionName::Recursive, 'r', "recursive", ""},
         {TOptionName::Folder, 'C', "directory", "DIR"},
+        {TOptionName::Jobs, 'j', "jobs", "N"},
         {TOptionName::Lirra, '\0', "lirra", ""},
         {TOptionName::Verbose, 'v', "verbose", ""},
         {TOptionName::Quiet, 'q', "quiet", ""},

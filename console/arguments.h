@@ -9,8 +9,8 @@
 
 // The command line of pellam-convert: options and FILE..., or --help, or --version. Each
 // option is in the table of ConvertOptions(), from which both the parse and --help are
-// made. Short options may be joined ("-vC DIR", "-CDIR"), a long option's value
-// may follow it or an "=" ("--directory out", "--directory=out"); "--" ends the options, and options
+// made. Short options may be joined ("-vC DIR", "-CDIR", "-j4"), a long option's value
+// may follow it or an "=" ("--jobs 4", "--jobs=4"); "--" ends the options, and options
 // may come anywhere among the files, as GNU tools take them.
 struct TConvertArguments {
     enum class TAction { Convert, ShowHelp, ShowVersion, UsageError };
@@ -25,6 +25,8 @@ struct TConvertArguments {
     bool ToStandardOutput = false;
     // -r: a folder among the files stands for every resource file below it.
     bool Recursive = false;
+    // -j: how many files are converted at a time.
+    unsigned Jobs = 1;
     // -q: nothing is said of a file converted well, not even its progress.
     bool Quiet = false;
     // Where the outputs go; none for the current directory.
@@ -37,8 +39,12 @@ struct TConvertArguments {
     std::string Error;
 };
 
+// The most files converted at a time: each job holds a thread and up to three open
+// files, so that even this many stays well below the usual limit of 1024 open files.
+inline constexpr unsigned MostJobs = 256;
+
 // Which option a row of the table is.
-enum class TOptionName { List, Keep, ToStandardOutput, Recursive, Folder, Lirra, Verbose, Quiet, Help, Version };
+enum class TOptionName { List, Keep, ToStandardOutput, Recursive, Folder, Jobs, Lirra, Verbose, Quiet, Help, Version };
 
 // One option as the command line spells it: a short letter ('\0' for none), a long name
 // (empty for none), and the name of the value it takes (empty for a switch).

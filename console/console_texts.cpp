@@ -39,6 +39,9 @@ std::string WhatOptionDoes(TOptionName Name)
     case TOptionName::Folder:
         return "出力を現在のフォルダーではなく DIR に書き出す\n"
                "(FILE はこれまでどおり現在のフォルダーから見た名前)";
+    case TOptionName::Jobs:
+        return "N 個のファイルを同時に変換する (既定は 1)\n"
+               "(出力と表示は 1 つずつ変換したときと同じ。-t と -O では 1 つずつ)";
     case TOptionName::Lirra:
         return "出力を Lirra 形式のテキスト (56 バイトごとに CR LF) に変換する";
     case TOptionName::Verbose:
@@ -137,6 +140,16 @@ std::string OptionsConflict(const std::string& First, const std::string& Second)
 std::string FolderMissing()
 {
     return "-C には出力先のフォルダーを指定してください";
+}
+
+std::string JobsMissing()
+{
+    return "-j には同時に変換するファイルの数を指定してください";
+}
+
+std::string BadJobs(const std::string& Value)
+{
+    return "-j の値「" + Shown(Value) + "」は 1 から " + std::to_string(MostJobs) + " までの整数ではありません";
 }
 
 std::string NoFiles()

@@ -22,6 +22,8 @@ std::string UnknownOption(const std::string& Option);
 std::string SwitchTakesNoValue(const std::string& Option);
 std::string OptionsConflict(const std::string& First, const std::string& Second);
 std::string FolderMissing();
+std::string JobsMissing();
+std::string BadJobs(const std::string& Value);
 std::string NoFiles();
 std::string UsageErrorReport(const std::string& Error);
 

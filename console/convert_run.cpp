@@ -13,6 +13,7 @@
 #include "conversion/resource.h"
 #include "conversion/resource_list.h"
 
+#include <deque>
 #include <exception>
 #include <filesystem>
 #include <optional>
@@ -176,6 +177,8 @@ private:
         TListOptions Options;
         Options.WrapLines = Arguments.WrapLines;
         Options.KeepOldFiles = Arguments.KeepOldFiles;
+        Options.Jobs = Arguments.Jobs;
+        Reported = 0;
         bool AllConverted = true;
         for (const TFileOutcome& Outcome : ConvertResourceList(Files, Options, Sinks()))
             AllConverted = AllConverted && WasConverted(Outcome);
@@ -364,14 +367,21 @@ private:
         TListSinks Sinks;
         Sinks.Status = [this](const std::string& Text) { ShowStatus(Text); };
         Sinks.Progress = [this](const TProgress& Reached) { ShowProgress(Reached); };
+        // With several jobs a file starts before the earlier ones end; the line shows the
+        // earliest that runs, whose progress the list tells.
         Sinks.Starting = [this](const TListPosition& Position) {
             StopIfAsked();
-            Running = Position.Number - 1;
-            if (Progress)
-                Progress->StartFile(TListPosition{Before + Position.Number, FileCount(), Position.FileName},
-                                    TProgressLine::TClock::now());
+            Started.push_back(TListPosition{Before + Position.Number, FileCount(), Position.FileName});
+            if (Progress && Started.size() == 1)
+                Progress->StartFile(Started.front(), TProgressLine::TClock::now());
         };
-        Sinks.Finished = [this](const TFileOutcome& Outcome) { Report(Outcome); };
+        Sinks.Finished = [this](const TFileOutcome& Outcome) {
+            Report(Outcome);
+            if (!Started.empty())
+                Started.pop_front();
+            if (Progress && !Started.empty())
+                Progress->StartFile(Started.front(), TProgressLine::TClock::now());
+        };
         Sinks.WaitingForFolder = [this] {
             StopIfAsked();
             if (!SaidWaiting && !Arguments.Quiet)
@@ -407,7 +417,7 @@ private:
         if (Outcome.Outcome == TOutcome::Stopped)
             return ReportStop(Outcome);
         Terminal.Clear();
-        const std::string& File = Current->Files[Running];
+        const std::string& File = Current->Files[Reported++];
         switch (Outcome.Outcome) {
         case TOutcome::Converted:
             if (Arguments.Verbose)
@@ -429,7 +439,7 @@ private:
         StopReported = true;
         try {
             Terminal.Clear();
-            WriteToError(ConsoleText::Stopped(Current->Files[Running], Outcome.Text, CurrentFolderPath()));
+            WriteToError(ConsoleText::Stopped(Current->Files[Reported++], Outcome.Text, CurrentFolderPath()));
         } catch (const EConsoleWriteFailed&) {
         }
     }
@@ -450,10 +460,12 @@ private:
     std::optional<TStandardOutput> Stream;  // for -O
     std::optional<TProgressLine> Progress;
     TTerminalLine Terminal;
-    // The group being converted, the file of it that runs, and how many files of the run
-    // came before the group.
+    // The group being converted, how many of its files have been told of (the list tells
+    // of them in their order), the files begun and not yet told of, and how many files of
+    // the run came before the group.
     const TOutputGroup* Current = nullptr;
-    std::size_t Running = 0;
+    std::size_t Reported = 0;
+    std::deque<TListPosition> Started;
     std::size_t Before = 0;
     bool SaidWaiting = false;
     bool StopReported = false;

@@ -35,6 +35,8 @@ std::string Summary(const TConvertArguments& Parsed)
         Line += " to-stdout";
     if (Parsed.Recursive)
         Line += " recursive";
+    if (Parsed.Jobs != 1)
+        Line += " jobs=" + std::to_string(Parsed.Jobs);
     if (Parsed.WrapLines)
         Line += " lirra";
     if (Parsed.Verbose)
@@ -97,6 +99,20 @@ INSTANTIATE_TEST_SUITE_P(CommandLines, Arguments, ::testing::Values(
     ParseCase{{"-Ov", "--lirra", "a.fx"}, "convert to-stdout lirra verbose <a.fx>"},
     ParseCase{{"-tO", "a.fx"}, "error: -t と -O は一緒に指定できません"},
     ParseCase{{"-rC", "out", "game"}, "convert recursive into[out] <game>"},
+    ParseCase{{"-j4", "a.fx"}, "convert jobs=4 <a.fx>"},
+    ParseCase{{"-vj", "4", "a.fx"}, "convert jobs=4 verbose <a.fx>"},
+    ParseCase{{"--jobs", "256", "a.fx"}, "convert jobs=256 <a.fx>"},
+    ParseCase{{"--jobs=1", "a.fx"}, "convert <a.fx>"},
+    ParseCase{{"-j", "0", "a.fx"}, "error: -j の値「0」は 1 から 256 までの整数ではありません"},
+    ParseCase{{"-j", "257", "a.fx"}, "error: -j の値「257」は 1 から 256 までの整数ではありません"},
+    ParseCase{{"-j", "-1", "a.fx"}, "error: -j の値「-1」は 1 から 256 までの整数ではありません"},
+    ParseCase{{"-j", "+4", "a.fx"}, "error: -j の値「+4」は 1 から 256 までの整数ではありません"},
+    ParseCase{{"-j", "4x", "a.fx"}, "error: -j の値「4x」は 1 から 256 までの整数ではありません"},
+    ParseCase{{"-j", " 4", "a.fx"}, "error: -j の値「 4」は 1 から 256 までの整数ではありません"},
+    ParseCase{{"--jobs=", "a.fx"}, "error: -j の値「」は 1 から 256 までの整数ではありません"},
+    ParseCase{{"-j", "99999999999999999999", "a.fx"},
+              "error: -j の値「99999999999999999999」は 1 から 256 までの整数ではありません"},
+    ParseCase{{"a.fx", "--jobs"}, "error: -j には同時に変換するファイルの数を指定してください"},
     ParseCase{{"--list", "--to-stdout", "a.fx"}, "error: -t と -O は一緒に指定できません"},
     ParseCase{{"--directory", "out", "a.fx"}, "convert into[out] <a.fx>"},
     ParseCase{{"--directory=out", "a.fx"}, "convert into[out] <a.fx>"},

@@ -38,7 +38,7 @@ expect_offers() {
     fail "$shell offers for \"$line\": $(tr '\n' '|' <<<"$offered") (expected: $(tr '\n' '|' <<<"$expected"))"
 }
 
-every_option='-t --list -k --keep-old-files -O --to-stdout -r --recursive -C --directory= --lirra -v --verbose -q --quiet -h --help --version'
+every_option='-t --list -k --keep-old-files -O --to-stdout -r --recursive -C --directory= -j --jobs= --lirra -v --verbose -q --quiet -h --help --version'
 
 # ---- bash: bash-completion's loader finds the file, its function completes ----
 # Words: the command line as bash splits it for completion ("=" is a word of its own);
@@ -67,6 +67,7 @@ if [[ -f /usr/share/bash-completion/bash_completion ]]; then
   expect_offers bash "pellam-convert " $'a.fx\nwith space.fx\ngame' "$(bash_offers 'pellam-convert ' pellam-convert '')"
   expect_offers bash "pellam-convert -v w" "with space.fx" "$(bash_offers 'pellam-convert -v w' pellam-convert -v w)"
   expect_offers bash "pellam-convert -C " "game" "$(bash_offers 'pellam-convert -C ' pellam-convert -C '')"
+  expect_offers bash "pellam-convert -j " "" "$(bash_offers 'pellam-convert -j ' pellam-convert -j '')"
   expect_offers bash "pellam-convert --directory=" "game" \
     "$(bash_offers 'pellam-convert --directory=' pellam-convert --directory = '')"
 else
@@ -121,6 +122,7 @@ if command -v fish >/dev/null; then
   expect_offers fish "pellam-convert " $'a.fx\nwith space.fx\ngame/' "$(fish_offers 'pellam-convert ')"
   expect_offers fish "pellam-convert -C " "game/" "$(fish_offers 'pellam-convert -C ')"
   expect_offers fish "pellam-convert --directory=" "--directory=game/" "$(fish_offers 'pellam-convert --directory=')"
+  expect_offers fish "pellam-convert -j " "" "$(fish_offers 'pellam-convert -j ')"
   offered=$(fish_offers 'pellam-convert -')
   for option in $every_option; do
     [[ $option == -? ]] && continue  # fish offers a short option once a long one is chosen

@@ -209,6 +209,25 @@ INSTANTIATE_TEST_SUITE_P(Runs, ProgramRun, ::testing::Values(
             "", {}},
     RunCase{"RecursiveToStandardOutput", {{"game/a.fx", A}, {"game/sub/b.fx", B}}, {"game", "game/sub"},
             {"-rO", "game"}, 0, "alphabee", "", {}},
+    RunCase{"SeveralJobsSayWhatOneAfterAnotherSays",
+            {{"a.fx", A}, {"b.fx", B}, {"again.fx", SameAsA}, {"long.fx", Long}, {"notes.txt", "text"},
+             {"c.fx", ResourceBytes("C.BIN", "sea")}, {"short.fx", "short"}},
+            {}, {"-j", "4", "-v", "a.fx", "missing.fx", "b.fx", "again.fx", "notes.txt", "long.fx", "short.fx", "c.fx", "./a.fx"},
+            1, "A.BIN: 5 バイト\nB.BIN: 3 バイト\nLONG.TXT: 120 バイト\nC.BIN: 3 バイト\n",
+            "missing.fx: ファイルが見つかりません\n"
+            "again.fx: 「again.fx」の出力ファイル「A.BIN」は、この変換で先に「a.fx」から書き出したファイルです。"
+            "上書きせずに残します (2 つのリソースファイルが同じ名前を格納しています)\n"
+            "notes.txt: 変換の対象ではありません\n"
+            "short.fx: リソースファイルが短すぎます (128 バイトのヘッダーがありません)\n",
+            {{"A.BIN", "alpha"}, {"B.BIN", "bee"}, {"LONG.TXT", std::string(120, 'x')}, {"C.BIN", "sea"}}},
+    RunCase{"JobsByTheLongName", {{"a.fx", A}, {"b.fx", B}}, {}, {"--jobs=2", "--lirra", "a.fx", "b.fx"}, 0, "", "",
+            {{"A.BIN", "alpha"}, {"B.BIN", "bee"}}},
+    RunCase{"JobsZero", {{"a.fx", A}}, {}, {"-j", "0", "a.fx"}, 2, "",
+            "pellam-convert: -j の値「0」は 1 から 256 までの整数ではありません\n" + Usage + AskForHelp, {}},
+    RunCase{"JobsThatAreNoNumber", {{"a.fx", A}}, {}, {"--jobs=many", "a.fx"}, 2, "",
+            "pellam-convert: -j の値「many」は 1 から 256 までの整数ではありません\n" + Usage + AskForHelp, {}},
+    RunCase{"JobsWithoutANumber", {{"a.fx", A}}, {}, {"a.fx", "-j"}, 2, "",
+            "pellam-convert: -j には同時に変換するファイルの数を指定してください\n" + Usage + AskForHelp, {}},
     RunCase{"LirraText", {{"long.fx", Long}}, {}, {"--lirra", "-v", "long.fx"}, 0, "LONG.TXT: 124 バイト\n", "",
             {{"LONG.TXT", ReferenceWrap(std::string(120, 'x'))}}},
     RunCase{"LirraTextCutAtAByte26IsConvertedWithANote", {{"cut.fx", Cut}}, {}, {"--lirra", "-v", "cut.fx"}, 0,
@@ -288,7 +307,7 @@ TEST_F(ProgramTest, HelpIsJapaneseAndNamesEveryOption)
     EXPECT_EQ(Result.ExitStatus, 0);
     EXPECT_EQ(Result.Error, "");
     EXPECT_TRUE(Result.Output.starts_with(Usage)) << Result.Output;
-    for (const char* Option : {"      --lirra ", "  -C, --directory=DIR ", "  -t, --list ", "  -k, --keep-old-files ", "  -O, --to-stdout ", "  -r, --recursive ", "  -v, --verbose ", "  -q, --quiet ",
+    for (const char* Option : {"      --lirra ", "  -C, --directory=DIR ", "  -t, --list ", "  -k, --keep-old-files ", "  -O, --to-stdout ", "  -r, --recursive ", "  -j, --jobs=N ", "  -v, --verbose ", "  -q, --quiet ",
                                "  -h, --help ", "      --version ", "終了ステータス"})
         EXPECT_NE(Result.Output.find(Option), std::string::npos) << Option;
     const TProgramResult Short = RunProgram(Program(), {"-h", "a.fx"}, Dir);
@@ -418,6 +437,31 @@ std::vector<StopCase> WaysToStop()
 
 INSTANTIATE_TEST_SUITE_P(Ways, StoppedRun, ::testing::ValuesIn(WaysToStop()),
                          [](const auto& Info) { return std::string(Info.param.Case); });
+
+// With two jobs, a small file after a long one is converted beside it; a stop ends the
+// long one between two blocks and says what it left, as with one job, and the exit status
+// says the stop.
+TEST_F(ProgramTest, AStopWithTwoJobsEndsTheFileThatRuns)
+{
+#ifndef _WIN32
+    const TSlowWrites Slowed("BIG.BIN");
+#endif
+    WriteLongResourceFile("big.fx", "BIG.BIN", LongCarried);
+    WriteBytes("after.fx", ResourceBytes("AFTER.BIN", "after"));
+    TRunningProgram Run(Program(), {"-j", "2", "big.fx", "after.fx"}, Dir);
+    ASSERT_TRUE(WaitForGrowth("BIG.BIN", 1 << 20));
+    ASSERT_TRUE(WaitForGrowth("AFTER.BIN", 4));
+    ASSERT_TRUE(Run.AskToStop());
+    const TProgramResult Result = Run.Wait();
+    EXPECT_EQ(Result.ExitStatus, 130);
+    EXPECT_EQ(Result.Output, "");
+    const std::regex Said("big\\.fx: 変換を中断しました。出力ファイル「BIG\\.BIN」は " + std::to_string(LongCarried) +
+                          " バイトのうち ([0-9]+) バイトまでしか書き出しておらず、不完全です \\(出力先のフォルダー: .*\\)\n");
+    std::smatch Parts;
+    ASSERT_TRUE(std::regex_match(Result.Error, Parts, Said)) << Result.Error;
+    EXPECT_EQ(fs::file_size(PathOf("BIG.BIN")), std::stoull(Parts[1].str()));
+    EXPECT_EQ(ReadBytes("AFTER.BIN"), "after");
+}
 
 // A file manager starts one process per selected file: the second waits for the first to
 // let the folder go, says so once, and then converts.
