@@ -24,12 +24,16 @@ TRequest Read(const std::vector<std::string>& Arguments)
     bool Help = false;
     bool Version = false;
     bool OptionsEnded = false;
+    bool ExtractHere = false;
     std::vector<std::string> Files;
     for (const std::string& Argument : Arguments) {
         if (OptionsEnded || !IsOption(Argument)) {
             Files.push_back(Argument);
         } else if (Argument == "--") {
             OptionsEnded = true;
+        } else if (WordOf(Argument) == "extract-here") {
+            OptionsEnded = true;
+            ExtractHere = true;
         } else if (const std::string_view Word = WordOf(Argument); Word == "h" || Word == "help") {
             Help = true;
         } else if (Word == "v" || Word == "version") {
@@ -42,6 +46,8 @@ TRequest Read(const std::vector<std::string>& Arguments)
         return {TRequest::ShowHelp, {}, {}};
     if (Version)
         return {TRequest::ShowVersion, {}, {}};
+    if (ExtractHere)
+        return {TRequest::ExtractHere, Files, {}};
     return {TRequest::OpenWindow, FilesToOpen(Files), {}};
 }
 
@@ -49,6 +55,7 @@ std::string HelpText(std::string_view Program)
 {
     const std::string Name(Program);
     return "使い方: " + Name + " [オプション] [FILE...]\n"
+           "      " + Name + " --extract-here FILE...\n"
            "\n"
            "Sorvath リソース変換ツールのウィンドウを開きます。FILE を指定すると、ファイルの選択で\n"
            "FILE を選んだときと同じく、FILE を名前の欄に入れ、FILE のあるフォルダーを現在のフォルダー\n"
@@ -57,6 +64,11 @@ std::string HelpText(std::string_view Program)
            "オプション:\n"
            "  -h, --help     この説明を表示して終わります\n"
            "  -v, --version  バージョンを表示して終わります\n"
+           "  --extract-here FILE...\n"
+           "                 フォームを開かずに、各 FILE をそのファイルのあるフォルダーに展開します\n"
+           "                 (ファイルマネージャーの「ここに展開」)。1 秒を超えると進み具合を小さな\n"
+           "                 ウィンドウに表示し、変換できなかったファイルは最後に一つのボックスで\n"
+           "                 知らせます (終了ステータスは、すべて変換できたとき 0)\n"
            "\n"
            "引数:\n"
            "  FILE           開くリソースファイル (いくつもあるときは、引用符で囲んだ名前の並びとして\n"

@@ -6,14 +6,16 @@
 
 // The window program's command line, "pellam [FILE...]", "--help" and "--version", and what
 // it says, in Japanese as the window speaks. The command line only opens a file in the
-// window; converting is always the user's press.
+// window; converting is always the user's press. "pellam --extract-here FILE..." is the
+// file managers' "extract here": each file into its own folder, without the form.
 namespace CommandLine {
 
 // What the command line asks for.
 struct TRequest {
-    enum TKind { OpenWindow, ShowHelp, ShowVersion, Refuse };
+    enum TKind { OpenWindow, ExtractHere, ShowHelp, ShowVersion, Refuse };
     TKind Kind = OpenWindow;
     // For OpenWindow: the files to open (FilesToOpen of those named); none for an empty box.
+    // For ExtractHere: every file named, as given.
     std::vector<std::string> Files;
     // For Refuse: the option that is not known, as it was given, dashes and all.
     std::string BadOption;
@@ -23,6 +25,8 @@ struct TRequest {
 // "-v" and "--version" for the version, and a single dash takes a word as the double dash
 // does ("-help"). After "--" every argument is a file; "-" alone is a file too. Any other
 // argument that starts with "-" is refused, before help or version are looked at.
+// "--extract-here" (or "-extract-here") ends the options as "--" does, and asks for the
+// files to be extracted.
 TRequest Read(const std::vector<std::string>& Arguments);
 
 // The texts, for the program file's name Program (as "pellam"). Each ends with a line end;

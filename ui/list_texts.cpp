@@ -31,4 +31,9 @@ std::string ClosingAfter(const std::string& FileName, std::size_t Index, std::si
            std::to_string(Count) + ")";
 }
 
+std::string WaitingForFolder(const std::string& Folder)
+{
+    return PrintableName(Folder) + " では別の変換が行われています。終わるのを待っています...";
+}
+
 }  // namespace ListText

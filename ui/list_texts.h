@@ -7,6 +7,9 @@
 // once here. Names in them are UTF-8 as the list gave them, shown through PrintableName().
 namespace ListText {
 
+// The caption of the small window that shows the progress of "extract here".
+inline constexpr char ExtractHereCaption[] = "ここに展開";
+
 // The status line after a list: how many files were written, how many of those named
 // again were left alone (they were written under their first name), and how many were not
 // converted.
@@ -23,5 +26,8 @@ std::string FirstNotes(std::size_t Shown, std::size_t Count);
 // The status line once the user has asked to close the window during a list: the window
 // closes when FileName, the file at Index of Count that runs, has ended.
 std::string ClosingAfter(const std::string& FileName, std::size_t Index, std::size_t Count);
+
+// The status line while a list waits for Folder, which another conversion holds.
+std::string WaitingForFolder(const std::string& Folder);
 
 }  // namespace ListText

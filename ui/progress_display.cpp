@@ -62,6 +62,21 @@ void TProgressDisplay::Progress(const TProgress& Progress)
         Refresh(At);
 }
 
+void TProgressDisplay::Wait(const std::string& Waiting)
+{
+    const TClock::time_point At = Now();
+    if (At - LastBreath < Interval && AnyShown)
+        return;
+    LastBreath = At;
+    const std::string Due = Closing && IsList() ? DueText(At) : Waiting;
+    if (!AnyShown || Due != Shown) {
+        Shown = Due;
+        AnyShown = true;
+        Show(Shown);
+    }
+    TakeABreath();
+}
+
 void TProgressDisplay::ProgressOfOneFile(const TProgress& Progress)
 {
     // A pass that begins is shown at once, so that its text is on the screen from its start.

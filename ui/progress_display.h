@@ -56,6 +56,10 @@ public:
     // The conversion's progress sink.
     void Progress(const TProgress& Progress);
 
+    // A wait that the conversion tells of about every tenth of a second, before a file
+    // (for a folder that another conversion holds): Text is shown and the window breathes.
+    void Wait(const std::string& Text);
+
 private:
     bool IsList() const { return Place.Count > 1; }
     void ProgressOfOneFile(const TProgress& Progress);

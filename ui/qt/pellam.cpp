@@ -1,6 +1,7 @@
 // The program's entry: the command line, the application object, the main form, and the
 // event loop.
 #include "ui/qt/application.h"
+#include "ui/qt/extract_here_run.h"
 #include "ui/qt/pellamc.h"
 #include "ui/qt/start_arguments.h"
 
@@ -107,6 +108,8 @@ int main(int argc, char* argv[])
     QApplication Application(argc, argv);
     Connecting.reset();
     InitializeApplication();
+    if (Start.ExtractHere)
+        return RunExtractHere(Start.Files);
 
     TPellam_Main MainForm;
     Pellam_Main = &MainForm;

@@ -27,6 +27,8 @@ TStartArguments ParseStartArguments(const QStringList& Arguments)
     TStartArguments Start;
     switch (Request.Kind) {
     case CommandLine::TRequest::OpenWindow:
+    case CommandLine::TRequest::ExtractHere:
+        Start.ExtractHere = Request.Kind == CommandLine::TRequest::ExtractHere;
         for (const std::string& File : Request.Files)
             Start.Files.append(QString::fromStdString(File));
         break;

@@ -34,6 +34,31 @@ private slots:
         QCOMPARE(Start.Files, Files);
     }
 
+    // Every argument after --extract-here is a file to extract, as given: names that look
+    // like options and folders too, which the run reports.
+    void extractsHere_data()
+    {
+        QTest::addColumn<QStringList>("Arguments");
+        QTest::addColumn<QStringList>("Files");
+        QTest::newRow("files") << QStringList{"pellam", "--extract-here", "/res/a.fx", "b.fx"}
+                               << QStringList{"/res/a.fx", "b.fx"};
+        QTest::newRow("names that look like options") << QStringList{"pellam", "--extract-here", "-v.fx", "--help"}
+                                                       << QStringList{"-v.fx", "--help"};
+        QTest::newRow("a folder is kept") << QStringList{"pellam", "-extract-here", "/"} << QStringList{"/"};
+        QTest::newRow("no file") << QStringList{"pellam", "--extract-here"} << QStringList();
+    }
+
+    void extractsHere()
+    {
+        QFETCH(QStringList, Arguments);
+        QFETCH(QStringList, Files);
+        const TStartArguments Start = ParseStartArguments(Arguments);
+        QVERIFY(!Start.EndAtOnce);
+        QVERIFY(Start.ExtractHere);
+        QCOMPARE(Start.Files, Files);
+        QVERIFY(!ParseStartArguments({"pellam", "a.fx"}).ExtractHere);
+    }
+
     void endsAtOnce_data()
     {
         QTest::addColumn<QStringList>("Arguments");
@@ -48,6 +73,10 @@ private slots:
                                                << "--version";
         QTest::newRow("--version") << QStringList{"pellam", "--version"} << 0 << false << "pellam 1.0";
         QTest::newRow("-v") << QStringList{"pellam", "-v"} << 0 << false << "pellam 1.0";
+        QTest::newRow("help tells of --extract-here") << QStringList{"pellam", "--help"} << 0 << false
+                                                      << u"pellam --extract-here FILE..."_s;
+        QTest::newRow("help before --extract-here") << QStringList{"pellam", "--help", "--extract-here", "a.fx"} << 0
+                                                    << false << u"オプション:"_s;
         QTest::newRow("program name from its path") << QStringList{"/opt/bin/pellam", "--version"} << 0 << false
                                                      << "pellam 1.0";
         QTest::newRow("unknown long option") << QStringList{"pellam", "--bogus"} << 1 << true

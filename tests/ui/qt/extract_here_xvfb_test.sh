@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# "Extract here" without the form (pellam --extract-here FILE...) under a window manager
+# (openbox) on a private Xvfb display. A run of small files says nothing and ends with
+# status 0; a run that lasts shows its progress in a small window captioned ここに展開 while
+# it writes, and ends with one error box for the file that failed, then status 1; closing
+# that window stops the run after the file that runs, and the next is never begun. The
+# long file is stretched by a hook that slows each write of its output
+# (SLOW-WRITES-LIBRARY, preloaded).
+# Usage: extract_here_xvfb_test.sh PROGRAM SLOW-WRITES-LIBRARY MAKE-RESOURCE
+# With PELLAM_SCREENSHOT_DIR set, screenshots of the progress window and the box go there.
+set -euo pipefail
+
+program=$(realpath "$1")
+slow_writes=$(realpath "$2")
+make_resource=$(realpath "$3")
+# 10 MiB in blocks of 2048 bytes, each write at least a millisecond late: over five seconds.
+big_mib=10
+
+source "$(dirname "$0")/qt_session.sh"
+start_window_manager
+
+mkdir "$work/a" "$work/b c"
+printf 'one' >"$work/one"
+"$make_resource" "$work/a/one.fx" ONE.TXT "$work/one"
+"$make_resource" "$work/b c/two.fx" TWO.TXT "$work/one"
+"$make_resource" "$work/a/big.fx" BIG.BIN --zeros "$big_mib"
+printf 'short' >"$work/b c/short.fx"
+big=$work/a/BIG.BIN
+big_size=$((big_mib << 20))
+size_of() { stat -c %s "$1" 2>/dev/null || echo 0; }
+run() { # ARGUMENTS... (from $work)
+  (cd "$work" && SLOW_WRITES_FILE=BIG.BIN SLOW_WRITES_MICROSECONDS=1000 LD_PRELOAD=$slow_writes \
+    exec "$program" --extract-here "$@") >"$work/program.log" 2>&1 &
+  app_pid=$!
+}
+ended_with() { # STATUS HOW
+  wait_until 20 eval '! kill -0 "$app_pid" 2>/dev/null' || fail "the program did not end after $2"
+  local status=0
+  wait "$app_pid" || status=$?
+  app_pid=
+  ((status == $1)) || fail "$2: the program ended with status $status, not $1: $(cat "$work/program.log")"
+}
+
+# Small files convert into their own folders, and nothing is shown: with a box the program
+# would wait for it.
+run a/one.fx "$work/b c/two.fx"
+ended_with 0 "a run of small files"
+same_bytes "$work/a/ONE.TXT" "$work/one" && same_bytes "$work/b c/TWO.TXT" "$work/one" ||
+  fail "the small files were not converted into their folders"
+
+# A long run shows its progress window while it writes, then one box for the failure.
+run a/big.fx "b c/short.fx"
+progress=$(timeout 20 xdotool search --sync --onlyvisible --name '^ここに展開$' | head -n 1) ||
+  fail "no progress window during a long run"
+(($(size_of "$big") < big_size)) || fail "the progress window came only after the long file was written"
+sleep 1
+shot extract-here-progress
+box=$(timeout 30 xdotool search --sync --onlyvisible --name '^pellam$' | head -n 1) || fail "no error box for short.fx"
+(($(size_of "$big") == big_size)) || fail "the box came before BIG.BIN was whole"
+! xdotool search --onlyvisible --name '^ここに展開$' >/dev/null || fail "the progress window stayed with the box"
+sleep 0.3
+shot extract-here-box
+xdotool windowactivate --sync "$box" key Return
+ended_with 1 "a run with a failure, its box closed"
+
+# Closed during the long file, the run stops once it is whole; the next file is not begun.
+rm "$big" "$work/a/ONE.TXT"
+run a/big.fx a/one.fx
+progress=$(timeout 20 xdotool search --sync --onlyvisible --name '^ここに展開$' | head -n 1) ||
+  fail "no progress window during the long run"
+xdotool windowactivate --sync "$progress" key alt+F4
+sleep 0.5
+(($(size_of "$big") < big_size)) || fail "the long file ended before the close could be seen"
+kill -0 "$app_pid" 2>/dev/null || fail "the run ended in the middle of the long file"
+ended_with 1 "the progress window was closed"
+(($(size_of "$big") == big_size)) || fail "the run ended with BIG.BIN at $(size_of "$big") of $big_size bytes"
+[[ ! -e $work/a/ONE.TXT ]] || fail "the file after the close was begun"
+echo "extract here test passed on $DISPLAY"
