@@ -13,6 +13,7 @@ packages=(
   fuse3 libfuse3-dev sshfs openssh-server openssh-client
   qt6-svg-dev dpkg-dev file lintian debootstrap
   bash-completion zsh fish
+  python3-gi gir1.2-nautilus-4.0
 )
 # `install-deps.sh coverage`: llvm-cov and llvm-profdata as well, for make coverage.
 if [[ "${1:-}" == coverage ]]; then

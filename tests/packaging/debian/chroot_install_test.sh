@@ -131,13 +131,15 @@ default=$(in_root xdg-mime query default application/x-sorvath-resource)
 if [[ $with_converter == ON ]]; then
   in_root pellam-convert --version | grep -qF "$version" ||
     fail "pellam-convert --version: $(in_root pellam-convert --version 2>&1)"
-  # "Extract here" as the file managers run it, from the installed desktop entry's action.
-  action=$(sed -n 's/^Exec=\(.*\) %F$/\1/p' "$root/usr/share/kio/servicemenus/pellam-extract-here.desktop")
-  mkdir -p "$root/tmp/extract"
-  { head -c 64 /dev/zero; printf 'OUT.TXT'; head -c 57 /dev/zero; printf 'carried bytes'; } >"$root/tmp/extract/in.fx"
-  in_root "$action" /tmp/extract/in.fx || fail "$action ended with status $?"
-  [[ $(cat "$root/tmp/extract/OUT.TXT" 2>/dev/null) == 'carried bytes' ]] || fail "$action wrote no OUT.TXT beside in.fx"
 fi
+# "Extract here" as the file managers run it, from the installed service menu's action; a
+# run that converts every file needs no display.
+action=$(sed -n 's/^Exec=\(.*\) %F$/\1/p' "$root/usr/share/kio/servicemenus/pellam-extract-here.desktop")
+mkdir -p "$root/tmp/extract"
+{ head -c 64 /dev/zero; printf 'OUT.TXT'; head -c 57 /dev/zero; printf 'carried bytes'; } >"$root/tmp/extract/in.fx"
+# shellcheck disable=SC2086  # the action is a program and its option
+in_root env QT_QPA_PLATFORM=offscreen $action /tmp/extract/in.fx || fail "$action ended with status $?"
+[[ $(cat "$root/tmp/extract/OUT.TXT" 2>/dev/null) == 'carried bytes' ]] || fail "$action wrote no OUT.TXT beside in.fx"
 
 mapfile -t files < <(in_root dpkg -L pellam | while read -r path; do [[ -f $root$path ]] && echo "$path"; done)
 ((${#files[@]} > 5)) || fail "dpkg lists only ${#files[@]} files of pellam"

@@ -48,15 +48,16 @@ expected=(
   usr/share/man/man1/pellam.1.gz
   usr/share/metainfo/org.pellam.pellam.metainfo.xml
   usr/share/mime/packages/pellam.xml
+  usr/share/kio/servicemenus/pellam-extract-here.desktop
+  usr/share/nautilus-python/extensions/pellam-extract-here.py
+  usr/share/nemo/actions/pellam-extract-here.nemo_action
 )
 if [[ $with_converter == ON ]]; then
   expected+=(
     usr/bin/pellam-convert
-    usr/libexec/pellam/extract-here
     usr/share/bash-completion/completions/pellam-convert
     usr/share/fish/vendor_completions.d/pellam-convert.fish
     usr/share/zsh/vendor-completions/_pellam-convert
-    usr/share/kio/servicemenus/pellam-extract-here.desktop
     usr/share/man/ja/man1/pellam-convert.1.gz
     usr/share/man/man1/pellam-convert.1.gz
   )
@@ -64,12 +65,15 @@ fi
 [[ $listed == "$(printf '%s\n' "${expected[@]}" | sort)" ]] ||
   fail "the package holds: $listed"
 
-if [[ $with_converter == ON ]]; then
-  for entry in usr/share/applications/pellam.desktop usr/share/kio/servicemenus/pellam-extract-here.desktop; do
-    grep -qx 'Exec=/usr/libexec/pellam/extract-here %F' "$work/root/$entry" ||
-      fail "$entry runs: $(grep '^Exec=' "$work/root/$entry" | tail -n 1)"
-  done
-fi
+# "Extract here" runs pellam from the PATH in every file manager's entry.
+for entry in usr/share/applications/pellam.desktop usr/share/kio/servicemenus/pellam-extract-here.desktop \
+  usr/share/nemo/actions/pellam-extract-here.nemo_action; do
+  grep -qx 'Exec=pellam --extract-here %F' "$work/root/$entry" ||
+    fail "$entry runs: $(grep '^Exec=' "$work/root/$entry" | tail -n 1)"
+done
+grep -qx "PROGRAM = .*'../../../bin/pellam'))" "$work/root/usr/share/nautilus-python/extensions/pellam-extract-here.py" ||
+  fail "the Nautilus extension does not run the installed pellam"
+[[ $(field Recommends) == *python3-nautilus* ]] || fail "Recommends lacks python3-nautilus: $(field Recommends)"
 
 # One version everywhere: the program, the changelog, the man pages and the metainfo.
 [[ $("$work/root/usr/bin/pellam" --version) == "pellam $version" ]] ||
