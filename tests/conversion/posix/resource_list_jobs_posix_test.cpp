@@ -1,6 +1,7 @@
 // A list converted several files at a time, acted on at exact moments through the hooks
 // on the system calls (call_hooks.h): a stop as a later file creates its output, and a
 // file storing an earlier file's name, held off while the earlier one is mid-copy.
+#include "conversion/refusal_texts.h"
 #include "conversion/resource_list.h"
 
 #include "call_hooks.h"
@@ -76,9 +77,13 @@ TEST_F(JobsAtMoments, AStopAsALaterFileCreatesItsOutput)
             continue;
         }
         ASSERT_EQ(Told[Index].Outcome, TOutcome::Stopped) << Told[Index].Text;
+        // Stopped in the copy, at its end (a file whose last block the stop came after), or
+        // before its output was opened.
         std::smatch Parts;
         if (std::regex_search(Told[Index].Text, Parts, InTheCopy))
             EXPECT_EQ(ReadBytes(Output), Carried[Index].substr(0, std::stoul(Parts[1].str()))) << Told[Index].Text;
+        else if (Told[Index].Text == RefusalText::StoppedWithTheOutputWhole(Output))
+            EXPECT_EQ(ReadBytes(Output), Carried[Index]) << Told[Index].Text;
         else
             EXPECT_FALSE(Exists(Output)) << Told[Index].Text;
     }
