@@ -6,8 +6,10 @@
 # (SB_GETTEXTW) the progress text as the conversion gives it first, then with its share
 # done and its place in the list; the status bar on the screen changes meanwhile, and the
 # window paints itself again at once when it is uncovered; and Alt+F4 pressed during the
-# conversion (to openbox, which asks the window to close) leaves the window open until the
-# list is done and its outputs complete, and then ends the program. The conversion is stretched by a hook that slows each write of the output
+# conversion (to openbox, which asks the window to close) is a stop: the status bar says at
+# once that the window closes after the file that runs, the window stays open until that
+# file is whole, the list's second file is never begun, and then the program ends. The
+# conversion is stretched by a hook that slows each write of the output
 # (tests/ui/slow_writes.cpp, built here with the host's compiler and preloaded into Wine).
 # Usage: long_conversion_wine_test.sh SOURCE-DIR PROGRAM HANG-PROBE WORK-DIR MAKE-RESOURCE
 # MAKE-RESOURCE is the build's make_resource.exe, which writes the resource files.
@@ -81,9 +83,14 @@ tr -d '\r' <"$work/probe.out" >"$work/texts"
 grep -Eq '^BIG\.BIN 出力中\.\.\. [0-9]{1,2}% \(1/2\)$' "$work/texts" ||
   fail "no share done was read from the status bar: $(tr '\n' '|' <"$work/texts")"
 
-# Alt+F4 now waits for the end of the conversion, and then the program ends.
+# Alt+F4 now stops the list once the long file is whole, and says so at once; then the
+# program ends.
 xdotool key alt+F4
-sleep 0.5
+wine "$probe" "$title" 1 >"$work/probe-closing.out" 2>"$work/probe-closing.err" ||
+  fail "the window looked hung after the close: $(cat "$work/probe-closing.err")"
+tr -d '\r' <"$work/probe-closing.out" >"$work/texts-closing"
+grep -qx 'big.fx の変換を終えたら閉じます (1/2)' "$work/texts-closing" ||
+  fail "the status bar did not say that the window closes after the file: $(tr '\n' '|' <"$work/texts-closing")"
 kill -0 "$app_pid" 2>/dev/null || fail "the program ended in the middle of the conversion"
 xwininfo -id "$window" 2>/dev/null | grep -q 'Map State: IsViewable' || fail "the window was closed in the middle of the conversion"
 (($(size_of "$big") < big_size)) || fail "the conversion ended before the close could be seen waiting"
@@ -91,5 +98,5 @@ wait_until 60 eval '! kill -0 "$app_pid" 2>/dev/null' || fail "the program did n
 program_ends "Alt+F4 during the conversion"
 (($(size_of "$big") == big_size)) || fail "the program ended with BIG.BIN at $(size_of "$big") of $big_size bytes"
 cmp -s "$big" <(head -c "$big_size" /dev/zero) || fail "BIG.BIN does not hold the carried bytes"
-[[ $(cat "$work/res/SMALL.TXT" 2>/dev/null) == small ]] || fail "the list ended before its second file"
+[[ ! -e $work/res/SMALL.TXT ]] || fail "the list's second file was begun after the close"
 echo "long conversion test under Wine passed on $DISPLAY; read: $(tr '\n' '|' <"$work/texts")"
