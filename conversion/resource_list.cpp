@@ -13,8 +13,8 @@
 #include "conversion/refusal_texts.h"
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
-#include <deque>
 #include <exception>
 #include <functional>
 #include <map>
@@ -215,21 +215,26 @@ struct TListStopping {};
 
 // One file's conversion, as it knows itself while it runs.
 struct TFileRun {
+    TFileRun(std::size_t Index, std::string FileName) : Index(Index), FileName(std::move(FileName)) {}
+
     std::size_t Index = 0;
     std::string FileName;
     TRunningFile Running;
     bool SinkRaised = false;  // a sink of the caller raised while this file ran
+    // With several jobs, the output to settle among the list's outputs when the file
+    // ends, and whether a failed wrap may have left its temporary file too.
+    std::string Settled;
+    bool WhatIsLeft = false;
 };
 
 // The files of a list that run several at a time, and what each has claimed of the
 // folder, so that the list's checks see what they would see one file after another.
-// Everything here is guarded by Lock.
+// Guarded by Lock, but for the two flags that every block of a running file looks at.
 class TJobBoard {
 public:
     explicit TJobBoard(std::size_t Count) : Files(Count) {}
 
     struct TFileState {
-        bool Started = false;    // handed to a job
         bool Announced = false;  // its stored name is known, and Names with it
         bool Finished = false;
         // What it may write under: its output and, with the wrap, the temporary name.
@@ -249,13 +254,23 @@ public:
             throw TListStopping{};
     }
 
+    void Announce(std::size_t Index, std::vector<std::string> Names)
+    {
+        Files[Index].Names = std::move(Names);
+        Files[Index].Announced = true;
+        Running.insert(Index);
+        Advance();
+    }
+
     void Finish(std::size_t Index, std::optional<TFileOutcome> Outcome)
     {
         Files[Index].Outcome = std::move(Outcome);
         Files[Index].Finished = true;
+        Running.erase(Index);
         while (Head < Files.size() && Files[Head].Finished)
             ++Head;
-        Changed.notify_all();
+        HeadIndex = Head;
+        Advance();
     }
 
     // Stops the list for what Reason holds, unless it is stopping already.
@@ -264,17 +279,32 @@ public:
         if (!Stopping)
             Stop = std::move(Reason);
         Stopping = true;
+        StopFlag = true;
         Changed.notify_all();
     }
 
     std::mutex Lock;
     std::condition_variable Changed;
     std::vector<TFileState> Files;
-    std::deque<std::size_t> Queue;  // handed out, not yet taken by a job
-    bool Closing = false;           // no more files are handed out
-    std::size_t Head = 0;           // the earliest file not finished
+    // The files that have made their names known and not finished: those another may
+    // wait for.
+    std::set<std::size_t> Running;
+    // Every file before this one has made its names known or finished.
+    std::size_t Known = 0;
+    std::size_t Head = 0;  // the earliest file not finished
     bool Stopping = false;
     std::exception_ptr Stop;  // what stops the list: a caller's sink, or what is no file's failure
+    // Head and Stopping, for a running file's blocks to look at without the lock.
+    std::atomic<std::size_t> HeadIndex{0};
+    std::atomic<bool> StopFlag{false};
+
+private:
+    void Advance()
+    {
+        while (Known < Files.size() && (Files[Known].Announced || Files[Known].Finished))
+            ++Known;
+        Changed.notify_all();
+    }
 };
 
 class TListRun {
@@ -286,7 +316,7 @@ public:
 
     TFileOutcome Convert(const std::string& FileName)
     {
-        TFileRun File{0, FileName, {}, false};
+        TFileRun File(0, FileName);
         if (std::optional<TFileOutcome> NotLocked = LockFolderFor(File))
             return *NotLocked;
         return Convert(File);
@@ -313,7 +343,7 @@ public:
                     TellOfRunning(File, Sinks.Progress, Reached);
                 },
                 ChecksOf(File));
-            Guarded([&] { Outputs.Add(File.FileName, Written.Name); });
+            Settle(File, Written.Name, false);
             Outcome.OutputName = Written.Name;
             Outcome.OutputSize = Written.Size;
             Outcome.Note = Written.Note;
@@ -323,7 +353,7 @@ public:
         } catch (...) {
             Outcome.OutputName = Running.OutputName;
             if (!Running.OutputName.empty())
-                Guarded([&] { AddWhatIsLeft(File.FileName, Running.OutputName); });
+                Settle(File, Running.OutputName, true);
             if (File.SinkRaised || StoppedByTheList()) {
                 Outcome.Outcome = TOutcome::Stopped;
                 Outcome.Text = StoppedText(Running, WrapLines);
@@ -369,16 +399,30 @@ public:
 
     void WorkOn(TJobBoard& OnBoard) { Board = &OnBoard; }
 
+    // With several jobs: what the caller holds while it takes files and tells of them, so
+    // that no sink runs beside another.
+    std::mutex& Sequence() { return SinkLock; }
+
+    // The outputs of a file that has ended count among the list's outputs, by name at
+    // once and now by identity too. With several jobs, with the board's lock held, as
+    // the file is marked finished.
+    void SettleOutputsOf(const TFileRun& File)
+    {
+        if (File.Settled.empty())
+            return;
+        if (File.WhatIsLeft)
+            AddWhatIsLeft(File.FileName, File.Settled);
+        else
+            Outputs.Add(File.FileName, File.Settled);
+    }
+
     // Calls a sink of the caller, when there is one, noting whether it raised; with
-    // several jobs, never while a job calls one.
+    // several jobs, in the list's sequence, whose lock the caller holds.
     template <class TSink, class... TArguments>
     void Tell(const TSink& Sink, const TArguments&... Arguments)
     {
         if (!Sink)
             return;
-        std::unique_lock<std::mutex> Calling(SinkLock, std::defer_lock);
-        if (Board)
-            Calling.lock();
         SinkRaised = true;
         Sink(Arguments...);
         SinkRaised = false;
@@ -395,6 +439,14 @@ public:
     }
 
 private:
+    void Settle(TFileRun& File, const std::string& OutputName, bool WhatIsLeft)
+    {
+        File.Settled = OutputName;
+        File.WhatIsLeft = WhatIsLeft;
+        if (!Board)
+            SettleOutputsOf(File);
+    }
+
     // A sink of the caller for the running file: with several jobs, for the earliest one
     // alone, and never two at once.
     template <class TSink, class... TArguments>
@@ -402,19 +454,23 @@ private:
     {
         std::unique_lock<std::mutex> Calling(SinkLock, std::defer_lock);
         if (Board) {
-            {
-                std::lock_guard<std::mutex> Guard(Board->Lock);
-                if (Board->Stopping)
-                    throw TListStopping{};
-                if (Board->Head != File.Index || !Sink)
-                    return;
-            }
+            if (Board->StopFlag)
+                throw TListStopping{};
+            if (Board->HeadIndex != File.Index || !Sink)
+                return;
             Calling.lock();
         }
         if (!Sink)
             return;
         File.SinkRaised = true;
-        Sink(Arguments...);
+        try {
+            Sink(Arguments...);
+        } catch (...) {
+            // Stopped before the sequence is let go, so that no job takes a file after it.
+            if (Board)
+                Guarded([&] { Board->StopFor(std::current_exception()); });
+            throw;
+        }
         File.SinkRaised = false;
     }
 
@@ -519,23 +575,17 @@ private:
         if (WrapLines)
             Names.push_back(LirraTemporaryName(StoredName));
         std::unique_lock<std::mutex> Guard(Board->Lock);
-        auto& Files = Board->Files;
-        Board->WaitUntil(Guard, [&] {
-            return std::all_of(Files.begin(), Files.begin() + static_cast<std::ptrdiff_t>(File.Index),
-                               [](const TJobBoard::TFileState& Earlier) { return Earlier.Announced || Earlier.Finished; });
-        });
+        Board->WaitUntil(Guard, [&] { return Board->Known >= File.Index; });
         Board->WaitUntil(Guard, [&] { return !EarlierWritesUnder(File.Index, Names); });
-        Files[File.Index].Names = std::move(Names);
-        Files[File.Index].Announced = true;
-        Board->Changed.notify_all();
+        Board->Announce(File.Index, std::move(Names));
     }
 
     bool EarlierWritesUnder(std::size_t Index, const std::vector<std::string>& Names)
     {
-        for (std::size_t Earlier = 0; Earlier < Index; ++Earlier) {
+        for (const std::size_t Earlier : Board->Running) {
+            if (Earlier >= Index)
+                break;
             const TJobBoard::TFileState& State = Board->Files[Earlier];
-            if (State.Finished)
-                continue;
             for (const std::string& Name : Names)
                 for (const std::string& Other : State.Names)
                     if (Name == Other || (FoldedName(Name) == FoldedName(Other) && FoldsCase()()))
@@ -548,9 +598,9 @@ private:
     // names (another name of the same file, as an 8.3 short name is).
     bool HeldByAnother(std::size_t Index, const TFileIdentity& Held)
     {
-        for (std::size_t Other = 0; Other < Board->Files.size(); ++Other) {
+        for (const std::size_t Other : Board->Running) {
             const TJobBoard::TFileState& State = Board->Files[Other];
-            if (Other == Index || !State.Announced || State.Finished)
+            if (Other == Index)
                 continue;
             if (State.Held == Held)
                 return true;
@@ -653,12 +703,13 @@ private:
     std::optional<TFolderLock> Lock;
     bool SinkRaised = false;
     TJobBoard* Board = nullptr;  // none when one file runs at a time
-    std::mutex SinkLock;         // held while a sink of the caller runs, with several jobs
+    std::mutex SinkLock;         // the list's sequence, with several jobs
 };
 
-// A list converted several files at a time: the calling thread hands the files to the
-// jobs in the list's order, each after Starting and with the folder held, and tells of
-// each file's end in the list's order too; the jobs convert them.
+// A list converted several files at a time. Each job, the calling thread among them,
+// takes the next file in the list's order (Starting told, and the folder taken, as it
+// takes it), converts it, and tells of the files that have ended in the list's order, up
+// to the first that runs: the one sequence of the calling thread's list, shared.
 class TJobsRun {
 public:
     TJobsRun(const std::vector<std::string>& FileNames, const TListOptions& Options, const TListSinks& Sinks)
@@ -670,100 +721,100 @@ public:
 
     std::vector<TFileOutcome> Convert()
     {
-        std::vector<std::thread> Workers;
-        for (std::size_t Worker = 0; Worker < Jobs; ++Worker)
-            Workers.emplace_back([this] { Work(); });
-        std::exception_ptr Stop;
-        try {
-            HandOutAndTell();
-        } catch (...) {
-            Stop = std::current_exception();
-        }
-        {
-            std::lock_guard<std::mutex> Guard(Board.Lock);
-            if (Stop)
-                Board.StopFor(Stop);
-            Board.Closing = true;
-            Board.Changed.notify_all();
-        }
-        for (std::thread& Worker : Workers)
-            Worker.join();
+        std::vector<std::thread> Others;
+        for (std::size_t Job = 1; Job < Jobs; ++Job)
+            Others.emplace_back([this] { Work(); });
+        Work();
+        for (std::thread& Job : Others)
+            Job.join();
         if (Board.Stopping)
             EndStopped();
         return std::move(Outcomes);
     }
 
 private:
-    void HandOutAndTell()
+    void Work()
     {
-        while (Told < FileNames.size()) {
-            TellFinished();
-            if (Told == FileNames.size())
-                break;
-            if (Board.Stopping)
-                return;
-            if (HandedOut < FileNames.size() && Running() < Jobs) {
-                HandOut(HandedOut);
-                continue;
+        while (std::optional<std::size_t> Index = TakeNext()) {
+            TFileRun File(*Index, FileNames[*Index]);
+            std::optional<TFileOutcome> Outcome;
+            try {
+                Outcome = Run.Convert(File);
+            } catch (...) {  // neither a refusal nor a failed file operation: it ends the list
+                std::lock_guard<std::mutex> Guard(Board.Lock);
+                Board.StopFor(std::current_exception());
             }
-            std::unique_lock<std::mutex> Guard(Board.Lock);
-            Board.Changed.wait(Guard, [this] {
-                return Board.Stopping || (Told < HandedOut && Board.Files[Told].Finished) ||
-                       (HandedOut < FileNames.size() && RunningNow() < Jobs);
-            });
+            std::lock_guard<std::mutex> Guard(Board.Lock);
+            Run.SettleOutputsOf(File);
+            Board.Finish(*Index, std::move(Outcome));
         }
     }
 
-    void HandOut(std::size_t Index)
+    // Tells of the files that have ended, then takes the next file; none once the list
+    // is at its end or stops.
+    std::optional<std::size_t> TakeNext()
     {
-        Run.Tell(Sinks.Starting, TListPosition{Index + 1, FileNames.size(), FileNames[Index]});
-        TFileRun Locking{Index, FileNames[Index], {}, false};
-        std::optional<TFileOutcome> NotLocked = Run.LockFolderFor(Locking);
-        std::lock_guard<std::mutex> Guard(Board.Lock);
-        Board.Files[Index].Started = true;
-        ++HandedOut;
-        if (NotLocked)
-            return Board.Finish(Index, std::move(NotLocked));
-        Board.Queue.push_back(Index);
-        Board.Changed.notify_all();
+        std::lock_guard<std::mutex> InSequence(Run.Sequence());
+        // A sink that raises here stops the list before the sequence is let go, so that
+        // no other job takes a file after it.
+        try {
+            return TakeNextInSequence();
+        } catch (...) {
+            std::lock_guard<std::mutex> Guard(Board.Lock);
+            Board.StopFor(std::current_exception());
+            return std::nullopt;
+        }
     }
 
-    // Tells of the files that have ended, in the list's order, up to the first that runs.
-    void TellFinished()
+    std::optional<std::size_t> TakeNextInSequence()
     {
-        for (;;) {
-            std::optional<TFileOutcome> Outcome;
+        TellFinished();
+        while (!Board.StopFlag && Next < FileNames.size()) {
+            const std::size_t Index = Next++;
+            Run.Tell(Sinks.Starting, TListPosition{Index + 1, FileNames.size(), FileNames[Index]});
+            Begun = Next;
+            TFileRun Locking(Index, FileNames[Index]);
+            std::optional<TFileOutcome> NotLocked = Run.LockFolderFor(Locking);
+            if (!NotLocked)
+                return Index;
             {
                 std::lock_guard<std::mutex> Guard(Board.Lock);
-                if (Told >= HandedOut || !Board.Files[Told].Finished)
-                    return;
-                Outcome = Board.Files[Told].Outcome;
-                ++Told;
+                Board.Finish(Index, std::move(NotLocked));
             }
-            if (Outcome) {
-                Outcomes.push_back(*Outcome);
-                Run.Tell(Sinks.Finished, Outcomes.back());
-            }
+            TellFinished();
+        }
+        return std::nullopt;
+    }
+
+    // In the list's sequence.
+    void TellFinished()
+    {
+        std::size_t Ended = Told;
+        {
+            std::lock_guard<std::mutex> Guard(Board.Lock);
+            if (Board.Stopping)
+                return;
+            while (Ended < Begun && Board.Files[Ended].Finished)
+                ++Ended;
+        }
+        // What has finished stays as it is: only the sequence reads it.
+        for (; Told < Ended; ++Told) {
+            if (!Board.Files[Told].Outcome)
+                continue;
+            Outcomes.push_back(*Board.Files[Told].Outcome);
+            Run.Tell(Sinks.Finished, Outcomes.back());
         }
     }
 
-    // After a stop: the files handed out that no job took are stopped before they began,
-    // every file handed out is told of in the list's order (a sink that raises again is
-    // not heard), and what stopped the list leaves it.
+    // After a stop: every file that began is told of in the list's order (a sink that
+    // raises again is not heard), and what stopped the list leaves it.
     void EndStopped()
     {
-        for (std::size_t Index = Told; Index < HandedOut; ++Index) {
-            TJobBoard::TFileState& State = Board.Files[Index];
-            if (!State.Finished) {
-                TFileOutcome Outcome;
-                Outcome.FileName = FileNames[Index];
-                Outcome.Outcome = TOutcome::Stopped;
-                Outcome.Text = RefusalText::StoppedBeforeAnyOutput();
-                State.Outcome = Outcome;
-            }
-            if (!State.Outcome)
+        for (std::size_t Index = Told; Index < Begun; ++Index) {
+            const std::optional<TFileOutcome>& Outcome = Board.Files[Index].Outcome;
+            if (!Outcome)
                 continue;
-            Outcomes.push_back(*State.Outcome);
+            Outcomes.push_back(*Outcome);
             try {
                 Run.Tell(Sinks.Finished, Outcomes.back());
             } catch (...) {
@@ -772,56 +823,17 @@ private:
         std::rethrow_exception(Board.Stop);
     }
 
-    void Work()
-    {
-        for (;;) {
-            std::size_t Index = 0;
-            {
-                std::unique_lock<std::mutex> Guard(Board.Lock);
-                Board.Changed.wait(Guard, [this] { return Board.Closing || Board.Stopping || !Board.Queue.empty(); });
-                if (Board.Stopping || Board.Queue.empty())
-                    return;
-                Index = Board.Queue.front();
-                Board.Queue.pop_front();
-            }
-            TFileRun File{Index, FileNames[Index], {}, false};
-            std::optional<TFileOutcome> Outcome;
-            std::exception_ptr Failure;
-            try {
-                Outcome = Run.Convert(File);
-            } catch (...) {  // neither a refusal nor a failed file operation: it ends the list
-                Failure = std::current_exception();
-            }
-            std::lock_guard<std::mutex> Guard(Board.Lock);
-            if (Failure)
-                Board.StopFor(Failure);
-            Board.Finish(Index, std::move(Outcome));
-        }
-    }
-
-    std::size_t Running()
-    {
-        std::lock_guard<std::mutex> Guard(Board.Lock);
-        return RunningNow();
-    }
-
-    // Handed out and not finished; with the board's lock held.
-    std::size_t RunningNow() const
-    {
-        std::size_t Count = 0;
-        for (std::size_t Index = Told; Index < HandedOut; ++Index)
-            Count += Board.Files[Index].Finished ? 0 : 1;
-        return Count;
-    }
-
     const std::vector<std::string>& FileNames;
     const TListSinks& Sinks;
     const std::size_t Jobs;
     TListRun Run;
     TJobBoard Board;
+    // The list's sequence (Run.Sequence() held): the files taken and told of, in order,
+    // and the outcomes.
+    std::size_t Next = 0;   // the next file to take
+    std::size_t Begun = 0;  // files told of as starting
+    std::size_t Told = 0;   // files told of as ended
     std::vector<TFileOutcome> Outcomes;
-    std::size_t HandedOut = 0;  // written by the calling thread with the board's lock held
-    std::size_t Told = 0;
 };
 
 }  // namespace
