@@ -18,10 +18,11 @@ inline std::string Utf8Of(const std::filesystem::path& Path)
     return std::string(Utf8.begin(), Utf8.end());
 }
 
-// Name within Folder; Name alone for no folder.
+// Name within Folder; Name alone for no folder. Written with the system's own separator
+// throughout, so that a folder given as "../out" on Windows is not shown as "../out\A.BIN".
 inline std::string Within(const std::string& Folder, const std::string& Name)
 {
-    return Folder.empty() ? Name : Utf8Of(PathOf(Folder) / PathOf(Name));
+    return Folder.empty() ? Name : Utf8Of((PathOf(Folder) / PathOf(Name)).make_preferred());
 }
 
 }  // namespace Utf8Paths

@@ -121,6 +121,10 @@ INSTANTIATE_TEST_SUITE_P(Runs, ProgramRun, ::testing::Values(
     RunCase{"OutputsIntoAnotherFolder", {{"a.fx", A}, {"b.fx", B}}, {"out"}, {"-v", "-C", "out", "a.fx", "b.fx"}, 0,
             "out" + Separator + "A.BIN: 5 バイト\nout" + Separator + "B.BIN: 3 バイト\n", "",
             {{"out/A.BIN", "alpha"}, {"out/B.BIN", "bee"}}},
+    // Written with "/", as scripts write it on either system: shown with the system's own
+    // separator throughout.
+    RunCase{"AnOutputFolderInAFolder", {{"a.fx", A}}, {"sub", "sub/out"}, {"-v", "-C", "sub/out", "a.fx"}, 0,
+            "sub" + Separator + "out" + Separator + "A.BIN: 5 バイト\n", "", {{"sub/out/A.BIN", "alpha"}}},
     RunCase{"OutputFolderJoinedToTheOption", {{"a.fx", A}}, {"out"}, {"-vCout", "a.fx"}, 0,
             "out" + Separator + "A.BIN: 5 バイト\n", "", {{"out/A.BIN", "alpha"}}},
     RunCase{"AnOutputFolderThatIsNotThere", {{"a.fx", A}}, {}, {"-C", "nowhere", "a.fx"}, 2, "",
