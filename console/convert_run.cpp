@@ -48,9 +48,11 @@ private:
     std::size_t Drawn = 0;
 };
 
-// Standard output as the stream of -O. The copy's 2048-byte blocks are held until a
-// large write's worth has come, so that a pipe takes them in few calls; what is held is
-// written out at the end of each file, and before anything is said of it.
+// Standard output as the stream of -O. The copy's 2048-byte blocks are held until 32 KiB
+// have come, so that a pipe takes them in few calls: half of a pipe's usual 64 KiB, so
+// that a write seldom waits for the reader to empty the whole pipe (a write of 128 KiB
+// waited twice each time, and -O through "| cat" took 1.7 times tail's time). What is
+// held is written out at the end of each file, and before anything is said of it.
 class TStandardOutput : public TByteStream {
 public:
     TStandardOutput() : Identity(IdentityOfStandardOutput()) { Held.reserve(Capacity); }
@@ -85,7 +87,7 @@ private:
         Passed += static_cast<std::int64_t>(Count);
     }
 
-    static constexpr std::size_t Capacity = 128 * 1024;
+    static constexpr std::size_t Capacity = 32 * 1024;
     const std::optional<TFileIdentity> Identity;
     std::vector<unsigned char> Held;
     std::int64_t Passed = 0;
