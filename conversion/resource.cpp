@@ -81,16 +81,18 @@ bool NamesTheResourceFile(const std::string& StoredName, const std::string& File
     return Leaf == StoredName || CurrentFolderFoldsCase();
 }
 
-// Runs Step; a failed file operation in it is told as one about Subject (the output, or
-// its folder), not about the resource file that the user named.
-template <class TStep>
-decltype(auto) About(const std::string& Subject, TStep&& Step)
+// Runs Step; a failed file operation in it is told as one about what Subject() says (the
+// output, or its folder), not about the resource file that the user named. The text is
+// made only for a failure: naming a folder asks the system, which every file of a list
+// would pay for otherwise.
+template <class TSubject, class TStep>
+decltype(auto) About(const TSubject& Subject, TStep&& Step)
 {
     try {
         return Step();
     } catch (EInOutError& Failure) {
         if (Failure.Subject().empty())
-            Failure.SetSubject(Subject);
+            Failure.SetSubject(Subject());
         throw;
     }
 }
@@ -137,7 +139,7 @@ void OpenOutputEmpty(TBlockFile& Output, const std::string& StoredName, const st
                      const TBlockFile& Resource, const TResourceHeader& Header, const TNamesInTexts& Names,
                      const TConversionChecks& Checks)
 {
-    const bool Created = About(RefusalText::CreatingOutputIn(OutputFolderShown(), StoredName),
+    const bool Created = About([&] { return RefusalText::CreatingOutputIn(OutputFolderShown(), StoredName); },
                                [&] { return Output.CreateNew(StoredName); });
     if (Created) {
         if (Checks.NewOutput)
@@ -146,7 +148,7 @@ void OpenOutputEmpty(TBlockFile& Output, const std::string& StoredName, const st
     }
     if (Checks.TakenName)
         Checks.TakenName(StoredName);
-    const std::string Subject = RefusalText::WritingOutput(Names.Of(StoredName));
+    const auto Subject = [&] { return RefusalText::WritingOutput(Names.Of(StoredName)); };
     About(Subject, [&] { OpenOutput(Output, StoredName, Names); });
     const TFileLook ResourceLook = LookOfReadFile(Resource, Header);
     const TFileLook Held = RefuseUnsafeOutput(Output, StoredName, FileName, ResourceLook, Names);
@@ -280,7 +282,7 @@ TWrittenFile ConvertResourceInLockedFolder(const std::string& FileName, bool Wra
     TBlockFile Output;
     OpenOutputEmpty(Output, StoredName, FileName, Resource, Header, Names, Checks);
     const std::int64_t Expected = std::max<std::int64_t>(0, SizeAtOpen - static_cast<std::int64_t>(TResourceHeader::Size));
-    const std::string Subject = RefusalText::WritingOutput(Names.Of(StoredName));
+    const auto Subject = [&] { return RefusalText::WritingOutput(Names.Of(StoredName)); };
     const std::int64_t Copied = CopyRest(
         Resource, [&](const unsigned char* Block, std::size_t Count) { About(Subject, [&] { Output.WriteBlock(Block, Count); }); },
         Expected, Progress);
