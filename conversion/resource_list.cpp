@@ -209,6 +209,35 @@ std::string StoppedText(const TRunningFile& Running, bool WrapLines)
     return RefusalText::StoppedWithTheOutputWhole(Running.OutputName);
 }
 
+// A pause of the processor for a lock that is about to be let go.
+inline void PauseBriefly()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+}
+
+// The lock of the jobs of a list, which they hold for a moment each time: one that finds
+// it held spins a little before it sleeps, since a sleep and a wake cost far more than the
+// holder takes to let go.
+class TBriefLock {
+public:
+    void lock()
+    {
+        for (int Try = 0; Try < 200; ++Try) {
+            if (Held.try_lock())
+                return;
+            PauseBriefly();
+        }
+        Held.lock();
+    }
+    bool try_lock() { return Held.try_lock(); }
+    void unlock() { Held.unlock(); }
+
+private:
+    std::mutex Held;
+};
+
 // Raised inside a running file once the list is stopping: it stops at its next block, as
 // it would for a sink of the caller that raised.
 struct TListStopping {};
@@ -247,7 +276,7 @@ public:
 
     // Waits, with Guard held, until Ready or a stop; raises TListStopping on a stop.
     template <class TReady>
-    void WaitUntil(std::unique_lock<std::mutex>& Guard, TReady Ready)
+    void WaitUntil(std::unique_lock<TBriefLock>& Guard, TReady Ready)
     {
         Changed.wait(Guard, [&] { return Stopping || Ready(); });
         if (Stopping)
@@ -283,8 +312,8 @@ public:
         Changed.notify_all();
     }
 
-    std::mutex Lock;
-    std::condition_variable Changed;
+    TBriefLock Lock;
+    std::condition_variable_any Changed;
     std::vector<TFileState> Files;
     // The files that have made their names known and not finished: those another may
     // wait for.
@@ -401,7 +430,7 @@ public:
 
     // With several jobs: what the caller holds while it takes files and tells of them, so
     // that no sink runs beside another.
-    std::mutex& Sequence() { return SinkLock; }
+    TBriefLock& Sequence() { return SinkLock; }
 
     // The outputs of a file that has ended count among the list's outputs, by name at
     // once and now by identity too. With several jobs, with the board's lock held, as
@@ -432,9 +461,9 @@ public:
     template <class TStep>
     void Guarded(TStep&& Step)
     {
-        std::unique_lock<std::mutex> Guard;
+        std::unique_lock<TBriefLock> Guard;
         if (Board)
-            Guard = std::unique_lock<std::mutex>(Board->Lock);
+            Guard = std::unique_lock<TBriefLock>(Board->Lock);
         Step();
     }
 
@@ -452,7 +481,7 @@ private:
     template <class TSink, class... TArguments>
     void TellOfRunning(TFileRun& File, const TSink& Sink, const TArguments&... Arguments)
     {
-        std::unique_lock<std::mutex> Calling(SinkLock, std::defer_lock);
+        std::unique_lock<TBriefLock> Calling(SinkLock, std::defer_lock);
         if (Board) {
             if (Board->StopFlag)
                 throw TListStopping{};
@@ -512,9 +541,9 @@ private:
         };
         Checks.TakenOutput = [this, &File](const std::string& OutputName, const TFileLook& Held,
                                            const TFileLook& Resource) {
-            std::unique_lock<std::mutex> Guard;
+            std::unique_lock<TBriefLock> Guard;
             if (Board) {
-                Guard = std::unique_lock<std::mutex>(Board->Lock);
+                Guard = std::unique_lock<TBriefLock>(Board->Lock);
                 Board->WaitUntil(Guard, [&] { return !HeldByAnother(File.Index, Held.Identity); });
                 Board->Files[File.Index].Held = Held.Identity;
             }
@@ -574,7 +603,7 @@ private:
         std::vector<std::string> Names{StoredName};
         if (WrapLines)
             Names.push_back(LirraTemporaryName(StoredName));
-        std::unique_lock<std::mutex> Guard(Board->Lock);
+        std::unique_lock<TBriefLock> Guard(Board->Lock);
         Board->WaitUntil(Guard, [&] { return Board->Known >= File.Index; });
         Board->WaitUntil(Guard, [&] { return !EarlierWritesUnder(File.Index, Names); });
         Board->Announce(File.Index, std::move(Names));
@@ -703,7 +732,7 @@ private:
     std::optional<TFolderLock> Lock;
     bool SinkRaised = false;
     TJobBoard* Board = nullptr;  // none when one file runs at a time
-    std::mutex SinkLock;         // the list's sequence, with several jobs
+    TBriefLock SinkLock;         // the list's sequence, with several jobs
 };
 
 // A list converted several files at a time. Each job, the calling thread among them,
@@ -741,10 +770,10 @@ private:
             try {
                 Outcome = Run.Convert(File);
             } catch (...) {  // neither a refusal nor a failed file operation: it ends the list
-                std::lock_guard<std::mutex> Guard(Board.Lock);
+                std::lock_guard<TBriefLock> Guard(Board.Lock);
                 Board.StopFor(std::current_exception());
             }
-            std::lock_guard<std::mutex> Guard(Board.Lock);
+            std::lock_guard<TBriefLock> Guard(Board.Lock);
             Run.SettleOutputsOf(File);
             Board.Finish(*Index, std::move(Outcome));
         }
@@ -754,13 +783,13 @@ private:
     // is at its end or stops.
     std::optional<std::size_t> TakeNext()
     {
-        std::lock_guard<std::mutex> InSequence(Run.Sequence());
+        std::lock_guard<TBriefLock> InSequence(Run.Sequence());
         // A sink that raises here stops the list before the sequence is let go, so that
         // no other job takes a file after it.
         try {
             return TakeNextInSequence();
         } catch (...) {
-            std::lock_guard<std::mutex> Guard(Board.Lock);
+            std::lock_guard<TBriefLock> Guard(Board.Lock);
             Board.StopFor(std::current_exception());
             return std::nullopt;
         }
@@ -778,7 +807,7 @@ private:
             if (!NotLocked)
                 return Index;
             {
-                std::lock_guard<std::mutex> Guard(Board.Lock);
+                std::lock_guard<TBriefLock> Guard(Board.Lock);
                 Board.Finish(Index, std::move(NotLocked));
             }
             TellFinished();
@@ -791,7 +820,7 @@ private:
     {
         std::size_t Ended = Told;
         {
-            std::lock_guard<std::mutex> Guard(Board.Lock);
+            std::lock_guard<TBriefLock> Guard(Board.Lock);
             if (Board.Stopping)
                 return;
             while (Ended < Begun && Board.Files[Ended].Finished)
