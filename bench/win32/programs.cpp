@@ -25,13 +25,26 @@ HANDLE Start(const std::wstring& Program, const std::vector<std::string>& Argume
     std::wstring CommandLine = QuotedArgument(Program);
     for (const std::string& Argument : Arguments)
         CommandLine += L" " + QuotedArgument(WideOf(Argument));
+    // Its output is thrown away, as on POSIX systems: a listing written into the
+    // benchmark's own would be timed as the console's speed.
+    SECURITY_ATTRIBUTES Inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    HANDLE Nothing = ::CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &Inherited,
+                                   OPEN_EXISTING, 0, nullptr);
     STARTUPINFOW StartUp{};
     StartUp.cb = sizeof StartUp;
+    StartUp.dwFlags = STARTF_USESTDHANDLES;
+    StartUp.hStdInput = ::GetStdHandle(STD_INPUT_HANDLE);
+    StartUp.hStdOutput = Nothing;
+    StartUp.hStdError = ::GetStdHandle(STD_ERROR_HANDLE);
     PROCESS_INFORMATION Process{};
     const std::wstring Where = Folder.empty() ? std::wstring() : Folder.wstring();
-    if (!::CreateProcessW(Program.c_str(), CommandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                          Where.empty() ? nullptr : Where.c_str(), &StartUp, &Process))
-        throw std::runtime_error("CreateProcessW failed with error " + std::to_string(::GetLastError()));
+    const BOOL Started = ::CreateProcessW(Program.c_str(), CommandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                          Where.empty() ? nullptr : Where.c_str(), &StartUp, &Process);
+    const DWORD Failure = ::GetLastError();
+    if (Nothing != INVALID_HANDLE_VALUE)
+        ::CloseHandle(Nothing);
+    if (!Started)
+        throw std::runtime_error("CreateProcessW failed with error " + std::to_string(Failure));
     ::CloseHandle(Process.hThread);
     return Process.hProcess;
 }
