@@ -1,6 +1,7 @@
 // Times extraction and the Lirra wrap against plain copies of the same bytes, one
 // pellam-convert run over many files against what the system offers for the same work,
-// and the cost of a progress sink; measures the peak memory of a wrap of a small and a
+// pellam-convert's options (-j, -t, -O, one process per file) against each other and the
+// system's tools, and the cost of a progress sink; measures the peak memory of a wrap of a small and a
 // large file. The same program on every system, timed the same way.
 //
 //   conversion_bench [--size-mib=N] [--runs=N] [--small-files=N] [--large-files=N]
@@ -11,6 +12,7 @@
 
 #include "bench_files.h"
 #include "bench_timing.h"
+#include "console_options.h"
 #include "many_files.h"
 #include "plain_copy.h"
 #include "programs.h"
@@ -133,6 +135,23 @@ void PrintManyFiles(const std::map<std::string, double>& Medians, const std::vec
                     Verdict(Convert <= Yardstick.MaxRatio * Medians.at(Yardstick.Case.Name)));
 }
 
+void PrintOptions(const std::map<std::string, double>& Medians, const TOptionSets& Sets, const TSettings& Settings)
+{
+    std::printf("\nOptions of pellam-convert, on the %zu files of 4 KiB and the %zu of 1 MiB, the %zu MiB file for -O and"
+                " %zu files of 4 KiB for one process per file: medians of %d interleaved runs\n",
+                Settings.SmallFiles, Settings.LargeFiles, Settings.CarriedSize / MiB, Sets.SampleSize, Settings.ManyRuns);
+    std::printf("  %-16s %10s\n", "", "ms");
+    for (const auto& [Name, Ms] : Medians)
+        std::printf("  %-16s %10.1f\n", Name.c_str(), Ms);
+    for (const TRatioGoal& Goal : OptionGoals()) {
+        if (!Medians.contains(Goal.Case) || !Medians.contains(Goal.Against))
+            continue;
+        const double Ratio = Medians.at(Goal.Case) / Medians.at(Goal.Against);
+        std::printf("Goal: %s: %s / %s = %.3f: %s\n", Goal.Text.c_str(), Goal.Case.c_str(), Goal.Against.c_str(), Ratio,
+                    Verdict(Ratio <= Goal.MaxRatio));
+    }
+}
+
 // The peak memory of a wrap of a small and a large file, each in a process of its own,
 // which starts from nothing, so that the figure is the work's own.
 void PrintPeakMemory(const TSettings& Settings)
@@ -239,10 +258,17 @@ int main(int argc, char** argv)
                                       }}};
         for (const TYardstick& Yardstick : Yardsticks)
             ManyCases.push_back(Yardstick.Case);
+        const TOptionSets Sets =
+            MakeOptionSets(Files, Settings.SmallFiles, std::filesystem::current_path() / ResourceName);
+        std::vector<TCase> OptionRuns = OptionCases(Sets, PellamConvert);
+        for (TCase& Yardstick : OptionYardsticks(Sets, Files, Settings.SmallFiles, PellamConvert))
+            OptionRuns.push_back(std::move(Yardstick));
 
         if (!Settings.Only.empty()) {
             auto Times = TimeCases(Only(SingleFileCases(Settings), Settings.Only), Settings.Runs);
             for (auto& [Name, Runs] : TimeCases(Only(ManyCases, Settings.Only), Settings.ManyRuns))
+                Times[Name] = Runs;
+            for (auto& [Name, Runs] : TimeCases(Only(OptionRuns, Settings.Only), Settings.ManyRuns))
                 Times[Name] = Runs;
             if (Times.empty())
                 throw std::runtime_error("no case is named " + Settings.Only);
@@ -253,6 +279,8 @@ int main(int argc, char** argv)
         PrintSingleFile(MediansOf(TimeCases(SingleFileCases(Settings), Settings.Runs)), Settings);
         std::fflush(stdout);
         PrintManyFiles(MediansOf(TimeCases(ManyCases, Settings.ManyRuns)), Yardsticks, Settings);
+        std::fflush(stdout);
+        PrintOptions(MediansOf(TimeCases(OptionRuns, Settings.ManyRuns)), Sets, Settings);
         std::fflush(stdout);
         PrintPeakMemory(Settings);
         return 0;
