@@ -33,6 +33,20 @@ run() { # ARGUMENTS... (from $work)
     exec "$program" --extract-here "$@") >"$work/program.log" 2>&1 &
   app_pid=$!
 }
+# The first visible window named NAME (a regular expression). A window that closes while
+# xdotool walks the tree makes it fail with BadWindow: the next round looks again.
+visible_window() { # NAME
+  local found
+  found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) && [[ -n $found ]] && echo "$found"
+}
+wait_for_window() { # SECONDS NAME
+  local found
+  for _ in $(seq $(($1 * 10))); do
+    found=$(visible_window "$2") && { echo "$found"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
 ended_with() { # STATUS HOW
   wait_until 20 eval '! kill -0 "$app_pid" 2>/dev/null' || fail "the program did not end after $2"
   local status=0
@@ -50,14 +64,14 @@ same_bytes "$work/a/ONE.TXT" "$work/one" && same_bytes "$work/b c/TWO.TXT" "$wor
 
 # A long run shows its progress window while it writes, then one box for the failure.
 run a/big.fx "b c/short.fx"
-progress=$(timeout 20 xdotool search --sync --onlyvisible --name '^ここに展開$' | head -n 1) ||
+progress=$(wait_for_window 20 '^ここに展開$') ||
   fail "no progress window during a long run"
 (($(size_of "$big") < big_size)) || fail "the progress window came only after the long file was written"
 sleep 1
 shot extract-here-progress
-box=$(timeout 30 xdotool search --sync --onlyvisible --name '^pellam$' | head -n 1) || fail "no error box for short.fx"
+box=$(wait_for_window 30 '^pellam$') || fail "no error box for short.fx"
 (($(size_of "$big") == big_size)) || fail "the box came before BIG.BIN was whole"
-! xdotool search --onlyvisible --name '^ここに展開$' >/dev/null || fail "the progress window stayed with the box"
+! visible_window '^ここに展開$' >/dev/null || fail "the progress window stayed with the box"
 sleep 0.3
 shot extract-here-box
 xdotool windowactivate --sync "$box" key Return
@@ -66,7 +80,7 @@ ended_with 1 "a run with a failure, its box closed"
 # Closed during the long file, the run stops once it is whole; the next file is not begun.
 rm "$big" "$work/a/ONE.TXT"
 run a/big.fx a/one.fx
-progress=$(timeout 20 xdotool search --sync --onlyvisible --name '^ここに展開$' | head -n 1) ||
+progress=$(wait_for_window 20 '^ここに展開$') ||
   fail "no progress window during the long run"
 xdotool windowactivate --sync "$progress" key alt+F4
 sleep 0.5
