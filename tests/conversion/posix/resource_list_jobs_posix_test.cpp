@@ -46,9 +46,19 @@ TEST_F(JobsAtMoments, AStopAsALaterFileCreatesItsOutput)
         WriteBytes(Names.back(), ResourceBytes("F" + std::to_string(Number) + ".BIN", Carried.back()));
     }
     std::atomic<bool> StopAsked{false};
+    // The fourth file waits in its create until the stop has been heard, so that the stop
+    // cannot come after every file's last block: the earliest file hears it at its next
+    // block, or, when the earlier ones have ended meanwhile, the fourth itself once it
+    // goes on.
+    std::mutex Heard;
+    std::condition_variable HeardChanged;
+    bool StopHeard = false;
     CallHooks::BeforeOpen = [&](const char* Path, int Flags) {
-        if ((Flags & O_CREAT) && EndsWith(Path, "F3.BIN"))
+        if ((Flags & O_CREAT) && EndsWith(Path, "F3.BIN")) {
             StopAsked = true;
+            std::unique_lock<std::mutex> Waiting(Heard);
+            HeardChanged.wait_for(Waiting, std::chrono::seconds(10), [&] { return StopHeard; });
+        }
         return false;
     };
     struct Stop {};
@@ -57,8 +67,14 @@ TEST_F(JobsAtMoments, AStopAsALaterFileCreatesItsOutput)
     TListSinks Sinks;
     Sinks.Starting = [&](const TListPosition&) { ++Started; };
     Sinks.Progress = [&](const TProgress&) {
-        if (StopAsked)
-            throw Stop{};
+        if (!StopAsked)
+            return;
+        {
+            const std::lock_guard<std::mutex> Telling(Heard);
+            StopHeard = true;
+        }
+        HeardChanged.notify_all();
+        throw Stop{};
     };
     Sinks.Finished = [&](const TFileOutcome& Outcome) { Told.push_back(Outcome); };
     TListOptions Options;
