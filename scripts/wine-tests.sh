@@ -19,6 +19,7 @@ trap 'wineserver -k 2>/dev/null || true' EXIT
 all_failures_silent() {
   awk '/^Output:$/ { getline; held = ""; reading = 1; next }
        reading && /^<end of output>$/ { reading = 0; next }
+       reading && /^Making the Wine prefix / { next }  # the set-up speaking, not the test
        reading { held = held $0; next }
        /^Test Failed\./ { failed++; if (held != "") spoke++ }
        END { exit !(failed > 0 && spoke == 0) }' "$build/Testing/Temporary/LastTest.log"
