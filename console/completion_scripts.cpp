@@ -90,24 +90,24 @@ std::string BashCompletion()
 
 std::string ZshCompletion()
 {
-    std::string Specs;
+    std::string ArgumentLines;
     for (const TOptionSpelling& Option : ConvertOptions()) {
         const std::string Description = "[" + ZshDescription(ConsoleText::OptionSummary(Option.Name)) + "]";
         std::string Value;
         if (!Option.Value.empty())
             Value = ":" + std::string(Option.Value) + ":" + (TakesFolder(Option) ? "_directories" : " ");
         if (ShortForm(Option).empty()) {
-            Specs += "  '" + LongForm(Option) + (Option.Value.empty() ? "" : "=") + Description + Value + "' \\\n";
+            ArgumentLines += "  '" + LongForm(Option) + (Option.Value.empty() ? "" : "=") + Description + Value + "' \\\n";
         } else {
             const std::string Mark = Option.Value.empty() ? "" : "+";
-            Specs += "  '(" + ShortForm(Option) + " " + LongForm(Option) + ")'{" + ShortForm(Option) + Mark + "," +
+            ArgumentLines += "  '(" + ShortForm(Option) + " " + LongForm(Option) + ")'{" + ShortForm(Option) + Mark + "," +
                      LongForm(Option) + (Option.Value.empty() ? "" : "=") + "}'" + Description + Value + "' \\\n";
         }
     }
     return "#compdef pellam-convert\n"
            "# zsh completion for pellam-convert, made from its table of options.\n"
            "_arguments -s -S \\\n" +
-           Specs + "  '*:resource file:_files -g \"*.fx(-.)\"'\n";
+           ArgumentLines + "  '*:resource file:_files -g \"*.fx(-.)\"'\n";
 }
 
 std::string FishCompletion()

@@ -49,8 +49,8 @@ bash_offers() {
   XDG_DATA_DIRS=$prefix/share BASH_COMPLETION_USER_DIR=$work/none bash --norc --noprofile -c '
     source /usr/share/bash-completion/bash_completion
     __load_completion pellam-convert || { echo "not loaded" >&2; exit 3; }
-    spec=$(complete -p pellam-convert) || exit 4
-    function=${spec#*-F }
+    registered=$(complete -p pellam-convert) || exit 4
+    function=${registered#*-F }
     function=${function%% *}
     COMP_LINE=$1
     COMP_POINT=${#COMP_LINE}
