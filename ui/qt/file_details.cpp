@@ -1,11 +1,11 @@
 #include "ui/qt/file_details.h"
 
+#include "ui/qt/file_dialog_children.h"
+
 #include <QFileDialog>
 #include <QFileSystemModel>
-#include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QLocale>
-#include <QTreeView>
 
 namespace {
 
@@ -39,10 +39,5 @@ public:
 void ShowFileDetailsInLocale(QFileDialog* Dialog)
 {
     Dialog->setProxyModel(new TFileDetailsInLocale(Dialog));
-    auto* Details = Dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
-    Q_ASSERT_X(Details, "ShowFileDetailsInLocale", "QFileDialog without its detail view");
-    if (!Details)
-        return;
-    for (int Column : {SizeColumn, DateColumn})
-        Details->header()->setSectionResizeMode(Column, QHeaderView::ResizeToContents);
+    FileDialogChildren::FitDetailColumns(Dialog, SizeColumn, DateColumn);
 }

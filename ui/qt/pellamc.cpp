@@ -3,6 +3,7 @@
 #include "ui/qt/application.h"
 #include "ui/busy_moment.h"
 #include "ui/qt/file_details.h"
+#include "ui/qt/file_dialog_children.h"
 #include "ui/qt/pictures.h"
 #include "ui/file_to_open.h"
 #include "ui/form_layout.h"
@@ -14,7 +15,6 @@
 #include "conversion/resource.h"
 
 #include <QAbstractButton>
-#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -24,7 +24,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFileSystemModel>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
@@ -146,27 +145,6 @@ QStringList PatternsOf(const QString& FilterText)
     return {};
 }
 
-// QFileDialog takes a filter's patterns from the brackets of its text, and reads "*.*" as
-// names that hold a dot. The form's own patterns are put in after it, each time a filter is
-// chosen, by the user or by code; the queued call runs once the dialog has set its own.
-// The dialog's model and its file type box ("fileTypeCombo") are private children of Qt's
-// own dialog, as found in Qt 6.4.2: a Qt without them stops the program with a message,
-// rather than let the dialog list other files than the form's filters say.
-void ListByTheFormsPatterns(QFileDialog* Dialog)
-{
-    auto* Model = Dialog->findChild<QFileSystemModel*>();
-    auto* Types = Dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
-    if (!Model || !Types)
-        qFatal("pellam: the QFileDialog of Qt %s has no %s; its filters cannot be set (checked against Qt 6.4.2)",
-               qVersion(), Model ? "fileTypeCombo" : "QFileSystemModel");
-    auto Apply = [Dialog, Model] {
-        if (QStringList Patterns = PatternsOf(Dialog->selectedNameFilter()); !Patterns.isEmpty())
-            Model->setNameFilters(Patterns);
-    };
-    QObject::connect(Types, &QComboBox::currentIndexChanged, Dialog, Apply, Qt::QueuedConnection);
-    Apply();
-}
-
 // The local files that a drag carries, as files named on the command line are taken; none
 // for anything else (text, a remote address, a folder).
 QStringList DraggedFiles(const QMimeData* Data)
@@ -180,15 +158,6 @@ QStringList DraggedFiles(const QMimeData* Data)
     for (const std::string& File : FilesToOpen(Named))
         Files.append(QString::fromStdString(File));
     return Files;
-}
-
-// The open dialog's list lets several files be chosen at once; QFileDialog allows that
-// only where every name must exist, which would refuse a name typed without its extension.
-void LetChooseSeveral(QFileDialog* Dialog)
-{
-    for (auto* View : Dialog->findChildren<QAbstractItemView*>())
-        if (View->objectName() == u"listView" || View->objectName() == u"treeView")
-            View->setSelectionMode(QAbstractItemView::ExtendedSelection);
 }
 
 }  // namespace
@@ -263,8 +232,8 @@ std::unique_ptr<QFileDialog> TPellam_Main::MakeFileOpen()
     FileOpen->selectNameFilter(FileOpenFilter.isEmpty() ? FileOpen->nameFilters().constFirst() : FileOpenFilter);
     FileOpen->setSizeGripEnabled(true);
     ShowFileDetailsInLocale(FileOpen.get());
-    ListByTheFormsPatterns(FileOpen.get());
-    LetChooseSeveral(FileOpen.get());
+    FileDialogChildren::ListByPatterns(FileOpen.get(), PatternsOf);
+    FileDialogChildren::LetChooseSeveral(FileOpen.get());
     if (!FileOpenState.isEmpty())
         FileOpen->restoreState(FileOpenState);
     if (!FileOpenGeometry.isEmpty())
