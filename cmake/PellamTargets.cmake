@@ -6,7 +6,7 @@ include(GoogleTest)
 # warnings (errors with PELLAM_WERROR), and for Windows the smaller <windows.h> without
 # its min and max macros.
 add_library(pellam_build_settings INTERFACE)
-target_compile_options(pellam_build_settings INTERFACE -Wall -Wextra -Wpedantic $<$<BOOL:${PELLAM_WERROR}>:-Werror>)
+target_compile_options(pellam_build_settings INTERFACE -Wall -Wextra -Wpedantic -Wshadow $<$<BOOL:${PELLAM_WERROR}>:-Werror>)
 # GCC 12 warns of overlapping copies inside std::string's own concatenation when it
 # optimises (a false alarm of that release, gone in GCC 13, which the Windows toolchain
 # file turns off too); it would stop every release build that joins strings.

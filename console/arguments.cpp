@@ -47,8 +47,8 @@ std::optional<unsigned> JobsOf(const std::string& Value)
 
 class TParse {
 public:
-    TParse(const std::vector<std::string>& Arguments, const std::set<std::size_t>& Unreadable)
-        : Arguments(Arguments), Unreadable(Unreadable)
+    TParse(const std::vector<std::string>& AArguments, const std::set<std::size_t>& AUnreadable)
+        : Arguments(AArguments), Unreadable(AUnreadable)
     {
     }
 

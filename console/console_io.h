@@ -14,7 +14,7 @@
 // message would leave the user believing what is not so. what() is the failure's text.
 class EConsoleWriteFailed : public std::runtime_error {
 public:
-    EConsoleWriteFailed(bool ToOutput, const std::string& Reason) : std::runtime_error(Reason), ToOutput(ToOutput) {}
+    EConsoleWriteFailed(bool AToOutput, const std::string& Reason) : std::runtime_error(Reason), ToOutput(AToOutput) {}
     const bool ToOutput;  // standard output, else standard error
 };
 

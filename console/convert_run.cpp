@@ -104,7 +104,7 @@ struct TRunFolders {
 
 class TConsoleRun {
 public:
-    explicit TConsoleRun(const TConvertArguments& Arguments) : Arguments(Arguments)
+    explicit TConsoleRun(const TConvertArguments& AArguments) : Arguments(AArguments)
     {
         if (ErrorIsTerminal() && !Arguments.Quiet)
             Progress.emplace(TerminalColumns());

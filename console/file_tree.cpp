@@ -39,7 +39,7 @@ std::string NormalFolder(const std::string& Folder)
 
 class TGathering {
 public:
-    TGathering(bool Recursive, TTreeOutputs Outputs) : Recursive(Recursive), Outputs(Outputs) {}
+    TGathering(bool ARecursive, TTreeOutputs AOutputs) : Recursive(ARecursive), Outputs(AOutputs) {}
 
     void Take(const std::string& Named)
     {

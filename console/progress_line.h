@@ -20,7 +20,7 @@ class TProgressLine {
 public:
     using TClock = std::chrono::steady_clock;
 
-    explicit TProgressLine(std::size_t Columns) : Columns(Columns) {}
+    explicit TProgressLine(std::size_t AColumns) : Columns(AColumns) {}
 
     void StartFile(const TListPosition& Position, TClock::time_point Now);
     void SetStatus(const std::string& Text) { Status = PrintableName(Text); }

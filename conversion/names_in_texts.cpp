@@ -18,7 +18,7 @@ constexpr char Separator = '/';
 
 }  // namespace
 
-TNamesInTexts::TNamesInTexts(std::string ResourceFileName) : ResourceFileName(std::move(ResourceFileName))
+TNamesInTexts::TNamesInTexts(std::string AResourceFileName) : ResourceFileName(std::move(AResourceFileName))
 {
 }
 

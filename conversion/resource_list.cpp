@@ -108,7 +108,7 @@ private:
 // taken name first needs them: a list whose outputs are all new never opens one twice.
 class TInputsOfTheList {
 public:
-    explicit TInputsOfTheList(const std::vector<std::string>& FileNames) : FileNames(FileNames) {}
+    explicit TInputsOfTheList(const std::vector<std::string>& AFileNames) : FileNames(AFileNames) {}
 
     // The file of the list that Held is (by identity), or that Held is likely to be (one
     // header and size under the same name, which another mount or a FUSE file system's
@@ -244,7 +244,7 @@ struct TListStopping {};
 
 // One file's conversion, as it knows itself while it runs.
 struct TFileRun {
-    TFileRun(std::size_t Index, std::string FileName) : Index(Index), FileName(std::move(FileName)) {}
+    TFileRun(std::size_t AIndex, std::string AFileName) : Index(AIndex), FileName(std::move(AFileName)) {}
 
     std::size_t Index = 0;
     std::string FileName;
@@ -338,8 +338,8 @@ private:
 
 class TListRun {
 public:
-    TListRun(const std::vector<std::string>& FileNames, const TListOptions& Options, const TListSinks& Sinks)
-        : WrapLines(Options.WrapLines), KeepOldFiles(Options.KeepOldFiles), Sinks(Sinks), Inputs(FileNames)
+    TListRun(const std::vector<std::string>& FileNames, const TListOptions& Options, const TListSinks& ASinks)
+        : WrapLines(Options.WrapLines), KeepOldFiles(Options.KeepOldFiles), Sinks(ASinks), Inputs(FileNames)
     {
     }
 
@@ -741,9 +741,9 @@ private:
 // to the first that runs: the one sequence of the calling thread's list, shared.
 class TJobsRun {
 public:
-    TJobsRun(const std::vector<std::string>& FileNames, const TListOptions& Options, const TListSinks& Sinks)
-        : FileNames(FileNames), Sinks(Sinks), Jobs(std::min<std::size_t>(Options.Jobs, FileNames.size())),
-          Run(FileNames, Options, Sinks), Board(FileNames.size())
+    TJobsRun(const std::vector<std::string>& AFileNames, const TListOptions& Options, const TListSinks& ASinks)
+        : FileNames(AFileNames), Sinks(ASinks), Jobs(std::min<std::size_t>(Options.Jobs, AFileNames.size())),
+          Run(AFileNames, Options, ASinks), Board(AFileNames.size())
     {
         Run.WorkOn(Board);
     }

@@ -23,9 +23,9 @@ std::string ProgressTextWithShare(const std::string& Text, const TProgress& Prog
     return Shown;
 }
 
-TProgressDisplay::TProgressDisplay(std::function<void(const std::string&)> Show, std::function<bool()> Breathe,
-                                   std::function<TClock::time_point()> Now)
-    : Show(std::move(Show)), Breathe(std::move(Breathe)), Now(std::move(Now)), Began(this->Now()), LastBreath(Began)
+TProgressDisplay::TProgressDisplay(std::function<void(const std::string&)> AShow, std::function<bool()> ABreathe,
+                                   std::function<TClock::time_point()> ANow)
+    : Show(std::move(AShow)), Breathe(std::move(ABreathe)), Now(std::move(ANow)), Began(Now()), LastBreath(Began)
 {
 }
 

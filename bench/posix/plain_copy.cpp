@@ -17,10 +17,10 @@ namespace {
 // An open file descriptor, closed when it goes.
 class TDescriptor {
 public:
-    TDescriptor(const std::string& Name, int Flags) : Name(Name), Fd(open(Name.c_str(), Flags, 0666))
+    TDescriptor(const std::string& AName, int Flags) : Name(AName), Fd(open(AName.c_str(), Flags, 0666))
     {
         if (Fd < 0)
-            Fail("cannot open", Name);
+            Fail("cannot open", AName);
     }
     ~TDescriptor() { close(Fd); }
     TDescriptor(const TDescriptor&) = delete;

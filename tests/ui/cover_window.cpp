@@ -19,13 +19,13 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "%s: cannot open the display\n", argv[0]);
         return 2;
     }
-    const int Screen = DefaultScreen(Connection);
+    const int ScreenNumber = DefaultScreen(Connection);
     XSetWindowAttributes Attributes{};
     // Placed by us, not by the window manager, and black.
     Attributes.override_redirect = True;
-    Attributes.background_pixel = BlackPixel(Connection, Screen);
+    Attributes.background_pixel = BlackPixel(Connection, ScreenNumber);
     const Window Cover = XCreateWindow(
-        Connection, RootWindow(Connection, Screen), std::atoi(argv[1]), std::atoi(argv[2]),
+        Connection, RootWindow(Connection, ScreenNumber), std::atoi(argv[1]), std::atoi(argv[2]),
         static_cast<unsigned>(std::atoi(argv[3])), static_cast<unsigned>(std::atoi(argv[4])), 0, CopyFromParent,
         InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &Attributes);
     XMapRaised(Connection, Cover);

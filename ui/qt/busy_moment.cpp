@@ -52,7 +52,7 @@ bool IsCloseRequest(QObject* Watched, QEvent* Event)
 // Swallows user input, whoever it was meant for, and keeps a close request.
 class TInputDrop : public QObject {
 public:
-    explicit TInputDrop(bool& CloseRequested) : CloseRequested(CloseRequested) {}
+    explicit TInputDrop(bool& ACloseRequested) : CloseRequested(ACloseRequested) {}
 
 protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override

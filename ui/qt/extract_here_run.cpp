@@ -81,7 +81,7 @@ int RunExtractHere(const QStringList& Files)
         TBusyMoment Busy(CloseRequested);
         QElapsedTimer Running;
         Running.start();
-        TProgressDisplay Display([&Window](const std::string& Text) { Window.SetText(Text); },
+        TProgressDisplay Progress([&Window](const std::string& Text) { Window.SetText(Text); },
                                  [&] {
                                      if (!Window.isVisible() && Running.elapsed() >= ProgressWindowAfterMs)
                                          Window.ShowCentred();
@@ -89,7 +89,7 @@ int RunExtractHere(const QStringList& Files)
                                      return CloseRequested;
                                  });
         try {
-            Outcome = ExtractHere(Names, Display);
+            Outcome = ExtractHere(Names, Progress);
         } catch (...) {
             Failed = true;
             throw;

@@ -9,7 +9,11 @@
 #include "ui/form_layout.h"
 #include "ui/name_box_conversion.h"
 #include "ui/progress_display.h"
+// uic names setupUi's parameter after the form, which is also the global Pellam_Main.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wshadow"
 #include "ui_pellamc.h"
+#pragma GCC diagnostic pop
 
 #include "conversion/conversion_error.h"
 #include "conversion/resource.h"
@@ -77,7 +81,7 @@ QFont StatusBarFont()
 // Gives every row of a list the same height.
 class TFixedRowHeight : public QStyledItemDelegate {
 public:
-    TFixedRowHeight(int Height, QObject* Parent) : QStyledItemDelegate(Parent), Height(Height) {}
+    TFixedRowHeight(int AHeight, QObject* Parent) : QStyledItemDelegate(Parent), Height(AHeight) {}
 
     QSize sizeHint(const QStyleOptionViewItem& Option, const QModelIndex& Index) const override
     {
@@ -313,13 +317,13 @@ void TPellam_Main::Button1Click()
     TNameBoxOutcome Outcome;
     {
         TBusyMoment Busy(CloseRequested);
-        TProgressDisplay Display([this](const std::string& Text) { SetStatusText(Text); },
+        TProgressDisplay Progress([this](const std::string& Text) { SetStatusText(Text); },
                                  [this, &Busy] {
                                      Busy.Breathe();
                                      return CloseRequested;
                                  });
         Outcome = ConvertNameBox(QFile::encodeName(Form->filename->currentText()).toStdString(),
-                                 Form->LirraText->isChecked(), Display);
+                                 Form->LirraText->isChecked(), Progress);
     }
     if (!Outcome.Status.empty())
         SetStatusText(Outcome.Status);

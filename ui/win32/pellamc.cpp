@@ -159,7 +159,7 @@ std::wstring DroppedFile(HDROP Drop, UINT Index)
 // Marks the form busy for as long as it lives.
 class TConvertingMark {
 public:
-    explicit TConvertingMark(bool& Busy) : Busy(Busy) { Busy = true; }
+    explicit TConvertingMark(bool& ABusy) : Busy(ABusy) { Busy = true; }
     ~TConvertingMark() { Busy = false; }
     TConvertingMark(const TConvertingMark&) = delete;
     TConvertingMark& operator=(const TConvertingMark&) = delete;
@@ -186,7 +186,7 @@ TPellam_Main::TPellam_Main() : TPellam_Main(ScreenPixelsPerInch())
 {
 }
 
-TPellam_Main::TPellam_Main(int PixelsPerInch) : PixelsPerInch(PixelsPerInch)
+TPellam_Main::TPellam_Main(int APixelsPerInch) : PixelsPerInch(APixelsPerInch)
 {
     Form = CreateDialogParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_PELLAM_MAIN), nullptr, FormProcedure,
                               reinterpret_cast<LPARAM>(this));

@@ -295,14 +295,14 @@ class ShortReadsOfTheResource : public HostileFolderTest, public ::testing::With
 
 TEST_P(ShortReadsOfTheResource, StillGiveTheWholeCarriedFile)
 {
-    const std::string Carried = VariedBytes(5000, true);
-    WriteBytes("in.fx", ResourceBytes("OUT.TXT", Carried));
+    const std::string CarriedFile = VariedBytes(5000, true);
+    WriteBytes("in.fx", ResourceBytes("OUT.TXT", CarriedFile));
     CallHooks::ShortReads = {"/in.fx", GetParam()};
     EXPECT_EQ(OutcomeOf([] { Convert("in.fx", false); }), "ok");
-    EXPECT_TRUE(ReadBytes("OUT.TXT") == Carried);
+    EXPECT_TRUE(ReadBytes("OUT.TXT") == CarriedFile);
     CallHooks::ShortReads = {"/in.fx", GetParam()};
     EXPECT_EQ(OutcomeOf([] { Convert("in.fx", true); }), "ok");
-    EXPECT_TRUE(ReadBytes("OUT.TXT") == ReferenceWrap(Carried));
+    EXPECT_TRUE(ReadBytes("OUT.TXT") == ReferenceWrap(CarriedFile));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ShortReadsOfTheResource, ::testing::Values(1, 50, 127, 1000));
@@ -362,11 +362,11 @@ TEST_F(HostileFolderTest, AFolderThatCannotBeReadIsWrittenUnguarded)
     ASSERT_EQ(chmod("dropbox", 0333), 0);
     ASSERT_EQ(chmod("in.fx", 0644), 0);
     ASSERT_EQ(chmod(Dir.c_str(), 0755), 0);
-    const std::string Resource = (Dir / "in.fx").string();
+    const std::string ResourcePath = (Dir / "in.fx").string();
     const std::string Outcome = OutcomeOf([&] {
         if (!DropPrivileges() || chdir("dropbox") != 0)
             throw std::runtime_error("cannot become another user in the drop box");
-        Convert(Resource, false);
+        Convert(ResourcePath, false);
     });
     chmod("dropbox", 0755);
     EXPECT_EQ(Outcome, "ok");
@@ -385,14 +385,14 @@ struct SecondConversionMoment {
 
 TEST_F(HostileFolderTest, TwoWrapConversionsAtOnceNeverGiveWrongBytes)
 {
-    const std::string Carried = VariedBytes(64 * 1024, true);
-    WriteBytes("in.fx", ResourceBytes("OUT.TXT", Carried));
-    const std::string Expected = ReferenceWrap(Carried);
+    const std::string LargeCarried = VariedBytes(64 * 1024, true);
+    WriteBytes("in.fx", ResourceBytes("OUT.TXT", LargeCarried));
+    const std::string Expected = ReferenceWrap(LargeCarried);
     auto Size = [](const char* Name) {
         struct stat Status {};
         return ::stat(Name, &Status) == 0 ? Status.st_size : -1;
     };
-    const off_t Half = static_cast<off_t>(Carried.size() / 2);
+    const off_t Half = static_cast<off_t>(LargeCarried.size() / 2);
     const std::vector<SecondConversionMoment> Moments = {
         {"before the first locks the folder",
          [](auto StartSecond) {

@@ -39,7 +39,7 @@ class TModalWatch : public QObject {
 public:
     using TAct = std::function<void(QWidget*)>;
 
-    explicit TModalWatch(TAct Act = {}) : Act(std::move(Act))
+    explicit TModalWatch(TAct AAct = {}) : Act(std::move(AAct))
     {
         connect(&Poll, &QTimer::timeout, this, &TModalWatch::Look);
         Poll.start(20);

@@ -83,7 +83,7 @@ const QByteArray Carried = "The quick brown fox jumps over the lazy dog; 0123456
 // Calls Seen each time Watched is painted.
 class TPaintWatch : public QObject {
 public:
-    TPaintWatch(QWidget* Watched, std::function<void()> Seen) : Seen(std::move(Seen))
+    TPaintWatch(QWidget* Watched, std::function<void()> ASeen) : Seen(std::move(ASeen))
     {
         Watched->installEventFilter(this);
     }
@@ -1063,12 +1063,12 @@ private slots:
             }
             Selected = Dialog->selectedNameFilter();
             auto Names = [List] {
-                QStringList Names;
+                QStringList InTheList;
                 const QModelIndex Root = List->rootIndex();
                 for (int Row = 0; Row < List->model()->rowCount(Root); ++Row)
-                    Names.append(List->model()->index(Row, 0, Root).data().toString());
-                Names.sort();
-                return Names;
+                    InTheList.append(List->model()->index(Row, 0, Root).data().toString());
+                InTheList.sort();
+                return InTheList;
             };
             static_cast<void>(QTest::qWaitFor([&] { return Names() == Listed; }, 5000));
             Shown = Names();

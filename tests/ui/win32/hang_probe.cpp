@@ -39,7 +39,7 @@ void Complain(const std::wstring& Text)
 // pointer of ours means nothing there. Empty when it cannot be read in time.
 class TStatusReader {
 public:
-    explicit TStatusReader(HWND Bar) : Bar(Bar)
+    explicit TStatusReader(HWND ABar) : Bar(ABar)
     {
         DWORD Owner = 0;
         GetWindowThreadProcessId(Bar, &Owner);
