@@ -7,15 +7,12 @@
 #include "ui/qt/pictures.h"
 #include "ui/file_to_open.h"
 #include "ui/form_layout.h"
-#include "ui/name_box_conversion.h"
-#include "ui/progress_display.h"
 // uic names setupUi's parameter after the form, which is also the global Pellam_Main.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wshadow"
 #include "ui_pellamc.h"
 #pragma GCC diagnostic pop
 
-#include "conversion/conversion_error.h"
 #include "conversion/resource.h"
 
 #include <QAbstractButton>
@@ -199,8 +196,8 @@ TPellam_Main::TPellam_Main(QWidget* Parent) : QMainWindow(Parent), Form(std::mak
     // (32767 characters); cut, it would convert only the files before the cut.
     Form->filename->lineEdit()->setMaxLength(std::numeric_limits<int>::max());
 
-    connect(Form->FileSelect, &QPushButton::clicked, this, [this] { HandleEvent([this] { FileSelectClick(); }); });
-    connect(Form->Button1, &QPushButton::clicked, this, [this] { ConvertAndCloseIfAsked(); });
+    connect(Form->FileSelect, &QPushButton::clicked, this, [this] { ::HandleEvent([this] { FileSelectClick(); }); });
+    connect(Form->Button1, &QPushButton::clicked, this, [this] { Sequence.Press(); });
 
     CentreOnDesktop();
 }
@@ -309,58 +306,68 @@ void TPellam_Main::dropEvent(QDropEvent* Event)
         return;
     }
     Event->acceptProposedAction();
-    HandleEvent([this, &Files] { OpenFiles(Files); });
+    ::HandleEvent([this, &Files] { OpenFiles(Files); });
 }
 
 void TPellam_Main::Button1Click()
 {
-    TNameBoxOutcome Outcome;
-    {
-        TBusyMoment Busy(CloseRequested);
-        TProgressDisplay Progress([this](const std::string& Text) { SetStatusText(Text); },
-                                 [this, &Busy] {
-                                     Busy.Breathe();
-                                     return CloseRequested;
-                                 });
-        Outcome = ConvertNameBox(QFile::encodeName(Form->filename->currentText()).toStdString(),
-                                 Form->LirraText->isChecked(), Progress);
-    }
-    if (!Outcome.Status.empty())
-        SetStatusText(Outcome.Status);
-    RememberConverted(Outcome.Converted);
-    if (!Outcome.NotConverted.Text.empty())
-        ShowErrorBox(Outcome.NotConverted.Text, Outcome.NotConverted.Details);
-    if (!Outcome.Notes.Text.empty())
-        ShowNoteBox(Outcome.Notes.Text, Outcome.Notes.Details);
+    Sequence.Button1Click();
 }
 
-void TPellam_Main::ConvertAndCloseIfAsked()
+std::string TPellam_Main::NameBoxText() const
 {
-    HandleEvent([this] { Button1Click(); });
-    // A close asked for during the conversion is carried out now that it has ended, and
-    // after its error box, if it failed.
-    if (std::exchange(CloseRequested, false))
-        close();
+    return QFile::encodeName(Form->filename->currentText()).toStdString();
 }
 
-// The name box lists each file by its full path, so that it names the same file after the
-// dialog has made another folder current. The typed text stays as it is.
-void TPellam_Main::RememberConverted(const std::vector<std::string>& Names)
+bool TPellam_Main::LirraTextChecked() const
 {
-    if (Names.empty())
-        return;
-    const std::string Folder = QDir::currentPath().toStdString();
-    Recent.AddEach(Names, [&Folder](const std::string& Name) { return ChosenFileFor(Name, Folder).FullPath; });
+    return Form->LirraText->isChecked();
+}
+
+std::string TPellam_Main::CurrentFolder() const
+{
+    return QDir::currentPath().toStdString();
+}
+
+void TPellam_Main::ListNames(const std::vector<std::string>& Names)
+{
     QComboBox* Box = Form->filename;
     const QString Typed = Box->currentText();
     Box->clear();
-    for (const std::string& Listed : Recent.Names())
+    for (const std::string& Listed : Names)
         Box->addItem(QString::fromStdString(Listed));
     Box->setCurrentIndex(-1);
     Box->setEditText(Typed);
 }
 
-void TPellam_Main::SetStatusText(const std::string& Text)
+void TPellam_Main::ShowNotConvertedBox(const TListBoxText& Box)
+{
+    ShowErrorBox(Box.Text, Box.Details);
+}
+
+void TPellam_Main::ShowNotesBox(const TListBoxText& Box)
+{
+    ShowNoteBox(Box.Text, Box.Details);
+}
+
+void TPellam_Main::HandleEvent(const std::function<void()>& Handler)
+{
+    ::HandleEvent(Handler);
+}
+
+void TPellam_Main::WhileBusy(bool& CloseRequested,
+                             const std::function<void(const std::function<void()>& Breathe)>& Conversion)
+{
+    TBusyMoment Busy(CloseRequested);
+    Conversion([&Busy] { Busy.Breathe(); });
+}
+
+void TPellam_Main::CloseWindow()
+{
+    close();
+}
+
+void TPellam_Main::ShowStatusText(const std::string& Text)
 {
     QString Shown = QString::fromUtf8(Text);
     if (Shown == SimpleText->text())

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "ui/recent_names.h"
+#include "ui/convert_sequence.h"
+#include "ui/converting_window.h"
 
 #include <QByteArray>
 #include <QMainWindow>
@@ -24,7 +25,8 @@ class TPellam_Main;
 // The main form: the name box `filename`, the folder button `FileSelect` that picks the
 // file through `FileOpen`, the Convert button `Button1`, the Lirra option `LirraText` and
 // the status bar `St`. A file can also be dropped on it. Fixed at a client area of 333 x 62 and centred on the desktop.
-class TPellam_Main : public QMainWindow {
+// What Convert does is the shared sequence's (convert_sequence.h); the form is its window.
+class TPellam_Main : public QMainWindow, private TConvertingWindow {
     Q_OBJECT
 
 public:
@@ -61,10 +63,19 @@ protected:
     void dropEvent(QDropEvent* Event) override;
 
 private:
-    // Button1Click, then the close that the user asked for while it ran, if any.
-    void ConvertAndCloseIfAsked();
-    void SetStatusText(const std::string& Text);
-    void RememberConverted(const std::vector<std::string>& Names);
+    // The form as the convert sequence's window.
+    std::string NameBoxText() const override;
+    bool LirraTextChecked() const override;
+    std::string CurrentFolder() const override;
+    void ShowStatusText(const std::string& Text) override;
+    void ListNames(const std::vector<std::string>& Names) override;
+    void ShowNotConvertedBox(const TListBoxText& Box) override;
+    void ShowNotesBox(const TListBoxText& Box) override;
+    void HandleEvent(const std::function<void()>& Handler) override;
+    void WhileBusy(bool& CloseRequested,
+                   const std::function<void(const std::function<void()>& Breathe)>& Conversion) override;
+    void CloseWindow() override;
+
     void CentreOnDesktop();
     std::unique_ptr<QFileDialog> MakeFileOpen();
     void KeepFileOpenState(const QFileDialog& Dialog);
@@ -77,9 +88,7 @@ private:
     QString FileOpenFilter;
     QByteArray FileOpenState;
     QByteArray FileOpenGeometry;
-    // Set by the busy moment when the user asks to close the window during a conversion.
-    bool CloseRequested = false;
-    TRecentNames Recent;
+    TConvertSequence Sequence{*this};
 };
 
 // The program's one main form, while it runs.
