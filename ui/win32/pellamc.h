@@ -4,7 +4,9 @@
 #include <shellapi.h>
 
 #include "ui/form_layout.h"
-#include "ui/recent_names.h"
+#include "ui/convert_sequence.h"
+#include "ui/converting_window.h"
+#include "ui/win32/open_dialog.h"
 
 #include <string>
 #include <vector>
@@ -19,14 +21,15 @@ RECT ScaledPlace(const FormLayout::TControl& Control, int PixelsPerInch);
 // folder button `FileSelect` that picks the file through `FileOpen`, the Convert button
 // `Button1`, the Lirra option `LirraText` and the status bar `St`. Files can also be
 // dropped on it. Fixed at a client area of 333 x 62 pixels at 96 dpi, scaled to the
-// screen's DPI, and centred on the desktop.
-class TPellam_Main {
+// screen's DPI, and centred on the desktop. What Convert does is the shared sequence's
+// (convert_sequence.h); the form is its window. Its layout is in pellamc_layout.cpp.
+class TPellam_Main : private TConvertingWindow {
 public:
     // The form scaled to the screen's DPI.
     TPellam_Main();
     // The form scaled as on a screen of PixelsPerInch pixels per inch.
     explicit TPellam_Main(int PixelsPerInch);
-    ~TPellam_Main();
+    ~TPellam_Main() override;
 
     TPellam_Main(const TPellam_Main&) = delete;
     TPellam_Main& operator=(const TPellam_Main&) = delete;
@@ -66,9 +69,20 @@ private:
     void Command(WORD Control, WORD Notification);
     void DropFiles(HDROP Drop);
     void DrawNameListRow(const DRAWITEMSTRUCT& Row) const;
-    void SetStatusText(const std::string& Text);
-    void RememberConverted(const std::vector<std::string>& Names);
     void SizeNameList();
+
+    // The form as the convert sequence's window.
+    std::string NameBoxText() const override;
+    bool LirraTextChecked() const override;
+    std::string CurrentFolder() const override;
+    void ShowStatusText(const std::string& Text) override;
+    void ListNames(const std::vector<std::string>& Names) override;
+    void ShowNotConvertedBox(const TListBoxText& Box) override;
+    void ShowNotesBox(const TListBoxText& Box) override;
+    void HandleEvent(const std::function<void()>& Handler) override;
+    void WhileBusy(bool& CloseRequested,
+                   const std::function<void(const std::function<void()>& Breathe)>& Conversion) override;
+    void CloseWindow() override;
 
     int Scaled(int Pixels) const;
 
@@ -85,13 +99,9 @@ private:
     HICON FolderGlyph = nullptr;
     HICON BigIcon = nullptr;
     HICON SmallIcon = nullptr;
-    DWORD FilterIndex = 1;
+    TFileOpen FileOpen;
     std::wstring StatusShown;
-    std::wstring LastChosen;
-    // While a conversion runs; and whether the user asked meanwhile to close the window.
-    bool Converting = false;
-    bool CloseRequested = false;
-    TRecentNames Recent;
+    TConvertSequence Sequence{*this};
 };
 
 // The program's one main form, while it runs.
