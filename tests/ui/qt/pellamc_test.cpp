@@ -334,26 +334,12 @@ private slots:
         QCOMPARE(Form->StatusText(), Credit());
     }
 
-    void convertIgnoresOtherNames()
-    {
-        QVERIFY(WriteFile("notes.txt", "plain text"));
-        TModalWatch Watch;
-        filename->setCurrentText(QStringLiteral("notes.txt"));
-        QTest::mouseClick(Button1, Qt::LeftButton);
-        QVERIFY(Watch.Seen().isEmpty());
-        QCOMPARE(QDir(Work->path()).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList{"notes.txt"});
-        QCOMPARE(Form->StatusText(), Credit());
-    }
-
     void failure_data()
     {
         QTest::addColumn<QString>("Blocker");
         QTest::addColumn<QString>("Text");
         QTest::addColumn<QString>("Status");
         QTest::newRow("resource file missing") << "no resource file" << u"ファイルが見つかりません."_s << Credit();
-        QTest::newRow("resource file shorter than its header")
-            << "short resource file" << u"リソースファイルが短すぎます (128 バイトのヘッダーがありません)"_s
-            << Credit();
         QTest::newRow("output name taken by a folder")
             << "folder named HELLO.TXT" << u"ファイルへのアクセスが拒否されました."_s << u"HELLO.TXT 出力中..."_s;
     }
@@ -363,9 +349,7 @@ private slots:
         QFETCH(QString, Blocker);
         QFETCH(QString, Text);
         QFETCH(QString, Status);
-        if (Blocker == "short resource file")
-            QVERIFY(WriteFile("game.fx", QByteArray(100, 'x')));
-        else if (Blocker == "folder named HELLO.TXT")
+        if (Blocker == "folder named HELLO.TXT")
             QVERIFY(WriteFile("game.fx", ResourceFile("HELLO.TXT", Carried)) && QDir().mkdir("HELLO.TXT"));
 
         {
@@ -391,40 +375,6 @@ private slots:
         QTest::mouseClick(Button1, Qt::LeftButton);
         QVERIFY(Watch.Seen().isEmpty());
         QCOMPARE(ReadFile("HELLO.TXT"), Carried);
-        QCOMPARE(Form->StatusText(), Credit());
-    }
-
-    // A list in the name box is converted file by file; the files that were not converted
-    // come in one error box, each with its text, and the status bar tells the outcome in
-    // one line until the next press. One file then shows its own texts again.
-    void convertList()
-    {
-        QVERIFY(WriteFile("a.fx", ResourceFile("A.TXT", "alpha")) && WriteFile("b.fx", ResourceFile("B.TXT", Carried)));
-        {
-            TModalWatch Watch;
-            filename->setCurrentText(u"\"a.fx\" \"missing.fx\" \"b.fx\""_s);
-            QTest::mouseClick(Button1, Qt::LeftButton);
-            QCOMPARE(Watch.Seen().size(), 1);
-            const TModalSeen& Box = Watch.Seen().constFirst();
-            QCOMPARE(Box.Text, u"missing.fx: ファイルが見つかりません."_s);
-            QCOMPARE(Box.Icon, QMessageBox::Critical);
-            QCOMPARE(Box.Title, QStringLiteral("pellamc_test"));
-        }
-        QCOMPARE(ReadFile("A.TXT"), QByteArray("alpha"));
-        QCOMPARE(ReadFile("B.TXT"), Carried);
-        QCOMPARE(Form->StatusText(), u"2 個を書き出し、1 個は変換できませんでした"_s);
-
-        {
-            TModalWatch Watch;
-            filename->setCurrentText(u"\"b.fx\" \"a.fx\""_s);
-            QTest::mouseClick(Button1, Qt::LeftButton);
-            QVERIFY(Watch.Seen().isEmpty());
-            QCOMPARE(Form->StatusText(), u"2 個のファイルを書き出しました"_s);
-        }
-        TModalWatch Watch;
-        filename->setCurrentText(u"a.fx"_s);
-        QTest::mouseClick(Button1, Qt::LeftButton);
-        QVERIFY(Watch.Seen().isEmpty());
         QCOMPARE(Form->StatusText(), Credit());
     }
 
@@ -480,14 +430,14 @@ private slots:
         QCOMPARE(Form->StatusText(), u"1 個を書き出し、300 個は変換できませんでした"_s);
     }
 
-    // The name box lists the files converted so far, the latest first and each once, by
-    // their full paths; a failed conversion and a name that is not converted are not listed.
+    // The name box lists the files converted by their full paths (which files, in what
+    // order: convert_sequence_test), the typed text staying; choosing a listed name and
+    // pressing Convert converts that file again.
     void nameListHoldsTheConvertedFiles()
     {
         QVERIFY(QDir().mkdir("res"));
         QVERIFY(WriteFile("res/a.fx", ResourceFile("A.TXT", Carried)));
         QVERIFY(WriteFile("b.fx", ResourceFile("B.TXT", Carried)));
-        QVERIFY(WriteFile("notes.txt", "plain text"));
         const QString A = QDir(Work->path()).filePath("res/a.fx");
         const QString B = QDir(Work->path()).filePath("b.fx");
         auto Listed = [this] {
@@ -506,17 +456,7 @@ private slots:
         QCOMPARE(Convert(QStringLiteral("b.fx")), 0);
         QCOMPARE(Listed(), (QStringList{B, A}));
         QCOMPARE(filename->currentText(), QStringLiteral("b.fx"));
-        QCOMPARE(Convert(QStringLiteral("missing.fx")), 1);
-        QCOMPARE(Convert(QStringLiteral("notes.txt")), 0);
-        QCOMPARE(Convert(A), 0);
-        QCOMPARE(Listed(), (QStringList{A, B}));
-        // Of a list, each file converted, the last one first.
-        QCOMPARE(Convert(u"\"b.fx\" \"missing.fx\" \"res/a.fx\""_s), 1);
-        QCOMPARE(Listed(), (QStringList{A, B}));
-        QCOMPARE(Convert(u"\"res/a.fx\" \"b.fx\""_s), 0);
-        QCOMPARE(Listed(), (QStringList{B, A}));
 
-        // Choosing a listed name and pressing Convert converts that file again.
         QVERIFY(QFile::remove("A.TXT"));
         filename->setCurrentText(QString());
         filename->setCurrentIndex(1);

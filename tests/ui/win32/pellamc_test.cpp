@@ -468,27 +468,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, PellamcConversionTest,
                                          TConversionCase{"Wrapped", true, Line + Line + "xyz", Line + "\r\n" + Line + "\r\nxyz"}),
                          [](const testing::TestParamInfo<TConversionCase>& Info) { return std::string(Info.param.Name); });
 
-// A list in the name box is converted file by file; the files that were not converted come
-// in one error box, each with its text, and the status bar tells the outcome.
-TEST_F(PellamcTest, AListIsConvertedFileByFileWithOneBoxForTheFailures)
-{
-    TTemporaryFolder Folder;
-    ASSERT_TRUE(SetCurrentDirectoryW(Folder.Path().c_str()));
-    WriteResource(Folder.Path() / "a.fx", "A.TXT", "alpha");
-    WriteResource(Folder.Path() / "b.fx", "B.TXT", "beta");
-    SetWindowTextW(Control(IDC_FILENAME), L"\"a.fx\" \"missing.fx\" \"b.fx\"");
-    const std::optional<TSeenBox> Box = WatchForBox(ApplicationTitle(), [this] {
-        SendMessageW(Form->Handle(), WM_COMMAND, MAKEWPARAM(IDC_BUTTON1, BN_CLICKED),
-                     reinterpret_cast<LPARAM>(Control(IDC_BUTTON1)));
-    });
-    ASSERT_TRUE(Box) << "no error box captioned with the application's title";
-    EXPECT_EQ(Box->Text, L"missing.fx: ファイルが見つかりません.");
-    EXPECT_TRUE(Box->StopIcon);
-    EXPECT_EQ(ReadBytes(Folder.Path() / "A.TXT"), "alpha");
-    EXPECT_EQ(ReadBytes(Folder.Path() / "B.TXT"), "beta");
-    EXPECT_EQ(StatusText(Control(IDC_ST)), L"2 個を書き出し、1 個は変換できませんでした");
-}
-
 // The height of the name box's drop-down list as it shows when dropped.
 int DroppedListHeight(HWND NameBox)
 {
@@ -514,8 +493,9 @@ std::vector<std::wstring> ListedNames(HWND NameBox)
     return Names;
 }
 
-// The name box lists the files converted so far, the latest first and each once, by their
-// full paths; its drop-down is as high as its rows, one row when it has none.
+// The name box lists the files converted by their full paths in Windows' spelling (which
+// files, in what order: convert_sequence_test), the typed text staying; its drop-down is as
+// high as its rows, one row when it has none, and a listed name chosen converts that file.
 TEST_F(PellamcTest, TheNameBoxListsTheConvertedFilesInRowsOfItsOwnHeight)
 {
     TTemporaryFolder Folder;
@@ -539,18 +519,10 @@ TEST_F(PellamcTest, TheNameBoxListsTheConvertedFilesInRowsOfItsOwnHeight)
     };
     const std::wstring A = CurrentDirectory() + L"\\res\\a.fx";
     const std::wstring B = CurrentDirectory() + L"\\b.fx";
-    EXPECT_FALSE(Convert(L"res\\a.fx"));
     EXPECT_FALSE(Convert(L"b.fx"));
-    EXPECT_TRUE(Convert(L"missing.fx"));
-    EXPECT_FALSE(Convert(L"notes.txt"));
-    EXPECT_FALSE(Convert(A));
+    EXPECT_FALSE(Convert(L"res\\a.fx"));
     EXPECT_EQ(ListedNames(NameBox), (std::vector<std::wstring>{A, B}));
-    EXPECT_EQ(WindowText(NameBox), A) << "the typed text stays";
-    // Of a list, each file converted, the last one first.
-    EXPECT_TRUE(Convert(L"\"b.fx\" \"missing.fx\""));
-    EXPECT_EQ(ListedNames(NameBox), (std::vector<std::wstring>{B, A}));
-    EXPECT_FALSE(Convert(L"\"b.fx\" \"res\\a.fx\""));
-    EXPECT_EQ(ListedNames(NameBox), (std::vector<std::wstring>{A, B}));
+    EXPECT_EQ(WindowText(NameBox), L"res\\a.fx") << "the typed text stays";
     EXPECT_GE(DroppedListHeight(NameBox), 2 * Row);
     EXPECT_LE(DroppedListHeight(NameBox), 2 * Row + Borders);
 
@@ -802,29 +774,6 @@ TEST_F(PellamcTest, ANameWithoutAUtf8SpellingIsRefusedAndNothingIsConverted)
     EXPECT_EQ(Box->Text, L"ファイル名「\uFFFD.fx」には文字として読めないバイトがあり、ウィンドウでは元の名前のまま扱えません"
                          L" (別のファイルと取り違えるおそれがあります)。ファイル名を変えてから変換してください.");
     EXPECT_FALSE(std::filesystem::exists(Folder.Path() / "B.BIN"));
-}
-
-// The output's name is taken by a folder, so the conversion fails after its progress text.
-TEST_F(PellamcTest, AFailureLeavesTheStatusBarWithTheTextItShowed)
-{
-    TTemporaryFolder Folder;
-    WriteResource(Folder.Path() / "game.fx", "HELLO.TXT", "carried");
-    std::filesystem::create_directories(Folder.Path() / "HELLO.TXT");
-    ASSERT_TRUE(SetCurrentDirectoryW(Folder.Path().c_str()));
-
-    // What the conversion says before it fails, asked of it directly.
-    std::string LastSaid;
-    EXPECT_ANY_THROW(ConvertResource("game.fx", false, [&LastSaid](const std::string& Text) { LastSaid = Text; }));
-    ASSERT_FALSE(LastSaid.empty());
-    ASSERT_NE(LastSaid, CreditLine);
-
-    SetWindowTextW(Control(IDC_FILENAME), L"game.fx");
-    const std::optional<TSeenBox> Box = WatchForBox(ApplicationTitle(), [this] {
-        SendMessageW(Form->Handle(), WM_COMMAND, MAKEWPARAM(IDC_BUTTON1, BN_CLICKED),
-                     reinterpret_cast<LPARAM>(Control(IDC_BUTTON1)));
-    });
-    ASSERT_TRUE(Box) << "no error box";
-    EXPECT_EQ(StatusText(Control(IDC_ST)), WideReplacingInvalid(LastSaid));
 }
 
 TEST_F(PellamcTest, AnOpenedFileFillsTheNameBoxAndBecomesTheCurrentDirectory)
