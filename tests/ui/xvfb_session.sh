@@ -38,6 +38,18 @@ program_ends() { # HOW
 
 session_ending() { :; }
 
+# The form's title, as the program gives it (FormLayout::Caption in ui/form_layout.h).
+form_title='Sorvath Resource<->Text Converter'
+
+# Waits up to SECONDS for the form to show, and prints its window; fails with what the
+# program said when it does not show: window=$(find_form SECONDS) || exit 1.
+find_form() { # SECONDS
+  local found
+  found=$(timeout "$1" xdotool search --sync --onlyvisible --name "^${form_title}\$" | head -n 1) || true
+  [[ -n $found ]] || fail "no window titled '$form_title'; the program said: $(cat "$work/program.log")"
+  echo "$found"
+}
+
 # With PELLAM_SCREENSHOT_DIR set, shot NAME saves the screen there as NAME.png.
 shot() {
   [[ -n ${PELLAM_SCREENSHOT_DIR:-} ]] || return 0

@@ -11,7 +11,6 @@ set -euo pipefail
 program=$(realpath "$1")
 close_window=$(realpath "$2")
 make_resource=$(realpath "$3")
-title='Sorvath Resource<->Text Converter'
 big_mib=256
 
 source "$(dirname "$0")/qt_session.sh"
@@ -26,8 +25,7 @@ printf '%s' "$carried" >"$work/expected"
 # Started from another folder, with two files named relative to it.
 (cd "$work/start" && exec "$program" ../res/game.fx ../res/mark.fx) >"$work/program.log" 2>&1 &
 app_pid=$!
-window=$(timeout 20 xdotool search --sync --onlyvisible --name "^${title}\$" | head -n 1) ||
-  fail "no window titled '$title'; program said: $(cat "$work/program.log")"
+window=$(find_form 20) || exit 1
 shot opened-with-file
 
 [[ $(ls -A "$work/start") == "" ]] || fail "something was written at the start: $(ls -A "$work/start")"

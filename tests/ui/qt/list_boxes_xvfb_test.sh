@@ -10,7 +10,6 @@ set -euo pipefail
 program=$(realpath "$1")
 close_window=$(realpath "$2")
 make_resource=$(realpath "$3")
-title='Sorvath Resource<->Text Converter'
 
 source "$(dirname "$0")/qt_session.sh"
 start_window_manager
@@ -22,8 +21,7 @@ printf 'carried' >"$work/carried"
 
 (cd "$work/res" && exec "$program" short-*.fx good.fx) >"$work/program.log" 2>&1 &
 app_pid=$!
-window=$(timeout 20 xdotool search --sync --onlyvisible --name "^${title}\$" | head -n 1) ||
-  fail "no window titled '$title'; program said: $(cat "$work/program.log")"
+window=$(find_form 20) || exit 1
 xdotool windowactivate --sync "$window"
 focus_at "$window" 100 14
 xdotool key alt+c

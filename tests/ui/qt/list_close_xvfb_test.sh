@@ -12,7 +12,6 @@ set -euo pipefail
 program=$(realpath "$1")
 slow_writes=$(realpath "$2")
 make_resource=$(realpath "$3")
-title='Sorvath Resource<->Text Converter'
 # 20 MiB in blocks of 2048 bytes, each write at least a millisecond late: over ten seconds,
 # in which the share shown grows by about a tenth each second.
 big_mib=20
@@ -35,8 +34,7 @@ size_of() { stat -c %s "$1" 2>/dev/null || echo 0; }
 (cd "$work/res" && SLOW_WRITES_FILE=BIG.BIN SLOW_WRITES_MICROSECONDS=1000 LD_PRELOAD=$slow_writes \
   exec "$program" a.fx big.fx c.fx) >"$work/program.log" 2>&1 &
 app_pid=$!
-window=$(timeout 20 xdotool search --sync --onlyvisible --name "^${title}\$" | head -n 1) ||
-  fail "no window titled '$title'; program said: $(cat "$work/program.log")"
+window=$(find_form 20) || exit 1
 xdotool windowactivate --sync "$window"
 geometry=$(xwininfo -id "$window")
 field() { sed -n "s/^ *$1: *//p" <<<"$geometry"; }

@@ -14,7 +14,6 @@ slow_writes=$(realpath "$2")
 ping_window=$(realpath "$3")
 cover_window=$(realpath "$4")
 make_resource=$(realpath "$5")
-title='Sorvath Resource<->Text Converter'
 # 20 MiB in blocks of 2048 bytes, each write at least a millisecond late: over ten seconds,
 # well past the checks below even on a busy machine.
 big_mib=20
@@ -32,8 +31,7 @@ size_of() { stat -c %s "$1" 2>/dev/null || echo 0; }
 (cd "$work/res" && SLOW_WRITES_FILE=BIG.BIN SLOW_WRITES_MICROSECONDS=1000 LD_PRELOAD=$slow_writes exec "$program") \
   >"$work/program.log" 2>&1 &
 app_pid=$!
-window=$(timeout 20 xdotool search --sync --onlyvisible --name "^${title}\$" | head -n 1) ||
-  fail "no window titled '$title'; program said: $(cat "$work/program.log")"
+window=$(find_form 20) || exit 1
 xdotool windowactivate --sync "$window"
 "$ping_window" "$window" 2000 >/dev/null || fail "the idle window does not answer the window manager's ping"
 

@@ -12,7 +12,6 @@ run_window=$(realpath "$1")
 program=$(realpath "$2")
 close_window=$(realpath "$3")
 make_resource=$(realpath "$4")
-title='Sorvath Resource<->Text Converter'
 
 source "$(dirname "$0")/qt_session.sh"
 
@@ -31,9 +30,8 @@ printf 'short text' >"$work/expected-cut"
 (cd "$work/out" && exec "$run_window" "$program") >"$work/program.log" 2>&1 &
 app_pid=$!
 
-window=$(timeout 20 xdotool search --sync --onlyvisible --name "^${title}\$" | head -n 1) ||
-  fail "no window titled '$title'; program said: $(cat "$work/program.log")"
-[[ $(xdotool getwindowname "$window") == "$title" ]] || fail "caption is '$(xdotool getwindowname "$window")'"
+window=$(find_form 20) || exit 1
+[[ $(xdotool getwindowname "$window") == "$form_title" ]] || fail "caption is '$(xdotool getwindowname "$window")'"
 
 geometry=$(xwininfo -id "$window")
 field() { sed -n "s/^ *$1: *//p" <<<"$geometry"; }
@@ -69,7 +67,7 @@ shot error-box
 xdotool key Return
 box_open() { xdotool search --onlyvisible --name '^pellam$' >/dev/null; }
 wait_until 5 eval '! box_open' || fail "the error box stayed open"
-[[ $(xdotool getwindowname "$window") == "$title" ]] || fail "the window is gone after the error box"
+[[ $(xdotool getwindowname "$window") == "$form_title" ]] || fail "the window is gone after the error box"
 [[ $box != "$window" ]] || fail "the error box is the main window"
 
 # Still usable: tick the Lirra option by Tab and Space, and convert again.

@@ -19,7 +19,6 @@ set -euo pipefail
 program=$(realpath "$2")
 probe=$(realpath "$3")
 make_resource=$(realpath "$5")
-title='Sorvath Resource<->Text Converter'
 # 32 MiB in blocks of 2048 bytes, each write at least a millisecond late: over sixteen
 # seconds, well past the checks below even on a busy machine.
 big_mib=32
@@ -45,8 +44,7 @@ size_of() { stat -c %s "$1" 2>/dev/null || echo 0; }
 (cd "$work/res" && SLOW_WRITES_FILE=BIG.BIN SLOW_WRITES_MICROSECONDS=1000 LD_PRELOAD=$work/slow_writes.so \
   exec wine "$program") >"$work/program.log" 2>&1 &
 app_pid=$!
-window=$(timeout 30 xdotool search --sync --onlyvisible --name "^${title}\$" | head -n 1) ||
-  fail "no window titled '$title'; the program said: $(cat "$work/program.log")"
+window=$(find_form 30) || exit 1
 xdotool windowactivate --sync "$window"
 
 geometry=$(xwininfo -id "$window")
@@ -64,7 +62,7 @@ wait_until 20 test -e "$big" || fail "the long conversion did not start"
 shot long-conversion-begun-wine
 
 # Watched from a second program for longer than Windows waits before it calls a window hung.
-wine "$probe" "$title" "$probe_seconds" >"$work/probe.out" 2>"$work/probe.err" ||
+wine "$probe" "$form_title" "$probe_seconds" >"$work/probe.out" 2>"$work/probe.err" ||
   fail "the window looked hung during the conversion: $(cat "$work/probe.err")"
 (($(size_of "$big") < big_size)) || fail "the conversion ended while it was watched; make it longer"
 form_status_bar "$x" "$y" "$work/status-1.pnm"
@@ -86,7 +84,7 @@ grep -Eq '^BIG\.BIN 出力中\.\.\. [0-9]{1,2}% \(1/2\)$' "$work/texts" ||
 # Alt+F4 now stops the list once the long file is whole, and says so at once; then the
 # program ends.
 xdotool key alt+F4
-wine "$probe" "$title" 1 >"$work/probe-closing.out" 2>"$work/probe-closing.err" ||
+wine "$probe" "$form_title" 1 >"$work/probe-closing.out" 2>"$work/probe-closing.err" ||
   fail "the window looked hung after the close: $(cat "$work/probe-closing.err")"
 tr -d '\r' <"$work/probe-closing.out" >"$work/texts-closing"
 grep -qx 'big.fx の変換を終えたら閉じます (1/2)' "$work/texts-closing" ||

@@ -17,7 +17,6 @@ set -euo pipefail
 
 program=$(realpath "$2")
 make_resource=$(realpath "$4")
-title='Sorvath Resource<->Text Converter'
 
 source "$(dirname "$0")/wine_session.sh" "$1" "$3" xdotool xwininfo xprop
 
@@ -52,8 +51,7 @@ start_program() { # FOLDER [ARGUMENTS...]
   shift
   (cd "$folder" && exec wine "$program" "$@") >"$work/program.log" 2>&1 &
   app_pid=$!
-  window=$(timeout 30 xdotool search --sync --onlyvisible --name "^${title}\$" | head -n 1) ||
-    fail "no window titled '$title'; the program said: $(cat "$work/program.log")"
+  window=$(find_form 30) || exit 1
   xdotool windowfocus --sync "$window"
 }
 
@@ -104,7 +102,7 @@ close_error_box() {
   [[ $box != "$window" ]] || fail "the error box is the main window"
   xdotool windowfocus --sync "$box" key Return
   wait_until 5 eval '! box_open' || fail "the error box stayed open"
-  [[ $(xdotool getwindowname "$window") == "$title" ]] || fail "the window is gone after the error box"
+  [[ $(xdotool getwindowname "$window") == "$form_title" ]] || fail "the window is gone after the error box"
   xdotool windowfocus --sync "$window"
 }
 
