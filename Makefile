@@ -31,7 +31,7 @@ define configure
 	cmake -S . -B $(1) -G Ninja -DPELLAM_WERROR=ON $(2)
 endef
 
-.PHONY: all deps build build-run run check release-build install package test test-asan bench fuzz-build test-fuzz fuzz coverage clean deps-windows windows-build windows test-windows bench-windows run-windows
+.PHONY: all deps build build-run run check lint release-build install package test test-asan bench fuzz-build test-fuzz fuzz coverage clean deps-windows windows-build windows test-windows bench-windows run-windows
 
 all: build
 
@@ -73,6 +73,11 @@ package: release-build
 # display, Wine or a package.
 check: build
 	@scripts/run-ctest.sh $(BUILD) -j $(JOBS) -LE 'slow|root|display|wine|package'
+
+# The style gate: clang-tidy over the sources of both builds, the Windows build's as its
+# compiler sees them (.clang-tidy says which checks, and why some are left out).
+lint: build windows-build
+	@JOBS=$(JOBS) scripts/lint.sh $(BUILD) $(WINDOWS_BUILD)
 
 # Every test: the plain build's first, then under the sanitizers, then the fuzz replay.
 # Each test prints one line; a failing one prints its output in full.

@@ -47,7 +47,8 @@ public:
     TStopRequests();
     TStopRequests(const TStopRequests&) = delete;
     TStopRequests& operator=(const TStopRequests&) = delete;
-    ~TStopRequests();
+    // Windows gives its console handler back; POSIX leaves the signal handlers set.
+    ~TStopRequests();  // NOLINT(performance-trivially-destructible)
 
     bool Requested() const;
 };

@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev qt6-translations-l10n libxkbcommon-dev fonts-ipafont-gothic
   desktop-file-utils appstream shared-mime-info
   xvfb xauth xdotool x11-utils x11-apps netpbm libx11-dev openbox
-  exfatprogs exfat-fuse clang libclang-rt-14-dev
+  exfatprogs exfat-fuse clang libclang-rt-14-dev clang-tidy clang-format
   fuse3 libfuse3-dev sshfs openssh-server openssh-client
   qt6-svg-dev dpkg-dev file lintian debootstrap
   bash-completion zsh fish

@@ -57,8 +57,8 @@ public:
     void Progress(const TProgress& Progress);
 
     // A wait that the conversion tells of about every tenth of a second, before a file
-    // (for a folder that another conversion holds): Text is shown and the window breathes.
-    void Wait(const std::string& Text);
+    // (for a folder that another conversion holds): Waiting is shown and the window breathes.
+    void Wait(const std::string& Waiting);
 
 private:
     bool IsList() const { return Place.Count > 1; }

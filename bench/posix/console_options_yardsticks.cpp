@@ -24,7 +24,7 @@ TCase Shell(const std::string& Name, const TOptionSets& Sets, const std::string&
 std::filesystem::path TarOf(const TManyFiles& Files, std::size_t First, std::size_t Count, const std::string& Name)
 {
     const std::filesystem::path List = Files.Carried.parent_path() / (Name + ".list");
-    const std::filesystem::path Archive = Files.Carried.parent_path() / (Name + ".tar");
+    std::filesystem::path Archive = Files.Carried.parent_path() / (Name + ".tar");
     {
         std::ofstream Names(List);
         for (std::size_t Index = First; Index < First + Count; ++Index)

@@ -5,8 +5,7 @@
 #include <stdexcept>
 #include <sys/resource.h>
 #include <sys/wait.h>
-
-extern char** environ;
+#include <unistd.h>
 
 namespace {
 

@@ -53,7 +53,7 @@ TEST_P(Gathering, GroupsTheFilesByTheirOutputFolder)
                              "top.fx", "top.txt"})
         WriteBytes(Name, "x");
     std::vector<std::string> Shown;
-    for (std::string Line : Summary(GatherFiles(GetParam().Named, GetParam().Recursive, GetParam().Outputs)))
+    for (const std::string& Line : Summary(GatherFiles(GetParam().Named, GetParam().Recursive, GetParam().Outputs)))
         Shown.push_back(Generic(Line));
     EXPECT_EQ(Shown, GetParam().Summary);
 }

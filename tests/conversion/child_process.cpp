@@ -14,9 +14,10 @@
 // and writes its counts before it leaves. Other builds have none of these, and the weak
 // names stay null.
 extern "C" {
-[[gnu::weak]] void __llvm_profile_set_filename(const char*);
-[[gnu::weak]] void __llvm_profile_reset_counters();
-[[gnu::weak]] int __llvm_profile_write_file();
+// The profile runtime's own names, reserved as they are.
+[[gnu::weak]] void __llvm_profile_set_filename(const char*);  // NOLINT(bugprone-reserved-identifier)
+[[gnu::weak]] void __llvm_profile_reset_counters();           // NOLINT(bugprone-reserved-identifier)
+[[gnu::weak]] int __llvm_profile_write_file();                // NOLINT(bugprone-reserved-identifier)
 }
 
 namespace {

@@ -11,7 +11,7 @@
  * --no-noreplace  a rename with flags (RENAME_NOREPLACE) fails with EINVAL, as on sshfs
  */
 #define FUSE_USE_VERSION 31
-#define _GNU_SOURCE
+#define _GNU_SOURCE  // NOLINT(bugprone-reserved-identifier): glibc's own switch
 
 #include <dirent.h>
 #include <errno.h>
