@@ -82,8 +82,8 @@ std::string ProgressLineText(const std::string& Status, const TProgress& Reached
     // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on a literal added to
     // a temporary string.
     std::string Line = Status;
-    if (Reached.Pass == TProgress::TPass::Wrap)
-        Line += " Lirra 形式に変換中";
+    if (const std::string_view Label = PassLabel(Reached.Pass); !Label.empty())
+        Line.append(" ").append(Label);
     if (const std::optional<int> Share = ShareDone(Reached))
         Line.append(" ").append(std::to_string(*Share)).append("%");
     Line.append(" ").append(Amount(static_cast<double>(Reached.Done)));

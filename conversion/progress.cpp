@@ -15,3 +15,8 @@ std::optional<int> ShareDone(const TProgress& Progress)
     const double Share = static_cast<double>(Progress.Done) / static_cast<double>(Progress.Total) * 100.0;
     return std::min(99, static_cast<int>(Share));
 }
+
+std::string_view PassLabel(TProgress::TPass Pass)
+{
+    return Pass == TProgress::TPass::Wrap ? "Lirra 形式" : "";
+}

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string_view>
 
 // How far a conversion has come, for a display of its progress.
 struct TProgress {
@@ -19,6 +20,10 @@ struct TProgress {
 // it has read all it expected (a source that grew is 100, not more). None when the Total
 // is not known: a file system that does not tell a file's size reports 0.
 std::optional<int> ShareDone(const TProgress& Progress);
+
+// What a display of progress puts before the share to say which pass runs: "Lirra 形式"
+// in the wrap pass, nothing in the extraction. The window and the console say the same.
+std::string_view PassLabel(TProgress::TPass Pass);
 
 // Called at the start of each pass and after each block it moves. It may raise an
 // exception to stop the conversion right there: the files are closed, and what has been

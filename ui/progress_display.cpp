@@ -4,18 +4,11 @@
 
 #include <utility>
 
-namespace {
-
-// What the share done is preceded by in the wrap pass, which rewrites the output.
-constexpr char WrapPassLabel[] = "Lirra 形式";
-
-}  // namespace
-
 std::string ProgressTextWithShare(const std::string& Text, const TProgress& Progress, TListPlace Place)
 {
     std::string Shown = Text;
-    if (Progress.Pass == TProgress::TPass::Wrap)
-        Shown += std::string(" ") + WrapPassLabel;
+    if (const std::string_view Label = PassLabel(Progress.Pass); !Label.empty())
+        Shown.append(" ").append(Label);
     if (const std::optional<int> Share = ShareDone(Progress))
         Shown += ' ' + std::to_string(*Share) + '%';
     if (Place.Count > 1)

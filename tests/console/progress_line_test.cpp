@@ -31,7 +31,7 @@ INSTANTIATE_TEST_SUITE_P(Lines, LineText, ::testing::Values(
     TextCase{"Extraction", {TPass::Extraction, 108 * MiB, 256 * MiB}, 2.0, "(3/12)",
              "GAME.BIN 出力中... 42% 108.0 MiB / 256.0 MiB 54.0 MiB/s (3/12)"},
     TextCase{"WrapPass", {TPass::Wrap, 3 * MiB / 2, 2 * MiB}, 0.5, "",
-             "GAME.BIN 出力中... Lirra 形式に変換中 75% 1.5 MiB / 2.0 MiB 3.0 MiB/s"},
+             "GAME.BIN 出力中... Lirra 形式 75% 1.5 MiB / 2.0 MiB 3.0 MiB/s"},
     TextCase{"GrownPastItsSize", {TPass::Extraction, 3000, 2048}, 1.0, "",
              "GAME.BIN 出力中... 100% 2.9 KiB / 2.0 KiB 2.9 KiB/s"},
     TextCase{"EmptyAtTheStart", {TPass::Extraction, 0, 0}, 0.0, "(1/2)", "GAME.BIN 出力中... 0 B / 0 B (1/2)"},
@@ -71,7 +71,7 @@ TEST(ProgressLine, AppearsAfterHalfASecondAndIsDrawnAtMostFiveTimesASecond)
     // The wrap pass starts its speed afresh.
     const auto Wrap = Line.Update({TPass::Wrap, 0, 100}, Start + std::chrono::milliseconds(750));
     ASSERT_TRUE(Wrap);
-    EXPECT_EQ(*Wrap, "GAME.BIN 出力中... Lirra 形式に変換中 0% 0 B / 100 B (2/3)");
+    EXPECT_EQ(*Wrap, "GAME.BIN 出力中... Lirra 形式 0% 0 B / 100 B (2/3)");
 }
 
 TEST(ProgressLine, ANewFileWaitsItsOwnHalfSecondAndOneFileAloneShowsNoPlace)
