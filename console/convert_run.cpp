@@ -5,13 +5,13 @@
 #include "console/console_texts.h"
 #include "console/file_tree.h"
 #include "console/progress_line.h"
-#include "console/utf8_paths.h"
 #include "conversion/conversion_error.h"
 #include "conversion/file_names.h"
 #include "conversion/in_out_error.h"
 #include "conversion/refusal_texts.h"
 #include "conversion/resource.h"
 #include "conversion/resource_list.h"
+#include "front_end/utf8_paths.h"
 
 #include <deque>
 #include <exception>

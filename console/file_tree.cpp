@@ -1,10 +1,10 @@
 #include "console/file_tree.h"
 
 #include "console/console_texts.h"
-#include "console/utf8_paths.h"
 #include "conversion/file_names.h"
 #include "conversion/in_out_error.h"
 #include "conversion/resource.h"
+#include "front_end/utf8_paths.h"
 
 #include <algorithm>
 #include <map>

@@ -4,6 +4,7 @@
 #include "ui/list_texts.h"
 
 #include "conversion/in_out_error.h"
+#include "front_end/utf8_paths.h"
 
 #include <algorithm>
 #include <optional>
@@ -12,19 +13,11 @@
 
 namespace {
 
+using Utf8Paths::PathOf;
+using Utf8Paths::Utf8Of;
+
 // Raised by the list's sinks once a close has been heard, to stop the run there.
 struct TRunStopped {};
-
-std::filesystem::path PathOf(const std::string& Utf8)
-{
-    return std::filesystem::path(std::u8string(Utf8.begin(), Utf8.end()));
-}
-
-std::string Utf8Of(const std::filesystem::path& Path)
-{
-    const std::u8string Text = Path.u8string();
-    return std::string(Text.begin(), Text.end());
-}
 
 // The files given, by the folder that holds them, each folder in the order first named.
 struct TFolderOfFiles {

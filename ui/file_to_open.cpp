@@ -3,25 +3,12 @@
 #include "ui/name_list.h"
 
 #include "conversion/refusal_texts.h"
+#include "front_end/utf8_paths.h"
 
 #include <filesystem>
 
-namespace {
-
-// std::filesystem reads a char string in the system's code page on some platforms, so
-// UTF-8 goes in and comes out as char8_t.
-std::filesystem::path PathOf(std::string_view Utf8)
-{
-    return std::filesystem::path(std::u8string(Utf8.begin(), Utf8.end()));
-}
-
-std::string Utf8Of(const std::filesystem::path& Path)
-{
-    const std::u8string Text = Path.u8string();
-    return std::string(Text.begin(), Text.end());
-}
-
-}  // namespace
+using Utf8Paths::PathOf;
+using Utf8Paths::Utf8Of;
 
 std::vector<std::string> FilesToOpen(const std::vector<std::string>& Named)
 {

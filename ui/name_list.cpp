@@ -1,5 +1,7 @@
 #include "ui/name_list.h"
 
+#include "front_end/utf8_paths.h"
+
 #include <filesystem>
 #include <optional>
 #include <utility>
@@ -9,7 +11,7 @@ namespace {
 bool NamesAFile(const std::string& Utf8)
 {
     std::error_code Unreadable;
-    return std::filesystem::exists(std::filesystem::path(std::u8string(Utf8.begin(), Utf8.end())), Unreadable);
+    return std::filesystem::exists(Utf8Paths::PathOf(Utf8), Unreadable);
 }
 
 // The name quoted at Text[At], which opens the quotes; At is left behind the closing quote.

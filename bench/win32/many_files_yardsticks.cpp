@@ -4,18 +4,16 @@
 #include "plain_copy.h"
 #include "programs.h"
 
+#include "front_end/utf8_paths.h"
+
 #include <algorithm>
 #include <stdexcept>
 
 namespace {
 
-constexpr std::size_t ProcessPerFileSample = 200;
+using Utf8Paths::Utf8Of;
 
-std::string Utf8Of(const std::filesystem::path& Path)
-{
-    const std::u8string Name = Path.u8string();
-    return std::string(Name.begin(), Name.end());
-}
+constexpr std::size_t ProcessPerFileSample = 200;
 
 }  // namespace
 

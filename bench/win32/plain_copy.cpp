@@ -1,12 +1,9 @@
 #include "plain_copy.h"
 
-#define WIN32_LEAN_AND_MEAN
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
+#include "front_end/utf8_paths.h"
+
 #include <windows.h>
 
-#include <filesystem>
 #include <memory>
 #include <stdexcept>
 
@@ -24,7 +21,7 @@ using TOwnedHandle = std::unique_ptr<void, THandleCloser>;
 
 TOwnedHandle Open(const std::string& Name, DWORD Access, DWORD Disposition)
 {
-    const std::wstring Wide = std::filesystem::path(std::u8string(Name.begin(), Name.end())).wstring();
+    const std::wstring Wide = Utf8Paths::PathOf(Name).wstring();
     HANDLE Opened = ::CreateFileW(Wide.c_str(), Access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                   Disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (Opened == INVALID_HANDLE_VALUE)

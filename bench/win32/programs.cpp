@@ -1,6 +1,7 @@
 #include "programs.h"
 
-#include "conversion/win32/quoted_argument.h"
+#include "front_end/utf8_paths.h"
+#include "front_end/win32/quoted_argument.h"
 
 #define WIN32_LEAN_AND_MEAN
 #ifndef NOMINMAX
@@ -16,7 +17,7 @@ namespace {
 
 std::wstring WideOf(const std::string& Utf8)
 {
-    return std::filesystem::path(std::u8string(Utf8.begin(), Utf8.end())).wstring();
+    return Utf8Paths::PathOf(Utf8).wstring();
 }
 
 // Starts the program and returns its process handle; the thread handle is closed.

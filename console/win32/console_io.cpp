@@ -3,7 +3,7 @@
 #include "conversion/in_out_error.h"
 #include "conversion/win32/handle_identity.h"
 #include "conversion/win32/wide_names.h"
-#include "conversion/win32/wide_text.h"
+#include "front_end/win32/wide_text.h"
 
 #include <windows.h>
 

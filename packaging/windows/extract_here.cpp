@@ -8,7 +8,7 @@
 #include <windows.h>
 #include <shellapi.h>
 
-#include "conversion/win32/quoted_argument.h"
+#include "front_end/win32/quoted_argument.h"
 
 #include <string>
 

@@ -33,17 +33,6 @@ void ScratchDirTest::TearDown()
     std::filesystem::remove_all(Dir, Ignored);
 }
 
-std::filesystem::path PathOf(const std::string& Name)
-{
-    return std::filesystem::path(std::u8string(Name.begin(), Name.end()));
-}
-
-std::string Utf8Of(const std::filesystem::path& Path)
-{
-    const std::u8string Name = Path.u8string();
-    return std::string(Name.begin(), Name.end());
-}
-
 void WriteBytes(const std::string& Name, const std::string& Bytes)
 {
     std::ofstream Out(PathOf(Name), std::ios::binary | std::ios::trunc);

@@ -5,6 +5,8 @@
 #include "tests/support/lirra_reference.h"
 #include "tests/support/resource_fixture.h"
 
+#include "front_end/utf8_paths.h"
+
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -27,10 +29,9 @@ private:
     std::filesystem::path PreviousDir;
 };
 
-// The file layer's names are UTF-8 on every system; these turn them into paths and back
-// without passing through the system's code page.
-std::filesystem::path PathOf(const std::string& Name);
-std::string Utf8Of(const std::filesystem::path& Path);
+// The file layer's names are UTF-8 on every system, as the front ends' are.
+using Utf8Paths::PathOf;
+using Utf8Paths::Utf8Of;
 
 void WriteBytes(const std::string& Name, const std::string& Bytes);
 std::string ReadBytes(const std::string& Name);

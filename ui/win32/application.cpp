@@ -3,7 +3,7 @@
 #include "ui/application_title.h"
 #include "ui/error_box_text.h"
 #include "ui/win32/list_box.h"
-#include "conversion/win32/wide_text.h"
+#include "front_end/win32/wide_text.h"
 
 #include <vector>
 

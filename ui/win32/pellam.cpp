@@ -3,7 +3,7 @@
 #include "ui/file_to_open.h"
 #include "ui/win32/application.h"
 #include "ui/win32/pellamc.h"
-#include "conversion/win32/wide_text.h"
+#include "front_end/win32/wide_text.h"
 
 #include <windows.h>
 #include <commctrl.h>

@@ -7,7 +7,7 @@
 #include "ui/win32/accessible_names.h"
 #include "ui/win32/pictures.h"
 #include "ui/win32/resource_ids.h"
-#include "conversion/win32/wide_text.h"
+#include "front_end/win32/wide_text.h"
 
 #include <commctrl.h>
 

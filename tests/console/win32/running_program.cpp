@@ -1,6 +1,6 @@
 #include "running_program.h"
 
-#include "conversion/win32/quoted_argument.h"
+#include "front_end/win32/quoted_argument.h"
 #include "output_capture.h"
 
 #include <windows.h>

@@ -4,6 +4,8 @@
 //   shell_probe version FILE       the version resource: the fixed file and product
 //                                  versions, then the strings of its first translation
 // Exit status 1 when the system cannot give it.
+#include "front_end/win32/wide_text.h"
+
 #include <windows.h>
 #include <shlwapi.h>
 
@@ -14,10 +16,7 @@ namespace {
 
 void Print(const std::wstring& Text)
 {
-    const int Length = WideCharToMultiByte(CP_UTF8, 0, Text.data(), static_cast<int>(Text.size()), nullptr, 0, nullptr, nullptr);
-    std::string Bytes(Length, '\0');
-    WideCharToMultiByte(CP_UTF8, 0, Text.data(), static_cast<int>(Text.size()), Bytes.data(), Length, nullptr, nullptr);
-    Bytes += '\n';
+    const std::string Bytes = Utf8ReplacingInvalid(Text) + '\n';
     DWORD Written = 0;
     WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), Bytes.data(), static_cast<DWORD>(Bytes.size()), &Written, nullptr);
 }

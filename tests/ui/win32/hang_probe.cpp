@@ -6,6 +6,8 @@
 // Usage: hang_probe.exe WINDOW-TITLE SECONDS
 // Exits 0 when the window answered every time, 1 when it did not, 2 when there is no such
 // window or no status bar to read.
+#include "front_end/win32/wide_text.h"
+
 #include <windows.h>
 #include <commctrl.h>
 
@@ -22,10 +24,7 @@ constexpr UINT AnswerTime = 2000;
 
 void Write(HANDLE Stream, const std::wstring& Text)
 {
-    const int Size = WideCharToMultiByte(CP_UTF8, 0, Text.c_str(), static_cast<int>(Text.size()), nullptr, 0, nullptr, nullptr);
-    std::string Bytes(static_cast<std::size_t>(Size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, Text.c_str(), static_cast<int>(Text.size()), Bytes.data(), Size, nullptr, nullptr);
-    Bytes += '\n';
+    const std::string Bytes = Utf8ReplacingInvalid(Text) + '\n';
     DWORD Written = 0;
     WriteFile(Stream, Bytes.data(), static_cast<DWORD>(Bytes.size()), &Written, nullptr);
 }

@@ -6,7 +6,7 @@
 #include "tests/ui/win32/window_test_support.h"
 #include "ui/win32/application.h"
 #include "ui/win32/resource_ids.h"
-#include "conversion/win32/wide_text.h"
+#include "front_end/win32/wide_text.h"
 
 #include "conversion/resource.h"
 

@@ -1,4 +1,4 @@
-#include "conversion/win32/quoted_argument.h"
+#include "front_end/win32/quoted_argument.h"
 
 std::wstring QuotedArgument(const std::wstring& Argument)
 {

@@ -1,4 +1,4 @@
-#include "conversion/win32/wide_text.h"
+#include "front_end/win32/wide_text.h"
 
 #include <windows.h>
 
