@@ -1,18 +1,13 @@
 #include "plain_copy.h"
 
+#include "conversion/win32/owned_handle.h"
 #include "front_end/utf8_paths.h"
 
 #include <windows.h>
 
-#include <memory>
 #include <stdexcept>
 
 namespace {
-
-struct THandleCloser {
-    void operator()(HANDLE Handle) const { ::CloseHandle(Handle); }
-};
-using TOwnedHandle = std::unique_ptr<void, THandleCloser>;
 
 [[noreturn]] void Fail(const char* Call)
 {

@@ -2,6 +2,7 @@
 
 #include "conversion/in_out_error.h"
 #include "conversion/win32/handle_identity.h"
+#include "conversion/win32/owned_handle.h"
 #include "conversion/win32/wide_names.h"
 
 #include <windows.h>
@@ -11,11 +12,6 @@
 #include <string>
 
 namespace {
-
-struct THandleCloser {
-    void operator()(HANDLE Handle) const { ::CloseHandle(Handle); }
-};
-using TOwnedHandle = std::unique_ptr<void, THandleCloser>;
 
 bool NameIsTaken(DWORD Error)
 {
