@@ -346,23 +346,18 @@ public:
     TFileOutcome Convert(const std::string& FileName)
     {
         TFileRun File(0, FileName);
-        if (std::optional<TFileOutcome> NotLocked = LockFolderFor(File))
-            return *NotLocked;
+        if (std::optional<TFileOutcome> EndedBefore = EndBeforeConverting(File))
+            return *EndedBefore;
         return Convert(File);
     }
 
-    // The file's conversion, in a folder held already. With several jobs, only the earliest
+    // The conversion of a file that EndBeforeConverting let through. With several jobs, only the earliest
     // file that runs tells the caller of its progress, so that a display shows one file,
     // and a stop heard by one file stops the others at their next block.
     TFileOutcome Convert(TFileRun& File)
     {
         TFileOutcome Outcome;
         Outcome.FileName = File.FileName;
-        if (FileKindOf(File.FileName) != fkResource) {
-            Outcome.Outcome = TOutcome::NotResource;
-            Outcome.Text = RefusalText::NotResource();
-            return Outcome;
-        }
         TRunningFile& Running = File.Running;
         try {
             const TWrittenFile Written = ConvertResourceInLockedFolder(
@@ -399,12 +394,19 @@ public:
         return Outcome;
     }
 
-    // Takes the folder lock before the file's conversion; a failure to take it is the
-    // file's outcome, and a sink that raised meanwhile stops the list.
-    std::optional<TFileOutcome> LockFolderFor(TFileRun& File)
+    // What comes before a file's conversion: the file's outcome when it ends there, none
+    // when Convert may take it. A name that is no resource file ends as such; for the
+    // others the folder lock is taken, a failure to take it is the file's outcome, and a
+    // sink that raised meanwhile stops the list.
+    std::optional<TFileOutcome> EndBeforeConverting(TFileRun& File)
     {
-        if (FileKindOf(File.FileName) != fkResource)
-            return std::nullopt;
+        if (FileKindOf(File.FileName) != fkResource) {
+            TFileOutcome Outcome;
+            Outcome.FileName = File.FileName;
+            Outcome.Outcome = TOutcome::NotResource;
+            Outcome.Text = RefusalText::NotResource();
+            return Outcome;
+        }
         try {
             LockFolder();
             return std::nullopt;
@@ -802,13 +804,13 @@ private:
             const std::size_t Index = Next++;
             Run.Tell(Sinks.Starting, TListPosition{Index + 1, FileNames.size(), FileNames[Index]});
             Begun = Next;
-            TFileRun Locking(Index, FileNames[Index]);
-            std::optional<TFileOutcome> NotLocked = Run.LockFolderFor(Locking);
-            if (!NotLocked)
+            TFileRun Before(Index, FileNames[Index]);
+            std::optional<TFileOutcome> EndedBefore = Run.EndBeforeConverting(Before);
+            if (!EndedBefore)
                 return Index;
             {
                 std::lock_guard<TBriefLock> Guard(Board.Lock);
-                Board.Finish(Index, std::move(NotLocked));
+                Board.Finish(Index, std::move(EndedBefore));
             }
             TellFinished();
         }

@@ -86,7 +86,8 @@ struct TListOptions {
 
 // Converts each of FileNames in turn, as ConvertResource would with WrapLines, into the
 // current directory, whose folder lock it takes once for the whole list. A file that is
-// refused or fails does not stop the others. The list never destroys what it was given
+// refused or fails does not stop the others; a name other than "*.fx", which
+// ConvertResource passes over in silence, is reported (TOutcome::NotResource). The list never destroys what it was given
 // or what it wrote: a later file whose output would replace an earlier output of the
 // list (under the same name, another name of the same file, or on a folder that folds
 // case a name that differs in case alone), or one of the list's resource files, is
