@@ -102,6 +102,13 @@ struct TRunFolders {
     std::string Output;
 };
 
+// One run of pellam-convert that converts, lists (-t) or writes to standard output (-O):
+// it gathers the files named (folders with -r), enters the output folder, and takes each
+// group of files that share an output folder in turn, each group as one list. What it
+// says goes to standard error as one line per file that was not converted, -v's lines to
+// standard output (to standard error with -O), and on a terminal the progress line,
+// which it clears before any other line. Run returns the exit status; a failure that
+// leaves it is no file's (a lost standard output, memory) and is the caller's to report.
 class TConsoleRun {
 public:
     explicit TConsoleRun(const TConvertArguments& AArguments) : Arguments(AArguments)
@@ -110,6 +117,8 @@ public:
             Progress.emplace(TerminalColumns());
     }
 
+    // ExitStatus's value for the run: all converted, not all, fatal before anything was
+    // converted, or stopped by a signal (after the running file, said on standard error).
     int Run()
     {
         if (Arguments.OutputFolder && Arguments.OutputFolderUnreadable) {

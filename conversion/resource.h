@@ -29,10 +29,9 @@ TFileKind FileKindOf(const std::string& FileName);
 
 // Writes the file carried in the resource file FileName into the current directory,
 // under the name its header stores, and when WrapLines is set rewrites it as Lirra text.
-// Names other than "*.fx" are left alone, and nothing is returned for them (as the form's
-// Convert does with any other name; ConvertResourceList, which the user gave a list,
-// reports each such name instead, as TOutcome::NotResource). Status gets
-// the progress text, then CreditLine; Progress, when given, how far each pass has come.
+// Names other than "*.fx" are left alone in silence, and nothing is returned for them
+// (ConvertResourceList reports each, as TOutcome::NotResource). Status gets the progress
+// text, then CreditLine; Progress, when given, how far each pass has come.
 // Returns the output as written; its Note, when set, is for the user to read, though the
 // conversion ended well.
 // A failed file operation raises EInOutError; a refused resource file raises

@@ -87,14 +87,14 @@ struct TListOptions {
 // Converts each of FileNames in turn, as ConvertResource would with WrapLines, into the
 // current directory, whose folder lock it takes once for the whole list. A file that is
 // refused or fails does not stop the others; a name other than "*.fx", which
-// ConvertResource passes over in silence, is reported (TOutcome::NotResource). The list never destroys what it was given
-// or what it wrote: a later file whose output would replace an earlier output of the
-// list (under the same name, another name of the same file, or on a folder that folds
-// case a name that differs in case alone), or one of the list's resource files, is
-// refused before it writes anything, and the text names both resource files; so is one
-// whose wrap would move its output onto such a file. A resource file that the list named
-// earlier (in any spelling, or through a link) is not converted again. Returns every
-// file's outcome, in the order of the list.
+// ConvertResource passes over in silence, is reported (TOutcome::NotResource). The list
+// never destroys what it was given or what it wrote: a later file whose output would
+// replace an earlier output of the list (under the same name, another name of the same
+// file, or on a folder that folds case a name that differs in case alone), or one of the
+// list's resource files, is refused before it writes anything, and the text names both
+// resource files; so is one whose wrap would move its output onto such a file. A
+// resource file that the list named earlier (in any spelling, or through a link) is not
+// converted again. Returns every file's outcome, in the order of the list.
 std::vector<TFileOutcome> ConvertResourceList(const std::vector<std::string>& FileNames, bool WrapLines,
                                               const TListSinks& Sinks);
 // The same with the options of Options.
