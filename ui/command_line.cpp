@@ -2,6 +2,7 @@
 
 #include "ui/file_to_open.h"
 
+
 namespace CommandLine {
 
 namespace {
@@ -17,9 +18,75 @@ std::string_view WordOf(std::string_view Option)
     return Option.substr(Option.starts_with("--") ? 2 : 1);
 }
 
+bool Offered(const TWindowOption& Option, TSystem System)
+{
+    return System == TSystem::Linux || Option.OnWindows;
+}
+
+// The option of the table that Argument spells on System; none for another argument.
+const TWindowOption* OptionSpelled(std::string_view Argument, TSystem System)
+{
+    for (const TWindowOption& Option : WindowOptions()) {
+        if (!Offered(Option, System))
+            continue;
+        const bool Windows = System == TSystem::Windows && !Option.WindowsForm.empty() && Argument == Option.WindowsForm;
+        if (Windows || (IsOption(Argument) && (WordOf(Argument) == WordOf(Option.Long) ||
+                                               (!Option.Short.empty() && WordOf(Argument) == WordOf(Option.Short)))))
+            return &Option;
+    }
+    return nullptr;
+}
+
+std::string Usage(std::string_view Program)
+{
+    return "使い方: " + std::string(Program) + " [オプション] [FILE...]\n";
+}
+
+// "-h, --help, /?" as --help lists the option's spellings.
+std::string Spellings(const TWindowOption& Option, TSystem System)
+{
+    std::string Text = Option.Short.empty() ? std::string() : std::string(Option.Short) + ", ";
+    Text += Option.Long;
+    if (System == TSystem::Windows && !Option.WindowsForm.empty())
+        Text += ", " + std::string(Option.WindowsForm);
+    if (!Option.Value.empty())
+        Text += " " + std::string(Option.Value);
+    return Text;
+}
+
+// The option's lines of --help, its text in a column of its own.
+std::string OptionHelp(const TWindowOption& Option, TSystem System)
+{
+    constexpr std::size_t TextColumn = 17;
+    std::string Text = "  " + Spellings(Option, System);
+    Text += Text.size() < TextColumn ? std::string(TextColumn - Text.size(), ' ') : "\n" + std::string(TextColumn, ' ');
+    for (std::size_t Line = 0; Line < Option.Lines.size(); ++Line)
+        Text += (Line ? std::string(TextColumn, ' ') : std::string()) + std::string(Option.Lines[Line]) + "\n";
+    return Text;
+}
+
 }  // namespace
 
-TRequest Read(const std::vector<std::string>& Arguments)
+const std::vector<TWindowOption>& WindowOptions()
+{
+    static const std::vector<TWindowOption> Options{
+        {TRequest::ShowHelp, "-h", "--help", "/?", "", true, {"この説明を表示して終わります"}},
+        {TRequest::ShowVersion, "-v", "--version", "", "", true, {"バージョンを表示して終わります"}},
+        {TRequest::ExtractHere,
+         "",
+         "--extract-here",
+         "",
+         "FILE...",
+         false,
+         {"フォームを開かずに、各 FILE をそのファイルのあるフォルダーに展開します",
+          "(ファイルマネージャーの「ここに展開」)。1 秒を超えると進み具合を小さな",
+          "ウィンドウに表示し、変換できなかったファイルは最後に一つのボックスで",
+          "知らせます (終了ステータスは、すべて変換できたとき 0)"}},
+    };
+    return Options;
+}
+
+TRequest Read(const std::vector<std::string>& Arguments, TSystem System)
 {
     bool Help = false;
     bool Version = false;
@@ -27,19 +94,19 @@ TRequest Read(const std::vector<std::string>& Arguments)
     bool ExtractHere = false;
     std::vector<std::string> Files;
     for (const std::string& Argument : Arguments) {
-        if (OptionsEnded || !IsOption(Argument)) {
+        const TWindowOption* Option = OptionsEnded ? nullptr : OptionSpelled(Argument, System);
+        if (Option && Option->Asks == TRequest::ExtractHere) {
+            OptionsEnded = true;
+            ExtractHere = true;
+        } else if (Option) {
+            Help = Help || Option->Asks == TRequest::ShowHelp;
+            Version = Version || Option->Asks == TRequest::ShowVersion;
+        } else if (OptionsEnded || !IsOption(Argument)) {
             Files.push_back(Argument);
         } else if (Argument == "--") {
             OptionsEnded = true;
-        } else if (WordOf(Argument) == "extract-here") {
-            OptionsEnded = true;
-            ExtractHere = true;
-        } else if (const std::string_view Word = WordOf(Argument); Word == "h" || Word == "help") {
-            Help = true;
-        } else if (Word == "v" || Word == "version") {
-            Version = true;
         } else {
-            return {TRequest::Refuse, {}, Argument};
+            return {TRequest::UsageError, {}, Argument};
         }
     }
     if (Help)
@@ -51,30 +118,29 @@ TRequest Read(const std::vector<std::string>& Arguments)
     return {TRequest::OpenWindow, FilesToOpen(Files), {}};
 }
 
-std::string HelpText(std::string_view Program)
+std::string HelpText(std::string_view Program, TSystem System)
 {
     const std::string Name(Program);
-    return "使い方: " + Name + " [オプション] [FILE...]\n"
-           "      " + Name + " --extract-here FILE...\n"
-           "\n"
-           "Sorvath リソース変換ツールのウィンドウを開きます。FILE を指定すると、ファイルの選択で\n"
-           "FILE を選んだときと同じく、FILE を名前の欄に入れ、FILE のあるフォルダーを現在のフォルダー\n"
-           "にして開きます。変換するのは「変換」ボタンを押したときだけです。\n"
-           "\n"
-           "オプション:\n"
-           "  -h, --help     この説明を表示して終わります\n"
-           "  -v, --version  バージョンを表示して終わります\n"
-           "  --extract-here FILE...\n"
-           "                 フォームを開かずに、各 FILE をそのファイルのあるフォルダーに展開します\n"
-           "                 (ファイルマネージャーの「ここに展開」)。1 秒を超えると進み具合を小さな\n"
-           "                 ウィンドウに表示し、変換できなかったファイルは最後に一つのボックスで\n"
-           "                 知らせます (終了ステータスは、すべて変換できたとき 0)\n"
-           "\n"
-           "引数:\n"
-           "  FILE           開くリソースファイル (いくつもあるときは、引用符で囲んだ名前の並びとして\n"
-           "                 名前の欄に入れます)\n"
-           "\n"
-           "ウィンドウを使わずに変換するには pellam-convert を使ってください。\n";
+    std::string Text = Usage(Program);
+    for (const TWindowOption& Option : WindowOptions())
+        if (Offered(Option, System) && !Option.Value.empty())
+            Text += "      " + Name + " " + Spellings(Option, System) + "\n";
+    Text += "\n"
+            "Sorvath リソース変換ツールのウィンドウを開きます。FILE を指定すると、ファイルの選択で\n"
+            "FILE を選んだときと同じく、FILE を名前の欄に入れ、FILE のあるフォルダーを現在のフォルダー\n"
+            "にして開きます。変換するのは「変換」ボタンを押したときだけです。\n"
+            "\n"
+            "オプション:\n";
+    for (const TWindowOption& Option : WindowOptions())
+        if (Offered(Option, System))
+            Text += OptionHelp(Option, System);
+    Text += "\n"
+            "引数:\n"
+            "  FILE           開くリソースファイル (いくつもあるときは、引用符で囲んだ名前の並びとして\n"
+            "                 名前の欄に入れます)\n"
+            "\n"
+            "ウィンドウを使わずに変換するには pellam-convert を使ってください。\n";
+    return Text;
 }
 
 std::string VersionText(std::string_view Program)
@@ -82,10 +148,11 @@ std::string VersionText(std::string_view Program)
     return std::string(Program) + " " + std::string(ProgramVersion()) + "\n";
 }
 
-std::string BadOptionText(std::string_view Program, std::string_view Option)
+std::string UsageErrorText(std::string_view Program, std::string_view Option)
 {
     const std::string Name(Program);
-    return Name + ": 「" + std::string(Option) + "」というオプションはありません (使い方は " + Name + " --help)\n";
+    return Name + ": 不明なオプションです: " + std::string(Option) + "\n" + Usage(Program) + "詳しくは「" + Name +
+           " --help」を見てください\n";
 }
 
 std::string NoDisplayText(std::string_view Program)

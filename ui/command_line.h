@@ -4,36 +4,60 @@
 #include <string_view>
 #include <vector>
 
-// The window program's command line, "pellam [FILE...]", "--help" and "--version", and what
-// it says, in Japanese as the window speaks. The command line only opens a file in the
-// window; converting is always the user's press. "pellam --extract-here FILE..." is the
-// file managers' "extract here": each file into its own folder, without the form.
+// The window program's command line, the same for both windows: "pellam [FILE...]",
+// "-h"/"--help", "-v"/"--version", and on Linux "pellam --extract-here FILE..." (the file
+// managers' "extract here": each file into its own folder, without the form). On Windows
+// "/?" asks for help too, as Windows programs take it. The command line only opens a file
+// in the window; converting is always the user's press. The options are the table of
+// WindowOptions(), from which the parse, --help and the man page's check are made; what
+// the program says is in Japanese, as the window speaks.
 namespace CommandLine {
+
+// Which system's convention the command line follows.
+enum class TSystem { Linux, Windows };
 
 // What the command line asks for.
 struct TRequest {
-    enum TKind { OpenWindow, ExtractHere, ShowHelp, ShowVersion, Refuse };
+    enum TKind { OpenWindow, ExtractHere, ShowHelp, ShowVersion, UsageError };
     TKind Kind = OpenWindow;
     // For OpenWindow: the files to open (FilesToOpen of those named); none for an empty box.
     // For ExtractHere: every file named, as given.
     std::vector<std::string> Files;
-    // For Refuse: the option that is not known, as it was given, dashes and all.
+    // For UsageError: the option that is not known, as it was given, dashes and all.
     std::string BadOption;
 };
 
-// Reads the arguments that follow the program's name. "-h" and "--help" ask for help,
-// "-v" and "--version" for the version, and a single dash takes a word as the double dash
-// does ("-help"). After "--" every argument is a file; "-" alone is a file too. Any other
-// argument that starts with "-" is refused, before help or version are looked at.
-// "--extract-here" (or "-extract-here") ends the options as "--" does, and asks for the
-// files to be extracted.
-TRequest Read(const std::vector<std::string>& Arguments);
+// One option of the window: its spellings, on which system it is offered, and what --help
+// says of it, a line each.
+struct TWindowOption {
+    TRequest::TKind Asks;
+    std::string_view Short;        // "-h"; empty for none
+    std::string_view Long;         // "--help"
+    std::string_view WindowsForm;  // "/?"; empty for none
+    std::string_view Value;        // what follows it, "FILE..."; empty for none
+    bool OnWindows;
+    std::vector<std::string_view> Lines;
+};
 
-// The texts, for the program file's name Program (as "pellam"). Each ends with a line end;
-// the refusals are one line each.
-std::string HelpText(std::string_view Program);
+// Every option, in the order that --help shows them.
+const std::vector<TWindowOption>& WindowOptions();
+
+// The exit status of a command line that is not understood, as pellam-convert's.
+inline constexpr int UsageErrorStatus = 2;
+
+// Reads the arguments that follow the program's name. An option's spelling in the table
+// asks for it, and a single dash takes a word as the double dash does ("-help"). After "--"
+// every argument is a file; "-" alone is a file too. Any other argument that starts with
+// "-" is a usage error, before help or version are looked at. "--extract-here" ends the
+// options as "--" does, and asks for the files to be extracted.
+TRequest Read(const std::vector<std::string>& Arguments, TSystem System);
+
+// The texts, for the program's name Program (as "pellam"). Each ends with a line end.
+std::string HelpText(std::string_view Program, TSystem System);
 std::string VersionText(std::string_view Program);
-std::string BadOptionText(std::string_view Program, std::string_view Option);
+// What is said of a command line that is not understood: what is wrong, the usage line
+// and where to read on, as pellam-convert says it of its own.
+std::string UsageErrorText(std::string_view Program, std::string_view Option);
 // The window cannot open without a display; the console converter needs none.
 std::string NoDisplayText(std::string_view Program);
 

@@ -21,7 +21,7 @@ TStartArguments ParseStartArguments(const QStringList& Arguments)
     std::vector<std::string> Given;
     for (qsizetype I = 1; I < Arguments.size(); ++I)
         Given.push_back(Arguments[I].toStdString());
-    const CommandLine::TRequest Request = CommandLine::Read(Given);
+    const CommandLine::TRequest Request = CommandLine::Read(Given, CommandLine::TSystem::Linux);
     const std::string Program = ProgramName(Arguments);
 
     TStartArguments Start;
@@ -34,17 +34,17 @@ TStartArguments ParseStartArguments(const QStringList& Arguments)
         break;
     case CommandLine::TRequest::ShowHelp:
         Start.EndAtOnce = true;
-        Start.Output = QString::fromStdString(CommandLine::HelpText(Program));
+        Start.Output = QString::fromStdString(CommandLine::HelpText(Program, CommandLine::TSystem::Linux));
         break;
     case CommandLine::TRequest::ShowVersion:
         Start.EndAtOnce = true;
         Start.Output = QString::fromStdString(CommandLine::VersionText(Program));
         break;
-    case CommandLine::TRequest::Refuse:
+    case CommandLine::TRequest::UsageError:
         Start.EndAtOnce = true;
-        Start.ExitStatus = 1;
+        Start.ExitStatus = CommandLine::UsageErrorStatus;
         Start.OutputIsError = true;
-        Start.Output = QString::fromStdString(CommandLine::BadOptionText(Program, Request.BadOption));
+        Start.Output = QString::fromStdString(CommandLine::UsageErrorText(Program, Request.BadOption));
         break;
     }
     return Start;

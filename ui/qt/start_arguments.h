@@ -4,7 +4,7 @@
 #include <QStringList>
 
 
-// The program's command line: "pellam [FILE...]", "--help" and "--version". It is read before
+// The program's command line (ui/command_line.h) as the Qt window takes it. It is read before
 // the window's application object exists, so that help and version need no display.
 struct TStartArguments {
     // The files to open in the window; none to start with an empty name box. With

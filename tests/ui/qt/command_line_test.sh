@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # The real program's command line without a display: help (in Japanese) and version print
-# and end with status 0, a bad option ends with one line on standard error naming it and
-# status 1, and the window, with a file to open or without, ends with one line that says
-# it needs a display, and status 1.
-# Usage: command_line_test.sh PROGRAM
+# and end with status 0, a bad option ends with status 2 and the usage error as
+# pellam-convert says its own, and the window, with a file to open or without, ends with
+# one line that says it needs a display, and status 1. Every option that --help lists is
+# in both man pages.
+# Usage: command_line_test.sh PROGRAM MAN-PAGE...
 set -uo pipefail
 
 program=$1
+man_pages=("${@:2}")
 fail() { echo "FAIL: $*" >&2; exit 1; }
 unset DISPLAY WAYLAND_DISPLAY
 export QT_QPA_PLATFORM=xcb
@@ -26,17 +28,31 @@ grep -q -- '--version' <<<"$out" || fail "--help does not list --version: $out"
 grep -q 'pellam-convert' <<<"$out" || fail "--help does not name the console converter: $out"
 [[ -z $err ]] || fail "--help wrote to standard error: $err"
 
+# Each option as --help spells it ("-h, --help" and "--extract-here FILE..." give -h,
+# --help and --extract-here), written as roff writes a dash.
+mapfile -t options < <(grep -oE -- '^  (-[a-z], )?--[a-z-]+' <<<"$out" | grep -oE -- '--?[a-z-]+')
+((${#options[@]} >= 4)) || fail "--help lists too few options: ${options[*]}"
+for page in "${man_pages[@]}"; do
+  for option in "${options[@]}"; do
+    grep -qF -- "${option//-/\\-}" "$page" || fail "$(basename "$page") does not tell of $option"
+  done
+done
+
 run --version
 ((status == 0)) || fail "--version ended with $status: $err"
 [[ $out =~ ^pellam\ [0-9]+\.[0-9]+ ]] || fail "--version printed: $out"
 
-# A bad option is named as it was given, dashes and all, in one line.
+# A bad option is named as it was given, dashes and all, with the usage and where to read
+# on, as pellam-convert says it, and the program ends with pellam-convert's status 2.
+usage_error() { # OPTION
+  printf '%s\n' "pellam: 不明なオプションです: $1" '使い方: pellam [オプション] [FILE...]' \
+    '詳しくは「pellam --help」を見てください'
+}
 for bad in --bogus -x --help-all; do
   run "$bad" game.fx
-  ((status == 1)) || fail "$bad ended with $status"
+  ((status == 2)) || fail "$bad ended with $status"
   [[ -z $out ]] || fail "$bad wrote to standard output: $out"
-  [[ $(wc -l <<<"$err") == 1 ]] || fail "$bad: expected one line on standard error, got: $err"
-  [[ $err == "pellam: 「$bad」というオプションはありません (使い方は pellam --help)" ]] || fail "$bad: unclear error: $err"
+  [[ $err == "$(usage_error "$bad")" ]] || fail "$bad: unclear error: $err"
 done
 
 # Opening a file is the window's work: without a display, or with one that does not

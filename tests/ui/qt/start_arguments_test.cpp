@@ -79,17 +79,17 @@ private slots:
                                                     << false << u"オプション:"_s;
         QTest::newRow("program name from its path") << QStringList{"/opt/bin/pellam", "--version"} << 0 << false
                                                      << "pellam 1.0";
-        QTest::newRow("unknown long option") << QStringList{"pellam", "--bogus"} << 1 << true
-                                             << u"pellam: 「--bogus」というオプションはありません"_s;
-        QTest::newRow("unknown short option") << QStringList{"pellam", "-x", "game.fx"} << 1 << true
-                                              << u"「-x」"_s;
-        QTest::newRow("an unknown option wins over help") << QStringList{"pellam", "--help", "--convert"} << 1 << true
-                                                          << u"「--convert」"_s;
-        QTest::newRow("a value given to an option") << QStringList{"pellam", "--help=all"} << 1 << true
-                                                    << u"「--help=all」"_s;
-        QTest::newRow("Qt's own options are not offered") << QStringList{"pellam", "-platform", "xcb"} << 1 << true
-                                                          << u"「-platform」"_s;
-        QTest::newRow("no --help-all") << QStringList{"pellam", "--help-all"} << 1 << true << u"「--help-all」"_s;
+        QTest::newRow("unknown long option") << QStringList{"pellam", "--bogus"} << 2 << true
+                                             << u"pellam: 不明なオプションです: --bogus\n使い方: pellam [オプション] [FILE...]\n"_s;
+        QTest::newRow("unknown short option") << QStringList{"pellam", "-x", "game.fx"} << 2 << true
+                                              << u"不明なオプションです: -x\n"_s;
+        QTest::newRow("an unknown option wins over help") << QStringList{"pellam", "--help", "--convert"} << 2 << true
+                                                          << u"不明なオプションです: --convert\n"_s;
+        QTest::newRow("a value given to an option") << QStringList{"pellam", "--help=all"} << 2 << true
+                                                    << u"不明なオプションです: --help=all\n"_s;
+        QTest::newRow("Qt's own options are not offered") << QStringList{"pellam", "-platform", "xcb"} << 2 << true
+                                                          << u"不明なオプションです: -platform\n"_s;
+        QTest::newRow("no --help-all") << QStringList{"pellam", "--help-all"} << 2 << true << u"不明なオプションです: --help-all\n"_s;
     }
 
     void endsAtOnce()
@@ -105,7 +105,7 @@ private slots:
         QVERIFY2(Start.Output.contains(OutputHas), qPrintable(Start.Output));
         QVERIFY(Start.Output.endsWith(u'\n'));
         if (ToError)
-            QCOMPARE(Start.Output.count(u'\n'), 1);  // one line
+            QCOMPARE(Start.Output.count(u'\n'), 3);  // what is wrong, the usage, where to read on
     }
 };
 

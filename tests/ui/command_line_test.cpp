@@ -1,0 +1,105 @@
+#include "ui/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using CommandLine::TRequest;
+using CommandLine::TSystem;
+
+struct TReadCase {
+    const char* Name;
+    TSystem System;
+    std::vector<std::string> Arguments;
+    TRequest::TKind Kind;
+    // For a usage error, the option named; else for extract here, the files.
+    std::vector<std::string> Expected;
+};
+
+class CommandLineReadTest : public testing::TestWithParam<TReadCase> {};
+
+TEST_P(CommandLineReadTest, AsksForWhatItsOptionsSay)
+{
+    const TReadCase& Case = GetParam();
+    const TRequest Request = CommandLine::Read(Case.Arguments, Case.System);
+    EXPECT_EQ(Request.Kind, Case.Kind);
+    if (Case.Kind == TRequest::UsageError) {
+        EXPECT_EQ(std::vector<std::string>{Request.BadOption}, Case.Expected);
+    }
+    if (Case.Kind == TRequest::ExtractHere) {
+        EXPECT_EQ(Request.Files, Case.Expected);
+    }
+}
+
+constexpr TSystem Linux = TSystem::Linux;
+constexpr TSystem Windows = TSystem::Windows;
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, CommandLineReadTest,
+    testing::Values(
+        TReadCase{"Nothing", Linux, {}, TRequest::OpenWindow, {}},
+        TReadCase{"ShortHelp", Linux, {"-h"}, TRequest::ShowHelp, {}},
+        TReadCase{"LongHelp", Windows, {"--help"}, TRequest::ShowHelp, {}},
+        TReadCase{"HelpAsOneDashWord", Linux, {"-help"}, TRequest::ShowHelp, {}},
+        TReadCase{"WindowsHelp", Windows, {"/?"}, TRequest::ShowHelp, {}},
+        TReadCase{"HelpWinsOverAFile", Windows, {"a.fx", "/?"}, TRequest::ShowHelp, {}},
+        TReadCase{"SlashQuestionMarkIsANameOnLinux", Linux, {"/?"}, TRequest::OpenWindow, {}},
+        TReadCase{"ShortVersion", Windows, {"-v"}, TRequest::ShowVersion, {}},
+        TReadCase{"LongVersion", Linux, {"--version"}, TRequest::ShowVersion, {}},
+        TReadCase{"HelpWinsOverVersion", Linux, {"--version", "-h"}, TRequest::ShowHelp, {}},
+        TReadCase{"AnUnknownOptionWinsOverHelp", Linux, {"--help", "--convert"}, TRequest::UsageError, {"--convert"}},
+        TReadCase{"AValueGivenToASwitch", Linux, {"--help=all"}, TRequest::UsageError, {"--help=all"}},
+        TReadCase{"AnUnknownLetter", Windows, {"-x", "a.fx"}, TRequest::UsageError, {"-x"}},
+        TReadCase{"QtsOwnOptionsAreNotOffered", Linux, {"-platform", "xcb"}, TRequest::UsageError, {"-platform"}},
+        TReadCase{"AnOptionAfterTheDoubleDashIsAName", Linux, {"--", "-v"}, TRequest::OpenWindow, {}},
+        TReadCase{"ExtractHereTakesEveryArgumentAfterIt",
+                  Linux,
+                  {"--extract-here", "a.fx", "--help", "-"},
+                  TRequest::ExtractHere,
+                  {"a.fx", "--help", "-"}},
+        TReadCase{"HelpBeforeExtractHere", Linux, {"-h", "--extract-here", "a.fx"}, TRequest::ShowHelp, {}},
+        TReadCase{"ExtractHereIsNotOfferedOnWindows",
+                  Windows,
+                  {"--extract-here", "a.fx"},
+                  TRequest::UsageError,
+                  {"--extract-here"}}),
+    [](const testing::TestParamInfo<TReadCase>& Info) { return std::string(Info.param.Name); });
+
+// --help lists every option offered on its system, each spelling as Read takes it.
+TEST(CommandLineTest, HelpListsTheOptionsOfItsSystem)
+{
+    for (TSystem System : {Linux, Windows}) {
+        const std::string Help = CommandLine::HelpText("pellam", System);
+        EXPECT_TRUE(Help.starts_with("使い方: pellam [オプション] [FILE...]\n")) << Help;
+        EXPECT_NE(Help.find("pellam-convert"), std::string::npos) << "the help does not name the console converter";
+        for (const CommandLine::TWindowOption& Option : CommandLine::WindowOptions()) {
+            const bool Offered = System == Linux || Option.OnWindows;
+            EXPECT_EQ(Help.find(std::string(Option.Long)) != std::string::npos, Offered) << Option.Long << "\n" << Help;
+            if (Offered) {
+                EXPECT_EQ(CommandLine::Read({std::string(Option.Long)}, System).Kind, Option.Asks) << Option.Long;
+            }
+            if (Offered && !Option.Short.empty()) {
+                EXPECT_EQ(CommandLine::Read({std::string(Option.Short)}, System).Kind, Option.Asks) << Option.Short;
+            }
+        }
+        EXPECT_EQ(Help.find("/?") != std::string::npos, System == Windows) << Help;
+    }
+    EXPECT_NE(CommandLine::HelpText("pellam", Linux).find("  -h, --help     この説明を表示して終わります\n"),
+              std::string::npos);
+}
+
+// The usage error says what is wrong, the usage line and where to read on, in three lines
+// as pellam-convert says it, and the program ends with pellam-convert's status for it.
+TEST(CommandLineTest, AUsageErrorIsSaidAsTheConvertersAndEndsWithTwo)
+{
+    EXPECT_EQ(CommandLine::UsageErrorText("pellam", "--bogus"),
+              "pellam: 不明なオプションです: --bogus\n"
+              "使い方: pellam [オプション] [FILE...]\n"
+              "詳しくは「pellam --help」を見てください\n");
+    EXPECT_EQ(CommandLine::UsageErrorStatus, 2);
+}
+
+}  // namespace
