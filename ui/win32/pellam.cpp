@@ -1,6 +1,6 @@
 // The program's entry: the command line, the common controls, the main form, and the
 // message loop.
-#include "ui/file_to_open.h"
+#include "ui/command_line.h"
 #include "ui/win32/application.h"
 #include "ui/win32/pellamc.h"
 #include "front_end/win32/wide_text.h"
@@ -15,8 +15,8 @@
 
 namespace {
 
-// The files named on the command line, the program's own name left out.
-std::vector<std::string> NamedFiles()
+// The arguments of the command line, the program's own name left out.
+std::vector<std::string> Arguments()
 {
     std::vector<std::string> Named;
     int Count = 0;
@@ -27,6 +27,25 @@ std::vector<std::string> NamedFiles()
         Named.push_back(Utf8ReplacingInvalid(Arguments[Index]));
     LocalFree(Arguments);
     return Named;
+}
+
+// The program's name as its file gives it, "pellam" for pellam.exe.
+std::string ProgramName()
+{
+    std::wstring Path(MAX_PATH, L'\0');
+    Path.resize(GetModuleFileNameW(nullptr, Path.data(), static_cast<DWORD>(Path.size())));
+    const std::size_t Start = Path.find_last_of(L"\\/") + 1;
+    const std::size_t Dot = Path.rfind(L'.');
+    const std::wstring Name = Path.substr(Start, Dot == std::wstring::npos || Dot < Start ? std::wstring::npos : Dot - Start);
+    return Name.empty() ? std::string("pellam") : Utf8ReplacingInvalid(Name);
+}
+
+// A program without a console says what its command line asked in a message box, as
+// Windows programs do, and ends with Status.
+int EndWithBox(const std::string& Text, UINT Icon, int Status)
+{
+    MessageBoxW(nullptr, WideReplacingInvalid(Text).c_str(), ApplicationTitle().c_str(), MB_OK | Icon);
+    return Status;
 }
 
 int RunMessageLoop(TPellam_Main& MainForm)
@@ -49,18 +68,32 @@ int RunMessageLoop(TPellam_Main& MainForm)
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int Show)
 {
-    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     INITCOMMONCONTROLSEX Controls{sizeof Controls, ICC_STANDARD_CLASSES | ICC_BAR_CLASSES};
     InitCommonControlsEx(&Controls);
     InitializeApplication();
 
+    const CommandLine::TRequest Request = CommandLine::Read(Arguments(), CommandLine::TSystem::Windows);
+    switch (Request.Kind) {
+    case CommandLine::TRequest::ShowHelp:
+        return EndWithBox(CommandLine::HelpText(ProgramName(), CommandLine::TSystem::Windows), MB_ICONINFORMATION, 0);
+    case CommandLine::TRequest::ShowVersion:
+        return EndWithBox(CommandLine::VersionText(ProgramName()), MB_ICONINFORMATION, 0);
+    case CommandLine::TRequest::UsageError:
+        return EndWithBox(CommandLine::UsageErrorText(ProgramName(), Request.BadOption), MB_ICONERROR,
+                          CommandLine::UsageErrorStatus);
+    case CommandLine::TRequest::OpenWindow:
+    case CommandLine::TRequest::ExtractHere:  // not offered on Windows
+        break;
+    }
+
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     int Result = 1;
     {
         TPellam_Main MainForm;
         Pellam_Main = &MainForm;
         if (MainForm.Handle()) {
             std::vector<std::wstring> Files;
-            for (const std::string& File : FilesToOpen(NamedFiles()))
+            for (const std::string& File : Request.Files)
                 Files.push_back(WideReplacingInvalid(File));
             HandleEvent(MainForm.Handle(), [&MainForm, &Files] { MainForm.OpenFiles(Files); });
             ShowWindow(MainForm.Handle(), Show);

@@ -7,7 +7,8 @@
 # byte 26 comes with a note in a box captioned as the error box; two files named on the
 # command line open as a list, with their folder as the current directory; a list of which
 # 300 files fail shows a box that fits the screen, and then the list's outcome in the
-# status line; Alt+F4 ends the program. Then once more at 120 dpi, where the form is scaled.
+# status line; Alt+F4 ends the program; --help, /?, -v and an unknown option come in a box
+# and end the program. Then once more at 120 dpi, where the form is scaled.
 # Usage: window_wine_test.sh SOURCE-DIR PROGRAM WORK-DIR MAKE-RESOURCE
 # MAKE-RESOURCE is the build's make_resource.exe, which writes the resource files.
 # WORK-DIR holds the test's own Wine prefix, made once, so that the Wine server that the
@@ -222,6 +223,28 @@ close_error_box
 sleep 0.3
 shot wine-list-outcome
 end_program
+
+# The command line: help (also as /?), the version and an option it does not know each come
+# in a box titled "pellam", without the form, and the program ends with 0, 0 and 2 as the
+# box is closed.
+command_line_box() { # EXPECTED-STATUS SHOT ARGUMENT
+  (cd "$work/res" && exec wine "$program" "$3") >"$work/program.log" 2>&1 &
+  app_pid=$!
+  local box status=0
+  box=$(timeout 30 xdotool search --sync --onlyvisible --name '^pellam$' | head -n 1) || fail "no box for $3"
+  ! xdotool search --onlyvisible --name "^${form_title}\$" >/dev/null || fail "$3 opened the form"
+  shot "$2"
+  xdotool windowfocus --sync "$box" key Return
+  wait_until 10 eval '! kill -0 "$app_pid" 2>/dev/null' || fail "the program still runs after the box for $3"
+  wait "$app_pid" || status=$?
+  app_pid=
+  ((status == $1)) || fail "$3 ended with $status, not $1"
+}
+command_line_box 0 wine-help-box --help
+command_line_box 0 wine-help-box-slash '/?'
+command_line_box 0 wine-version-box -v
+command_line_box 2 wine-usage-error-box --bogus
+command_line_box 2 wine-usage-error-extract-here --extract-here
 
 # At 120 dpi the form is scaled by 1.25.
 set_dpi 120
