@@ -2,6 +2,7 @@
 
 #include "console/arguments.h"
 #include "conversion/printable_name.h"
+#include "front_end/usage_text.h"
 
 #include <algorithm>
 
@@ -16,7 +17,8 @@ std::string Shown(const std::string& Name)
     return PrintableName(Name);
 }
 
-const std::string Usage = std::string("使い方: ") + ProgramName + " [オプション]... FILE...\n";
+const std::string_view Synopsis = "[オプション]... FILE...";
+const std::string Usage = UsageText::UsageLine(ProgramName, Synopsis);
 
 // What an option does, in lines of at most about 60 columns.
 std::string WhatOptionDoes(TOptionName Name)
@@ -124,7 +126,7 @@ std::string Version()
 
 std::string UnknownOption(const std::string& Option)
 {
-    return "不明なオプションです: " + Option;
+    return UsageText::UnknownOption(Option);
 }
 
 std::string SwitchTakesNoValue(const std::string& Option)
@@ -159,8 +161,7 @@ std::string NoFiles()
 
 std::string UsageErrorReport(const std::string& Error)
 {
-    return std::string(ProgramName) + ": " + Error + "\n" + Usage + "詳しくは「" + ProgramName +
-           " --help」を見てください\n";
+    return UsageText::Report(ProgramName, Synopsis, Error);
 }
 
 std::string CannotEnterFolder(const std::string& Folder, const std::string& Reason)

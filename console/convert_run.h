@@ -1,5 +1,7 @@
 #pragma once
 
+#include "front_end/usage_text.h"
+
 #include <cstddef>
 #include <set>
 #include <string>
@@ -9,7 +11,7 @@
 namespace ExitStatus {
 inline constexpr int AllConverted = 0;
 inline constexpr int NotAllConverted = 1;
-inline constexpr int UsageError = 2;
+inline constexpr int UsageError = UsageText::ExitStatus;
 inline constexpr int Fatal = 2;  // as tar: the run ended before it converted anything
 inline constexpr int Stopped = 130;  // as a shell reports a program ended by SIGINT
 }  // namespace ExitStatus

@@ -2,6 +2,8 @@
 
 #include "ui/file_to_open.h"
 
+#include "front_end/usage_text.h"
+
 
 namespace CommandLine {
 
@@ -37,10 +39,7 @@ const TWindowOption* OptionSpelled(std::string_view Argument, TSystem System)
     return nullptr;
 }
 
-std::string Usage(std::string_view Program)
-{
-    return "使い方: " + std::string(Program) + " [オプション] [FILE...]\n";
-}
+constexpr std::string_view Synopsis = "[オプション] [FILE...]";
 
 // "-h, --help, /?" as --help lists the option's spellings.
 std::string Spellings(const TWindowOption& Option, TSystem System)
@@ -121,7 +120,7 @@ TRequest Read(const std::vector<std::string>& Arguments, TSystem System)
 std::string HelpText(std::string_view Program, TSystem System)
 {
     const std::string Name(Program);
-    std::string Text = Usage(Program);
+    std::string Text = UsageText::UsageLine(Program, Synopsis);
     for (const TWindowOption& Option : WindowOptions())
         if (Offered(Option, System) && !Option.Value.empty())
             Text += "      " + Name + " " + Spellings(Option, System) + "\n";
@@ -150,9 +149,7 @@ std::string VersionText(std::string_view Program)
 
 std::string UsageErrorText(std::string_view Program, std::string_view Option)
 {
-    const std::string Name(Program);
-    return Name + ": 不明なオプションです: " + std::string(Option) + "\n" + Usage(Program) + "詳しくは「" + Name +
-           " --help」を見てください\n";
+    return UsageText::Report(Program, Synopsis, UsageText::UnknownOption(Option));
 }
 
 std::string NoDisplayText(std::string_view Program)

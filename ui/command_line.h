@@ -1,5 +1,7 @@
 #pragma once
 
+#include "front_end/usage_text.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,7 +45,7 @@ struct TWindowOption {
 const std::vector<TWindowOption>& WindowOptions();
 
 // The exit status of a command line that is not understood, as pellam-convert's.
-inline constexpr int UsageErrorStatus = 2;
+inline constexpr int UsageErrorStatus = UsageText::ExitStatus;
 
 // Reads the arguments that follow the program's name. An option's spelling in the table
 // asks for it, and a single dash takes a word as the double dash does ("-help"). After "--"
