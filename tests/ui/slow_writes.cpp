@@ -3,7 +3,12 @@
 // file named SLOW_WRITES_FILE (its last path component) first sleeps
 // SLOW_WRITES_MICROSECONDS. Wine's file calls end in the same system calls, so it slows a
 // Windows program under Wine too. Other files are written at full speed.
+// With SLOW_WRITES_HOLD naming a file, each of those writes sleeps SLOW_WRITES_HELD_MICROSECONDS
+// (50 ms unless given) instead while that file exists: a test that looks at a running
+// conversion holds it so, and it cannot end, however fast or busy the machine, until the
+// test removes the file. The program still writes and breathes meanwhile; it is not blocked.
 #include <dlfcn.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/uio.h>
 #include <unistd.h>
@@ -32,12 +37,25 @@ bool IsSlowed(int Descriptor)
     return std::strcmp(Last ? Last + 1 : Target, Name) == 0;
 }
 
+bool IsHeld()
+{
+    const char* Hold = std::getenv("SLOW_WRITES_HOLD");
+    struct stat Status;
+    return Hold && *Hold && stat(Hold, &Status) == 0;
+}
+
+long MicrosecondsSetting(const char* Name, long Otherwise)
+{
+    const char* Setting = std::getenv(Name);
+    return Setting && *Setting ? std::strtol(Setting, nullptr, 10) : Otherwise;
+}
+
 void PauseBeforeWriting(int Descriptor)
 {
     if (!IsSlowed(Descriptor))
         return;
-    const char* Setting = std::getenv("SLOW_WRITES_MICROSECONDS");
-    const long Microseconds = Setting ? std::strtol(Setting, nullptr, 10) : 1000;
+    const long Microseconds = IsHeld() ? MicrosecondsSetting("SLOW_WRITES_HELD_MICROSECONDS", 50000)
+                                       : MicrosecondsSetting("SLOW_WRITES_MICROSECONDS", 1000);
     timespec Pause{Microseconds / 1000000, (Microseconds % 1000000) * 1000};
     nanosleep(&Pause, nullptr);
 }
