@@ -4,7 +4,8 @@
 # once that the window closes after the file that runs, and moves no more; that file is
 # written whole, no later file of the list is begun, and the program ends. The list's
 # second file is stretched by a hook that slows each write of its output
-# (SLOW-WRITES-LIBRARY, preloaded), so that it lasts seconds.
+# (SLOW-WRITES-LIBRARY, preloaded), and held by it until the checks of the running list are
+# done, so that it cannot end before them on any machine.
 # Usage: list_close_xvfb_test.sh PROGRAM SLOW-WRITES-LIBRARY MAKE-RESOURCE
 # With PELLAM_SCREENSHOT_DIR set, screenshots before and after the close go there.
 set -euo pipefail
@@ -12,8 +13,9 @@ set -euo pipefail
 program=$(realpath "$1")
 slow_writes=$(realpath "$2")
 make_resource=$(realpath "$3")
-# 20 MiB in blocks of 2048 bytes, each write at least a millisecond late: over ten seconds,
-# in which the share shown grows by about a tenth each second.
+# 20 MiB in blocks of 2048 bytes, each write 20 ms late while held (well over three
+# minutes for the file, a share done of 1% in two seconds), at least a millisecond late once
+# let go.
 big_mib=20
 
 source "$(dirname "$0")/qt_session.sh"
@@ -31,8 +33,10 @@ big_size=$((big_mib << 20))
 size_of() { stat -c %s "$1" 2>/dev/null || echo 0; }
 
 # The files named on the command line go into the name box as a list.
-(cd "$work/res" && SLOW_WRITES_FILE=BIG.BIN SLOW_WRITES_MICROSECONDS=1000 LD_PRELOAD=$slow_writes \
-  exec "$program" a.fx big.fx c.fx) >"$work/program.log" 2>&1 &
+hold=$work/hold
+touch "$hold"
+(cd "$work/res" && SLOW_WRITES_FILE=BIG.BIN SLOW_WRITES_MICROSECONDS=1000 SLOW_WRITES_HOLD=$hold \
+  SLOW_WRITES_HELD_MICROSECONDS=20000 LD_PRELOAD=$slow_writes exec "$program" a.fx big.fx c.fx) >"$work/program.log" 2>&1 &
 app_pid=$!
 window=$(find_form 20) || exit 1
 xdotool windowactivate --sync "$window"
@@ -46,26 +50,39 @@ wait_until 20 test -e "$big" || fail "the list did not come to its second file"
 [[ $(cat "$work/res/A.BIN") == alpha ]] || fail "the list's first file was not written before its second"
 
 # Running, the status line moves on: the share grows.
-sleep 1.5
 form_status_bar "$x" "$y" "$work/running-1.pnm"
-sleep 1
-form_status_bar "$x" "$y" "$work/running-2.pnm"
+running_moved() {
+  form_status_bar "$x" "$y" "$work/running-2.pnm"
+  ! cmp -s "$work/running-1.pnm" "$work/running-2.pnm"
+}
+wait_until 60 running_moved || fail "the status line did not move during the list"
 shot list-running
-! cmp -s "$work/running-1.pnm" "$work/running-2.pnm" || fail "the status line did not move during the list"
 
-# Asked to close, it says so and stands still while the file that runs is finished.
-(($(size_of "$big") < big_size)) || fail "the second file was written before the close; make it longer"
+# Asked to close, it says so and stands still while the file that runs is finished: once its
+# bar has changed, it shows the same through a growth of the output by 2% (a share done that
+# still followed the file would have moved by a percent at least meanwhile).
+(($(size_of "$big") < big_size)) || fail "the second file was written before the close"
 xdotool key alt+F4
-sleep 0.5
-form_status_bar "$x" "$y" "$work/closing-1.pnm"
-sleep 1
-form_status_bar "$x" "$y" "$work/closing-2.pnm"
+grown_by() { # BYTES SINCE-SIZE
+  (($(size_of "$big") >= $2 + $1))
+}
+stands_still() {
+  form_status_bar "$x" "$y" "$work/closing-1.pnm"
+  cmp -s "$work/running-2.pnm" "$work/closing-1.pnm" && return 1
+  wait_until 60 grown_by $((big_size / 50)) "$(size_of "$big")" || fail "the second file stopped growing after the close"
+  form_status_bar "$x" "$y" "$work/closing-2.pnm"
+  cmp -s "$work/closing-1.pnm" "$work/closing-2.pnm"
+}
+deadline=$((SECONDS + 90))
+until stands_still; do
+  ((SECONDS < deadline)) || fail "the status line did not change and then stand still after the close was asked"
+  sleep 0.1
+done
 shot list-closing
 (($(size_of "$big") < big_size)) || fail "the second file ended before the closing text could be seen"
 kill -0 "$app_pid" 2>/dev/null || fail "the program ended in the middle of the list's second file"
-cmp -s "$work/closing-1.pnm" "$work/closing-2.pnm" || fail "the status line still moves after the close was asked"
-! cmp -s "$work/running-2.pnm" "$work/closing-1.pnm" || fail "the status line did not change when the close was asked"
 
+rm "$hold"
 wait_until 60 eval '! kill -0 "$app_pid" 2>/dev/null' || fail "the program did not end after the list's second file"
 program_ends "Alt+F4 during a list"
 (($(size_of "$big") == big_size)) || fail "the program ended with BIG.BIN at $(size_of "$big") of $big_size bytes"
