@@ -1,17 +1,16 @@
-// Covers part of the screen with a black window for a while, then takes it away, so that
-// what lay under it must be painted again.
-// Usage: cover_window X Y WIDTH HEIGHT MILLISECONDS
+// Covers part of the screen with a black window until told to stop, then takes it away, so
+// that what lay under it must be painted again. It prints "covered" once the cover is on
+// the screen, and takes it away when its standard input ends (or gives a line).
+// Usage: cover_window X Y WIDTH HEIGHT
 #include <X11/Xlib.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <thread>
 
 int main(int argc, char* argv[])
 {
-    if (argc != 6) {
-        std::fprintf(stderr, "usage: %s X Y WIDTH HEIGHT MILLISECONDS\n", argv[0]);
+    if (argc != 5) {
+        std::fprintf(stderr, "usage: %s X Y WIDTH HEIGHT\n", argv[0]);
         return 2;
     }
     Display* Connection = XOpenDisplay(nullptr);
@@ -29,8 +28,12 @@ int main(int argc, char* argv[])
         static_cast<unsigned>(std::atoi(argv[3])), static_cast<unsigned>(std::atoi(argv[4])), 0, CopyFromParent,
         InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &Attributes);
     XMapRaised(Connection, Cover);
+    // Once the server has taken the map, the cover's black is on the screen.
     XSync(Connection, False);
-    std::this_thread::sleep_for(std::chrono::milliseconds(std::atol(argv[5])));
+    std::puts("covered");
+    std::fflush(stdout);
+    for (int Read = std::getchar(); Read != EOF && Read != '\n'; Read = std::getchar()) {
+    }
     XUnmapWindow(Connection, Cover);
     XDestroyWindow(Connection, Cover);
     XSync(Connection, False);

@@ -74,23 +74,44 @@ form_controls() { # X Y FILE
   cat "$3.buttons" "$3.option" >"$3"
 }
 
-# Covers the form at X Y for a second with COVER-TOOL (tests/ui/cover_window.cpp) and
-# uncovers it: the form shows its controls as in CONTROLS-BEFORE and its status text again
-# at once, or the check fails; unpainted, it would keep the cover's black. SHOT names the
-# screenshot of the uncovered form.
+# Writes the form's controls at X Y to FILE once they are painted: two readings in a row the
+# same, and the buttons in more than one colour (a window not yet painted shows one).
+form_controls_settled() { # X Y FILE
+  controls_settled() {
+    form_controls "$1" "$2" "$3.before"
+    form_controls "$1" "$2" "$3"
+    cmp -s "$3.before" "$3" && (($(ppmhist -noheader "$3.buttons" | wc -l) > 1))
+  }
+  wait_until 60 controls_settled "$@" || fail "the form's controls were never painted"
+}
+
+# Covers the form at X Y with COVER-TOOL (tests/ui/cover_window.cpp), reads its status bar
+# while covered, and uncovers it: the form shows its controls as in CONTROLS-BEFORE and its
+# status text again, or the check fails; unpainted, it would keep the cover's black. It
+# waits on the cover being shown and taken away, and then on the form being painted (up to
+# a minute: only a window that does not paint fails). SHOT names the screenshot of the
+# uncovered form.
 form_paints_again_when_uncovered() { # COVER-TOOL X Y CONTROLS-BEFORE SHOT
-  local cover_pid
-  "$1" "$2" "$3" 333 62 1000 &
+  local cover_pid cover_input
+  rm -f "$work/cover-input" && mkfifo "$work/cover-input"
+  "$1" "$2" "$3" 333 62 <"$work/cover-input" >"$work/cover.out" &
   cover_pid=$!
-  sleep 0.5
+  exec {cover_input}>"$work/cover-input"
+  wait_until 60 grep -qx covered "$work/cover.out" || fail "the cover did not come on the screen"
   form_status_bar "$2" "$3" "$work/status-covered.pnm"
-  wait "$cover_pid"
-  sleep 0.3
-  form_controls "$2" "$3" "$work/controls-uncovered.pnm"
-  form_status_bar "$2" "$3" "$work/status-uncovered.pnm"
+  exec {cover_input}>&-
+  wait "$cover_pid" || fail "the cover could not be taken away"
+  painted_again() {
+    form_controls "$2" "$3" "$work/controls-uncovered.pnm"
+    form_status_bar "$2" "$3" "$work/status-uncovered.pnm"
+    cmp -s "$4" "$work/controls-uncovered.pnm" && ! cmp -s "$work/status-covered.pnm" "$work/status-uncovered.pnm"
+  }
+  wait_until 60 painted_again "$@" || {
+    shot "$5"
+    cmp -s "$4" "$work/controls-uncovered.pnm" || fail "the uncovered window did not paint its controls again"
+    fail "the uncovered status bar stayed blank"
+  }
   shot "$5"
-  cmp -s "$4" "$work/controls-uncovered.pnm" || fail "the uncovered window did not paint its controls again"
-  ! cmp -s "$work/status-covered.pnm" "$work/status-uncovered.pnm" || fail "the uncovered status bar stayed blank"
 }
 
 # Starts Debian's openbox as the display's window manager and waits until it has taken the
