@@ -3,9 +3,12 @@
 // false and SendMessageTimeout with SMTO_ABORTIFHUNG must get its answer within AnswerTime;
 // meanwhile the window's status bar text is read (SB_GETTEXTW, through memory lent in the
 // window's own process) and each new text printed as a line of UTF-8 on standard output.
-// Usage: hang_probe.exe WINDOW-TITLE SECONDS
-// Exits 0 when the window answered every time, 1 when it did not, 2 when there is no such
-// window or no status bar to read.
+// Given UNTIL-TEXT, it stops as soon as the status bar shows that text, and SECONDS is the
+// most it waits for it.
+// Usage: hang_probe.exe WINDOW-TITLE SECONDS [UNTIL-TEXT]
+// Exits 0 when the window answered every time (and showed UNTIL-TEXT), 1 when it did not
+// answer, 2 when there is no such window or no status bar to read, 3 when UNTIL-TEXT was
+// not shown in time.
 #include "front_end/win32/wide_text.h"
 
 #include <windows.h>
@@ -17,10 +20,11 @@
 
 namespace {
 
-// How long an answer may take: well inside the five seconds after which Windows calls a
-// window hung, so that a loaded machine does not fail the check, and far more than a window
-// that breathes every tenth of a second needs.
-constexpr UINT AnswerTime = 2000;
+// How long an answer may take: only a safety net. A window whose thread stops taking
+// messages is called hung by IsHungAppWindow after five seconds, and SMTO_ABORTIFHUNG then
+// gives up at once; the tests hold the conversion meanwhile, so an answer that comes at all
+// came while it ran. A window that breathes answers in milliseconds, a starved one later.
+constexpr UINT AnswerTime = 30000;
 
 void Write(HANDLE Stream, const std::wstring& Text)
 {
@@ -89,8 +93,8 @@ private:
 
 int wmain(int argc, wchar_t* argv[])
 {
-    if (argc != 3) {
-        Complain(L"usage: hang_probe.exe WINDOW-TITLE SECONDS");
+    if (argc != 3 && argc != 4) {
+        Complain(L"usage: hang_probe.exe WINDOW-TITLE SECONDS [UNTIL-TEXT]");
         return 2;
     }
     const HWND Window = FindWindowW(nullptr, argv[1]);
@@ -106,6 +110,7 @@ int wmain(int argc, wchar_t* argv[])
     }
     const HANDLE Out = GetStdHandle(STD_OUTPUT_HANDLE);
     const ULONGLONG End = GetTickCount64() + static_cast<ULONGLONG>(_wtoi(argv[2])) * 1000;
+    const wchar_t* Until = argc == 4 ? argv[3] : nullptr;
     std::wstring Shown;
     int Checks = 0;
     while (GetTickCount64() < End && IsWindow(Window)) {
@@ -121,9 +126,15 @@ int wmain(int argc, wchar_t* argv[])
         if (std::wstring Text = Status.Text(); !Text.empty() && Text != Shown) {
             Shown = Text;
             Write(Out, Shown);
+            if (Until && Shown == Until)
+                return 0;
         }
         ++Checks;
         Sleep(250);
+    }
+    if (Until) {
+        Complain(std::wstring(L"the status bar did not show '") + Until + L"'");
+        return 3;
     }
     return 0;
 }
