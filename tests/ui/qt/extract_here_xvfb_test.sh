@@ -5,7 +5,8 @@
 # it writes, and ends with one error box for the file that failed, then status 1; closing
 # that window stops the run after the file that runs, and the next is never begun. The
 # long file is stretched by a hook that slows each write of its output
-# (SLOW-WRITES-LIBRARY, preloaded).
+# (SLOW-WRITES-LIBRARY, preloaded), and held by it while the test looks at the running
+# file, so that it cannot end before then on any machine.
 # Usage: extract_here_xvfb_test.sh PROGRAM SLOW-WRITES-LIBRARY MAKE-RESOURCE
 # With PELLAM_SCREENSHOT_DIR set, screenshots of the progress window and the box go there.
 set -euo pipefail
@@ -13,10 +14,12 @@ set -euo pipefail
 program=$(realpath "$1")
 slow_writes=$(realpath "$2")
 make_resource=$(realpath "$3")
-# 10 MiB in blocks of 2048 bytes, each write at least a millisecond late: over five seconds.
+# 10 MiB in blocks of 2048 bytes, each write 50 ms late while held (over four minutes for
+# the file), at least a millisecond late once let go: over five seconds.
 big_mib=10
 
 source "$(dirname "$0")/qt_session.sh"
+hold=$work/hold
 start_window_manager
 
 mkdir "$work/a" "$work/b c"
@@ -29,8 +32,8 @@ big=$work/a/BIG.BIN
 big_size=$((big_mib << 20))
 size_of() { stat -c %s "$1" 2>/dev/null || echo 0; }
 run() { # ARGUMENTS... (from $work)
-  (cd "$work" && SLOW_WRITES_FILE=BIG.BIN SLOW_WRITES_MICROSECONDS=1000 LD_PRELOAD=$slow_writes \
-    exec "$program" --extract-here "$@") >"$work/program.log" 2>&1 &
+  (cd "$work" && SLOW_WRITES_FILE=BIG.BIN SLOW_WRITES_MICROSECONDS=1000 SLOW_WRITES_HOLD=$hold \
+    LD_PRELOAD=$slow_writes exec "$program" --extract-here "$@") >"$work/program.log" 2>&1 &
   app_pid=$!
 }
 # The first visible window named NAME (a regular expression). A window that closes while
@@ -48,7 +51,7 @@ wait_for_window() { # SECONDS NAME
   return 1
 }
 ended_with() { # STATUS HOW
-  wait_until 20 eval '! kill -0 "$app_pid" 2>/dev/null' || fail "the program did not end after $2"
+  wait_until 60 eval '! kill -0 "$app_pid" 2>/dev/null' || fail "the program did not end after $2"
   local status=0
   wait "$app_pid" || status=$?
   app_pid=
@@ -63,13 +66,14 @@ same_bytes "$work/a/ONE.TXT" "$work/one" && same_bytes "$work/b c/TWO.TXT" "$wor
   fail "the small files were not converted into their folders"
 
 # A long run shows its progress window while it writes, then one box for the failure.
+touch "$hold"
 run a/big.fx "b c/short.fx"
-progress=$(wait_for_window 20 '^ここに展開$') ||
+progress=$(wait_for_window 60 '^ここに展開$') ||
   fail "no progress window during a long run"
 (($(size_of "$big") < big_size)) || fail "the progress window came only after the long file was written"
-sleep 1
 shot extract-here-progress
-box=$(wait_for_window 30 '^pellam$') || fail "no error box for short.fx"
+rm "$hold"
+box=$(wait_for_window 60 '^pellam$') || fail "no error box for short.fx"
 (($(size_of "$big") == big_size)) || fail "the box came before BIG.BIN was whole"
 ! visible_window '^ここに展開$' >/dev/null || fail "the progress window stayed with the box"
 sleep 0.3
@@ -79,13 +83,17 @@ ended_with 1 "a run with a failure, its box closed"
 
 # Closed during the long file, the run stops once it is whole; the next file is not begun.
 rm "$big" "$work/a/ONE.TXT"
+touch "$hold"
 run a/big.fx a/one.fx
-progress=$(wait_for_window 20 '^ここに展開$') ||
+progress=$(wait_for_window 60 '^ここに展開$') ||
   fail "no progress window during the long run"
 xdotool windowactivate --sync "$progress" key alt+F4
+# A moment for a wrong end to come before the checks: a late one can only let a fault pass
+# here, and the end checks below still catch a run that ended before the file was whole.
 sleep 0.5
 (($(size_of "$big") < big_size)) || fail "the long file ended before the close could be seen"
 kill -0 "$app_pid" 2>/dev/null || fail "the run ended in the middle of the long file"
+rm "$hold"
 ended_with 1 "the progress window was closed"
 (($(size_of "$big") == big_size)) || fail "the run ended with BIG.BIN at $(size_of "$big") of $big_size bytes"
 [[ ! -e $work/a/ONE.TXT ]] || fail "the file after the close was begun"
