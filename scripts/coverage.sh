@@ -110,35 +110,23 @@ objects=("$build/fuzz/tests/fuzz/resource_fuzz")
 while IFS= read -r program; do
   objects+=(-object "$program")
 done < <(find "$build/tests/tests/conversion" -maxdepth 1 -type f -name '*_test' -perm -u+x | sort)
-# The library's headers reach the compiler through each build's include root, a folder of
-# links (cmake/PellamTargets.cmake): that path is taken for the source folder's, so that
-# the headers' inline code counts with conversion/ too.
 sources=("$root/conversion")
-as_sources() { echo "-path-equivalence=$1/include-roots/conversion,$root"; }
 # llvm-cov names the files from the folder that they all share; these name them from the
-# project's root, headers included, the table's columns kept in line.
-shown() {
-  awk '{
-    if (match($0, /^[^ ]*include-roots\/conversion\//)) {
-      cut = RLENGTH; rest = substr($0, cut + 1); name = index(rest " ", " ") - 1
-      $0 = substr(rest, 1, name) sprintf("%" cut "s", "") substr(rest, name + 1)
-    }
-    print
-  }' | sed "s|$root/||"
-}
+# project's root.
+shown() { sed "s|$root/||"; }
 
 echo
 echo "== conversion/, the fuzz replay alone ($runs inputs)"
 "$llvm_cov" report -instr-profile="$profiles/fuzz.profdata" "$build/fuzz/tests/fuzz/resource_fuzz" \
-  "$(as_sources "$build/fuzz")" "${sources[@]}" | shown | tee "$report/report-fuzz.txt"
+  "${sources[@]}" | shown | tee "$report/report-fuzz.txt"
 echo
 echo "== conversion/, the fuzz replay and the conversion library's tests"
-"$llvm_cov" report -instr-profile="$profiles/all.profdata" "${objects[@]}" "$(as_sources "$build/tests")" \
+"$llvm_cov" report -instr-profile="$profiles/all.profdata" "${objects[@]}" \
   "${sources[@]}" | shown | tee "$report/report.txt"
 
-"$llvm_cov" show -instr-profile="$profiles/all.profdata" "${objects[@]}" "$(as_sources "$build/tests")" \
+"$llvm_cov" show -instr-profile="$profiles/all.profdata" "${objects[@]}" \
   "${sources[@]}" -show-branches=count 2>/dev/null | shown >"$report/show.txt"
-"$llvm_cov" show -instr-profile="$profiles/all.profdata" "${objects[@]}" "$(as_sources "$build/tests")" \
+"$llvm_cov" show -instr-profile="$profiles/all.profdata" "${objects[@]}" \
   "${sources[@]}" -format=html -output-dir="$report/html" -show-branches=count 2>/dev/null
 
 echo
