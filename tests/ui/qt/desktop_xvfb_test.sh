@@ -1,17 +1,24 @@
 #!/usr/bin/env bash
 # The real program on a private Xvfb display, as a file manager starts it: "pellam FILE..."
 # with relative FILEs opens the window with nothing converted, and Alt+C converts each
-# beside it. Then a conversion of 256 MiB takes a second Alt+C and a click on the check box
-# while it runs: neither is replayed afterwards, so the output is written once and the
-# next conversion is not wrapped. Last, the open dialog comes up with a Japanese caption.
-# Usage: desktop_xvfb_test.sh PROGRAM CLOSE-WINDOW-TOOL MAKE-RESOURCE
+# beside it. Then a long conversion takes a second Alt+C and a click on the check box while
+# it runs: neither is replayed afterwards, so the output is written once and the next
+# conversion is not wrapped. Last, the open dialog comes up with a Japanese caption. The long
+# conversion is held by a hook on the writes of its output (SLOW-WRITES-LIBRARY, preloaded)
+# until the window has read the input (it answers a ping sent after it: X hands a window
+# its events in order), so that the input certainly comes while it runs.
+# Usage: desktop_xvfb_test.sh PROGRAM CLOSE-WINDOW-TOOL MAKE-RESOURCE SLOW-WRITES-LIBRARY PING-TOOL
 # With PELLAM_SCREENSHOT_DIR set, screenshots of the window and the dialog go there.
 set -euo pipefail
 
 program=$(realpath "$1")
 close_window=$(realpath "$2")
 make_resource=$(realpath "$3")
-big_mib=256
+slow_writes=$(realpath "$4")
+ping_window=$(realpath "$5")
+# 16 MiB in blocks of 2048 bytes, each write 50 ms late while held (over six minutes for the
+# file), at full speed once let go.
+big_mib=16
 
 source "$(dirname "$0")/qt_session.sh"
 
@@ -23,7 +30,10 @@ printf '%s' "$carried" >"$work/expected"
 "$make_resource" "$work/res/big.fx" BIG.BIN --zeros "$big_mib"
 
 # Started from another folder, with two files named relative to it.
-(cd "$work/start" && exec "$program" ../res/game.fx ../res/mark.fx) >"$work/program.log" 2>&1 &
+hold=$work/hold
+touch "$hold"
+(cd "$work/start" && SLOW_WRITES_FILE=BIG.BIN SLOW_WRITES_MICROSECONDS=0 SLOW_WRITES_HOLD=$hold LD_PRELOAD=$slow_writes \
+  exec "$program" ../res/game.fx ../res/mark.fx) >"$work/program.log" 2>&1 &
 app_pid=$!
 window=$(find_form 20) || exit 1
 shot opened-with-file
@@ -50,7 +60,9 @@ xdotool key alt+c
 wait_until 20 test -e "$big" || fail "the long conversion did not start"
 xdotool key alt+c
 xdotool mousemove --window "$window" 20 34 click 1
-(($(size_of "$big") < big_size)) || fail "the conversion ended before the input was given; make it longer"
+"$ping_window" "$window" 30000 >/dev/null || fail "no answer to a ping during the long conversion"
+(($(size_of "$big") < big_size)) || fail "the conversion ended before the input was read"
+rm "$hold"
 wait_until 60 eval '(($(size_of "$big") == big_size))' || fail "the long conversion did not end"
 written=$(stat -c '%i %y' "$big")
 
