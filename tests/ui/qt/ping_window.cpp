@@ -26,8 +26,9 @@ int main(int argc, char* argv[])
     const Window Root = DefaultRootWindow(Connection);
     const Atom Protocols = XInternAtom(Connection, "WM_PROTOCOLS", False);
     const Atom Ping = XInternAtom(Connection, "_NET_WM_PING", False);
-    // The answer goes to the root window, seen by those that select StructureNotify there.
-    XSelectInput(Connection, Root, StructureNotifyMask);
+    // The answer goes to the root window, seen by those that select StructureNotify there
+    // (as Qt sends it) or SubstructureNotify (as Wine does).
+    XSelectInput(Connection, Root, StructureNotifyMask | SubstructureNotifyMask);
 
     // A time stamp of our own tells our ping's answer from any other.
     static unsigned long Serial = 0;

@@ -19,7 +19,17 @@ set -euo pipefail
 program=$(realpath "$2")
 make_resource=$(realpath "$4")
 
-source "$(dirname "$0")/wine_session.sh" "$1" "$3" xdotool xwininfo xprop
+source "$(dirname "$0")/wine_session.sh" "$1" "$3" xdotool xwininfo xprop g++
+
+# The large conversion's output is held by a hook on its writes (tests/ui/slow_writes.cpp)
+# while the hold file exists, until the window has read the keys sent during it; a ping
+# (tests/ui/qt/ping_window.cpp) answered after the keys says so, since X hands a window its
+# events in order. Both are built here with the host's compiler.
+g++ -shared -fPIC -O2 -o "$work/slow_writes.so" "$wine_source_dir/tests/ui/slow_writes.cpp" -ldl ||
+  fail "could not build the hook that slows the writes"
+g++ -O2 -o "$work/ping_window" "$wine_source_dir/tests/ui/qt/ping_window.cpp" -lX11 ||
+  fail "could not build the tool that pings the window"
+hold=$work/hold
 
 # Resource files, written by make_resource.exe, run in the file's folder (the paths it is
 # given are Windows paths). The second carries 130 bytes, two full Lirra lines and a part.
@@ -50,7 +60,8 @@ set_dpi() {
 start_program() { # FOLDER [ARGUMENTS...]
   local folder=$1
   shift
-  (cd "$folder" && exec wine "$program" "$@") >"$work/program.log" 2>&1 &
+  (cd "$folder" && SLOW_WRITES_FILE=BIG.BIN SLOW_WRITES_MICROSECONDS=0 SLOW_WRITES_HOLD=$hold \
+    LD_PRELOAD=$work/slow_writes.so exec wine "$program" "$@") >"$work/program.log" 2>&1 &
   app_pid=$!
   window=$(find_form 30) || exit 1
   xdotool windowfocus --sync "$window"
@@ -131,20 +142,20 @@ xdotool key alt+c
 wait_for_file "$work/res/HELLO.TXT" "$work/expected" || fail "Alt+C wrote no HELLO.TXT with the carried bytes"
 
 # Input given during a conversion is dropped, not replayed. Tab Tab Tab Space, sent while a
-# 256 MiB file converts, would tick the Lirra option and leave the focus there; then the
-# next name typed would not reach the name box, or its conversion would be wrapped.
-big_size=$((256 << 20))
-(cd "$work/res" && wine "$make_resource" big.fx BIG.BIN --zeros 256) || fail "make_resource could not write big.fx"
+# 16 MiB file converts (held: each write 50 ms late, over six minutes for the file), would
+# tick the Lirra option and leave the focus there; then the next name typed would not reach
+# the name box, or its conversion would be wrapped.
+big_size=$((16 << 20))
+(cd "$work/res" && wine "$make_resource" big.fx BIG.BIN --zeros 16) || fail "make_resource could not write big.fx"
+touch "$hold"
 type_name big.fx
 xdotool key alt+c
 size_of() { stat -c %s "$1" 2>/dev/null || echo 0; }
-for _ in $(seq 500); do
-  size=$(size_of "$work/res/BIG.BIN")
-  ((size > 0)) && break
-  sleep 0.02
-done
-((size > 0 && size < big_size)) || fail "the large conversion was not seen running (output at $size bytes)"
+wait_until 60 eval '(($(size_of "$work/res/BIG.BIN") > 0))' || fail "the large conversion was not seen running"
 xdotool key Tab Tab Tab space
+"$work/ping_window" "$window" 30000 >/dev/null || fail "no answer to a ping during the large conversion"
+(($(size_of "$work/res/BIG.BIN") < big_size)) || fail "the large conversion ended before the keys were read"
+rm "$hold"
 # The conversion has ended once the program holds neither file open any more; keys sent
 # after that are the window's again.
 holds_open() { find "/proc/$app_pid/fd" -lname "*/$1" 2>/dev/null | grep -q .; }
