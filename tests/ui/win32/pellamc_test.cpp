@@ -19,6 +19,7 @@
 #include <array>
 #include <atomic>
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -570,17 +571,20 @@ class PellamcSentCloseTest : public PellamcTest, public testing::WithParamInterf
 
 // A close that another program sends in the middle of a conversion reaches the form while
 // the conversion breathes: it is kept, the form stays until the file is written whole, and
-// then it closes.
+// then it closes. The output is held (a file named hold beside it: the test's hook on the
+// writes, see CMakeLists.txt) until the close has been answered, so that it comes while the
+// conversion runs however the threads are scheduled.
 TEST_P(PellamcSentCloseTest, TheFormClosesOnlyOnceTheConversionHasEnded)
 {
     TTemporaryFolder Folder;
     ASSERT_TRUE(SetCurrentDirectoryW(Folder.Path().c_str()));
-    // Long enough to take several breaths, even on a fast machine.
     const std::string Carried(std::size_t(96) << 20, '\0');
     WriteResource(Folder.Path() / "big.fx", "BIG.BIN", Carried);
     SetWindowTextW(Control(IDC_FILENAME), L"big.fx");
     const HWND Window = Form->Handle();
     const std::filesystem::path Output = Folder.Path() / "BIG.BIN";
+    const std::filesystem::path Hold = Folder.Path() / "hold";
+    std::ofstream(Hold).put('h');
 
     std::atomic<bool> Ended = false;
     std::atomic<bool> Answered = false;
@@ -591,14 +595,15 @@ TEST_P(PellamcSentCloseTest, TheFormClosesOnlyOnceTheConversionHasEnded)
         // Answered only from a breath of the conversion: after it, the test pumps no
         // messages until this thread has ended.
         Answered = !Ended && SendMessageTimeoutW(Window, GetParam().Message, GetParam().WParam, 0, SMTO_NORMAL,
-                                                 3000, &Result) != 0;
+                                                 60000, &Result) != 0;
+        std::filesystem::remove(Hold);
     });
     SendMessageW(Window, WM_COMMAND, MAKEWPARAM(IDC_BUTTON1, BN_CLICKED),
                  reinterpret_cast<LPARAM>(Control(IDC_BUTTON1)));
     const bool StoodTheConversion = IsWindow(Window) != FALSE;
     Ended = true;
     Closer.join();
-    ASSERT_TRUE(Answered) << "the close was not sent during the conversion; make the file longer";
+    ASSERT_TRUE(Answered) << "the close sent during the conversion was not answered";
     EXPECT_TRUE(StoodTheConversion) << "the form was destroyed in the middle of the conversion";
     EXPECT_EQ(std::filesystem::file_size(Output), Carried.size());
 
@@ -629,6 +634,9 @@ TEST_F(PellamcTest, ACloseDuringAListStopsItAfterTheFileThatRuns)
     const HWND Bar = Control(IDC_ST);
     const std::filesystem::path Output = Folder.Path() / "BIG.BIN";
     const std::wstring Closing = L"big.fx の変換を終えたら閉じます (2/3)";
+    // Held until the status line has been read, as in the test above.
+    const std::filesystem::path Hold = Folder.Path() / "hold";
+    std::ofstream(Hold).put('h');
 
     std::atomic<bool> Ended = false;
     std::atomic<bool> Answered = false;
@@ -637,21 +645,23 @@ TEST_F(PellamcTest, ACloseDuringAListStopsItAfterTheFileThatRuns)
         while (!Ended && !std::filesystem::exists(Output))
             Sleep(1);
         DWORD_PTR Result = 0;
-        Answered = !Ended && SendMessageTimeoutW(Window, WM_CLOSE, 0, 0, SMTO_NORMAL, 3000, &Result) != 0;
+        Answered = !Ended && SendMessageTimeoutW(Window, WM_CLOSE, 0, 0, SMTO_NORMAL, 60000, &Result) != 0;
         // The status bar answers from the conversion's breaths too.
-        while (Answered && !Ended && !ToldWhileWriting) {
+        const ULONGLONG GiveUp = GetTickCount64() + 60000;
+        while (Answered && !Ended && !ToldWhileWriting && GetTickCount64() < GiveUp) {
             const bool Writing = std::filesystem::file_size(Output) < Carried.size();
             ToldWhileWriting = Writing && StatusText(Bar) == Closing;
             if (!Writing)
                 break;
         }
+        std::filesystem::remove(Hold);
     });
     SendMessageW(Window, WM_COMMAND, MAKEWPARAM(IDC_BUTTON1, BN_CLICKED),
                  reinterpret_cast<LPARAM>(Control(IDC_BUTTON1)));
     const bool StoodTheList = IsWindow(Window) != FALSE;
     Ended = true;
     Closer.join();
-    ASSERT_TRUE(Answered) << "the close was not sent during the list; make its second file longer";
+    ASSERT_TRUE(Answered) << "the close sent during the list was not answered";
     EXPECT_TRUE(ToldWhileWriting) << "the status line did not say, while the file was written, that the form closes";
     EXPECT_TRUE(StoodTheList) << "the form was destroyed in the middle of the list";
     EXPECT_EQ(ReadBytes(Folder.Path() / "A.BIN"), "alpha");
