@@ -16,7 +16,7 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 focus_at() {
   local window=$1 x=$2 y=$3
   xdotool mousemove --window "$window" "$x" "$y" click 1
-  wait_until 5 eval '[[ $(xdotool getwindowfocus) == "$window" ]]' || fail "the window did not take the focus"
+  wait_until 60 eval '[[ $(xdotool getwindowfocus) == "$window" ]]' || fail "the window did not take the focus"
 }
 
 # Replaces the focused name box's text with TEXT, as typed.

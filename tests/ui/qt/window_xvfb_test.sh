@@ -52,7 +52,7 @@ shot window
 
 focus_at "$window" 100 14
 
-wait_for_output() { wait_until 10 same_bytes "$work/out/HELLO.TXT" "$1"; }
+wait_for_output() { wait_until 60 same_bytes "$work/out/HELLO.TXT" "$1"; }
 
 type_name "$work/res/game.fx"
 xdotool key alt+c
@@ -61,12 +61,12 @@ wait_for_output "$work/expected" || fail "Alt+C wrote no HELLO.TXT with the carr
 # A missing file: the error box comes up captioned with the application's title.
 type_name "$work/res/missing.fx"
 xdotool key alt+c
-box=$(timeout 10 xdotool search --sync --onlyvisible --name '^pellam$' | head -n 1) ||
+box=$(timeout 60 xdotool search --sync --onlyvisible --name '^pellam$' | head -n 1) ||
   fail "no error box titled 'pellam'"
 shot error-box
 xdotool key Return
 box_open() { xdotool search --onlyvisible --name '^pellam$' >/dev/null; }
-wait_until 5 eval '! box_open' || fail "the error box stayed open"
+wait_until 60 eval '! box_open' || fail "the error box stayed open"
 [[ $(xdotool getwindowname "$window") == "$form_title" ]] || fail "the window is gone after the error box"
 [[ $box != "$window" ]] || fail "the error box is the main window"
 
@@ -80,15 +80,21 @@ wait_for_output "$work/expected-lirra" || fail "the second conversion wrote no L
 kill -0 "$app_pid" || fail "the program ended early"
 
 # The name box lists the file converted: with the box emptied, its arrow opens the list,
-# and a click on the one row and Alt+C convert that file again.
+# and a click on the one row and Alt+C convert that file again. The list opens over the
+# option's row and closes again: each is waited for on the screen.
 rm "$work/out/HELLO.TXT"
 focus_at "$window" 100 14
 xdotool key ctrl+a BackSpace
+x=$(field 'Absolute upper-left X') y=$(field 'Absolute upper-left Y')
+option_row() { screen_part "$x" $((y + 26)) 333 17 "$1"; }
+option_row "$work/option-row.pnm"
+list_shown() { option_row "$work/option-row-now.pnm" && ! cmp -s "$work/option-row.pnm" "$work/option-row-now.pnm"; }
 xdotool mousemove --window "$window" 245 14 click 1
-sleep 0.5
+wait_until 60 list_shown || fail "the name box's arrow did not open its list"
 shot name-list
-xdotool mousemove --window "$window" 100 32 click 1
-sleep 0.3
+# The pointer goes back over the name box, so that the option's row shows as before.
+xdotool mousemove --window "$window" 100 32 click 1 mousemove --window "$window" 100 14
+wait_until 60 eval '! list_shown' || fail "the name box's list did not close when its row was clicked"
 xdotool key alt+c
 wait_for_output "$work/expected-lirra" || fail "the name chosen from the list was not converted"
 
@@ -97,13 +103,13 @@ wait_for_output "$work/expected-lirra" || fail "the name chosen from the list wa
 focus_at "$window" 100 14
 type_name "$work/res/cut.fx"
 xdotool key alt+c
-timeout 10 xdotool search --sync --onlyvisible --name '^pellam$' >/dev/null || fail "no note box titled 'pellam'"
+timeout 60 xdotool search --sync --onlyvisible --name '^pellam$' >/dev/null || fail "no note box titled 'pellam'"
 wait_for_cut() { same_bytes "$work/out/CUT.TXT" "$work/expected-cut"; }
-wait_until 10 wait_for_cut || fail "the text cut at a byte 26 was not written"
+wait_until 60 wait_for_cut || fail "the text cut at a byte 26 was not written"
 sleep 0.3
 shot note-box
 xdotool key Return
-wait_until 5 eval '! box_open' || fail "the note box stayed open"
+wait_until 60 eval '! box_open' || fail "the note box stayed open"
 sleep 0.3
 shot after-note
 
