@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs lintian over a Debian package with every tag shown, the informational and pedantic
-# ones too, and fails on any error or warning that the package's overrides do not explain.
+# ones too, and fails on any error or warning.
 #   packaging/debian/lint.sh PACKAGE.deb
 set -euo pipefail
 package=${1:?usage: $0 PACKAGE.deb}

@@ -43,7 +43,6 @@ expected=(
   usr/share/icons/hicolor/32x32/apps/pellam.png
   usr/share/icons/hicolor/64x64/apps/pellam.png
   usr/share/icons/hicolor/scalable/apps/pellam.svg
-  usr/share/lintian/overrides/pellam
   usr/share/man/ja/man1/pellam.1.gz
   usr/share/man/man1/pellam.1.gz
   usr/share/metainfo/org.pellam.pellam.metainfo.xml
