@@ -26,31 +26,39 @@ xdotool windowactivate --sync "$window"
 focus_at "$window" 100 14
 xdotool key alt+c
 
-box=$(timeout 20 xdotool search --sync --onlyvisible --name '^pellam$' | head -n 1) || fail "no error box titled 'pellam'"
+box=$(timeout 60 xdotool search --sync --onlyvisible --name '^pellam$' | head -n 1) || fail "no error box titled 'pellam'"
 same_bytes "$work/res/GOOD.TXT" "$work/carried" || fail "the one good file of the list was not converted"
 
-# The box, frame and all, lies on the 1024 x 768 screen.
-on_screen() { # WHAT
-  local info left top width height
-  info=$(xwininfo -id "$box" -frame)
-  left=$(sed -n 's/^ *Absolute upper-left X: *//p' <<<"$info")
-  top=$(sed -n 's/^ *Absolute upper-left Y: *//p' <<<"$info")
-  width=$(sed -n 's/^ *Width: *//p' <<<"$info")
-  height=$(sed -n 's/^ *Height: *//p' <<<"$info")
-  ((left >= 0 && top >= 0 && left + width <= 1024 && top + height <= 768)) ||
-    fail "$1: the box is $width x $height at $left, $top on a screen of 1024 x 768"
+# The box, frame and all, lies on the 1024 x 768 screen, once it has taken its place: the
+# box and the window manager may still move or size it as it opens, so its geometry is read
+# until it fits (up to a minute: only a box that never fits fails).
+box_geometry() { # prints LEFT TOP WIDTH HEIGHT
+  local info
+  info=$(xwininfo -id "$box" -frame) || return 1
+  printf '%s %s %s %s\n' "$(sed -n 's/^ *Absolute upper-left X: *//p' <<<"$info")" \
+    "$(sed -n 's/^ *Absolute upper-left Y: *//p' <<<"$info")" "$(sed -n 's/^ *Width: *//p' <<<"$info")" \
+    "$(sed -n 's/^ *Height: *//p' <<<"$info")"
 }
-sleep 0.5
+fits() {
+  local left top width height
+  read -r left top width height < <(box_geometry) || return 1
+  ((left >= 0 && top >= 0 && left + width <= 1024 && top + height <= 768))
+}
+on_screen() { # WHAT
+  wait_until 60 fits || fail "$1: the box is at $(box_geometry) (left, top, width, height) on a screen of 1024 x 768"
+}
 on_screen "the box as it opens"
 shot list-error-box
-# Its details open from the button before OK, and the box still fits.
+# Its details open from the button before OK, and the box still fits once it has grown.
+before=$(box_geometry)
 xdotool key shift+Tab space
-sleep 0.5
+grown() { [[ $(box_geometry) != "$before" ]]; }
+wait_until 60 grown || fail "the box did not change when its details were opened"
 on_screen "the box with its details"
 shot list-error-box-details
 xdotool key Escape
 box_open() { xdotool search --onlyvisible --name '^pellam$' >/dev/null; }
-wait_until 5 eval '! box_open' || fail "the error box stayed open"
+wait_until 60 eval '! box_open' || fail "the error box stayed open"
 sleep 0.3
 shot list-outcome
 
