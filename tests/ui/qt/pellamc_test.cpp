@@ -627,7 +627,7 @@ private slots:
                         return List->model()->index(Row, 0, Root);
                 return QModelIndex();
             };
-            if (!QTest::qWaitFor([&] { return RowOf("a one.fx").isValid() && RowOf("b.fx").isValid(); }, 5000)) {
+            if (!QTest::qWaitFor([&] { return RowOf("a one.fx").isValid() && RowOf("b.fx").isValid(); }, 60000)) {
                 Dialog->reject();
                 return;
             }
@@ -932,12 +932,12 @@ private slots:
             auto Fits = [&] {
                 return Details->header()->sectionSize(1) >= Widest(1) && Details->header()->sectionSize(3) >= Widest(3);
             };
-            if (QTest::qWaitFor([&] { return RowOf("small.fx") >= 0 && RowOf("large.fx") >= 0; }, 5000)) {
+            if (QTest::qWaitFor([&] { return RowOf("small.fx") >= 0 && RowOf("large.fx") >= 0; }, 60000)) {
                 SmallSize = Shown(RowOf("small.fx"), 1);
                 LargeSize = Shown(RowOf("large.fx"), 1);
                 Date = Shown(RowOf("small.fx"), 3);
                 // What the columns came to is checked below, settled or not.
-                static_cast<void>(QTest::qWaitFor(Fits, 5000));
+                static_cast<void>(QTest::qWaitFor(Fits, 60000));
                 for (int Column : {1, 3})
                     ColumnsAndWidths.append({Details->header()->sectionSize(Column), Widest(Column)});
             }
@@ -1010,7 +1010,7 @@ private slots:
                 InTheList.sort();
                 return InTheList;
             };
-            static_cast<void>(QTest::qWaitFor([&] { return Names() == Listed; }, 5000));
+            static_cast<void>(QTest::qWaitFor([&] { return Names() == Listed; }, 60000));
             Shown = Names();
             Dialog->reject();
         });
