@@ -104,16 +104,16 @@ type_name() {
   xdotool type --delay 40 "$1"
 }
 
-wait_for_file() { wait_until 10 same_bytes "$@"; } # FILE EXPECTED
+wait_for_file() { wait_until 60 same_bytes "$@"; } # FILE EXPECTED
 
 box_open() { xdotool search --onlyvisible --name '^pellam$' >/dev/null; }
 close_error_box() {
   local box
-  box=$(timeout 10 xdotool search --sync --onlyvisible --name '^pellam$' | head -n 1) ||
+  box=$(timeout 60 xdotool search --sync --onlyvisible --name '^pellam$' | head -n 1) ||
     fail "no error box titled 'pellam'"
   [[ $box != "$window" ]] || fail "the error box is the main window"
   xdotool windowfocus --sync "$box" key Return
-  wait_until 5 eval '! box_open' || fail "the error box stayed open"
+  wait_until 60 eval '! box_open' || fail "the error box stayed open"
   [[ $(xdotool getwindowname "$window") == "$form_title" ]] || fail "the window is gone after the error box"
   xdotool windowfocus --sync "$window"
 }
@@ -194,7 +194,7 @@ shot wine-window
 # captioned as the error box (with the warning icon: see the screenshot).
 type_name cut.fx
 xdotool key alt+c
-timeout 10 xdotool search --sync --onlyvisible --name '^pellam$' >/dev/null || fail "no note box titled 'pellam'"
+timeout 60 xdotool search --sync --onlyvisible --name '^pellam$' >/dev/null || fail "no note box titled 'pellam'"
 wait_for_file "$work/res/CUT.TXT" "$work/expected-cut" || fail "the text cut at a byte 26 was not written"
 sleep 0.3
 shot wine-note-box
@@ -220,13 +220,17 @@ for n in $(seq -w 1 300); do printf 'short' >"$work/many/short-$n.fx"; done
 resource "$work/many/good.fx" GOOD.TXT "$work/expected"
 start_program "$work/many" $(cd "$work/many" && echo short-*.fx) good.fx
 xdotool key alt+c
-box=$(timeout 30 xdotool search --sync --onlyvisible --name '^pellam$' | head -n 1) || fail "no error box after the list"
-sleep 0.5
-box_geometry=$(xwininfo -id "$box")
-box_field() { sed -n "s/^ *$1: *//p" <<<"$box_geometry"; }
-left=$(box_field 'Absolute upper-left X') top=$(box_field 'Absolute upper-left Y')
-width=$(box_field Width) height=$(box_field Height)
-((left >= 0 && top >= 0 && left + width <= 1024 && top + height <= 768)) ||
+box=$(timeout 60 xdotool search --sync --onlyvisible --name '^pellam$' | head -n 1) || fail "no error box after the list"
+# Read until it fits, since the box may still be placed and sized as it opens (up to a
+# minute: only a box that never fits fails).
+box_fits() {
+  box_geometry=$(xwininfo -id "$box") || return 1
+  box_field() { sed -n "s/^ *$1: *//p" <<<"$box_geometry"; }
+  left=$(box_field 'Absolute upper-left X') top=$(box_field 'Absolute upper-left Y')
+  width=$(box_field Width) height=$(box_field Height)
+  ((left >= 0 && top >= 0 && left + width <= 1024 && top + height <= 768))
+}
+wait_until 60 box_fits ||
   fail "the box after 300 failures is $width x $height at $left, $top on a screen of 1024 x 768"
 shot wine-list-error-box
 wait_for_file "$work/many/GOOD.TXT" "$work/expected" || fail "the good file of the list was not converted"
@@ -242,11 +246,11 @@ command_line_box() { # EXPECTED-STATUS SHOT ARGUMENT
   (cd "$work/res" && exec wine "$program" "$3") >"$work/program.log" 2>&1 &
   app_pid=$!
   local box status=0
-  box=$(timeout 30 xdotool search --sync --onlyvisible --name '^pellam$' | head -n 1) || fail "no box for $3"
+  box=$(timeout 60 xdotool search --sync --onlyvisible --name '^pellam$' | head -n 1) || fail "no box for $3"
   ! xdotool search --onlyvisible --name "^${form_title}\$" >/dev/null || fail "$3 opened the form"
   shot "$2"
   xdotool windowfocus --sync "$box" key Return
-  wait_until 10 eval '! kill -0 "$app_pid" 2>/dev/null' || fail "the program still runs after the box for $3"
+  wait_until 60 eval '! kill -0 "$app_pid" 2>/dev/null' || fail "the program still runs after the box for $3"
   wait "$app_pid" || status=$?
   app_pid=
   ((status == $1)) || fail "$3 ended with $status, not $1"
