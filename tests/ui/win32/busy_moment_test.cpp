@@ -195,11 +195,15 @@ TEST_F(BreathTest, AnswersMessagesSentFromAnotherThread)
 {
     TBusyMoment Busy(CloseRequested);
     std::atomic<bool> Answered = false;
-    std::thread Asker([this, &Answered] {
+    std::atomic<bool> Asked = false;
+    std::thread Asker([this, &Answered, &Asked] {
         DWORD_PTR Result = 0;
         Answered = SendMessageTimeoutW(Window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &Result) != 0;
+        Asked = true;
     });
-    for (int Round = 0; Round < 200 && !Answered; ++Round) {
+    // Breathing until the asker is done, however late it is scheduled (a minute at most).
+    const ULONGLONG GiveUp = GetTickCount64() + 60000;
+    while (!Asked && GetTickCount64() < GiveUp) {
         Busy.Breathe();
         Sleep(10);
     }

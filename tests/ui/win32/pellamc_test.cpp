@@ -931,7 +931,9 @@ TEST_F(PellamcTest, FileSelectTakesFiveHundredFilesSelectedInItsList)
         Form->Handle(),
         [&Listed](HWND Dialog) {
             HWND List = nullptr;
-            for (int Tries = 0; Tries < 500 && (!List || Listed < 500); ++Tries) {
+            // The dialog lists the folder in the background: as long as it takes, up to a minute.
+            const ULONGLONG GiveUp = GetTickCount64() + 60000;
+            while ((!List || Listed < 500) && GetTickCount64() < GiveUp) {
                 Sleep(20);
                 EnumChildWindows(Dialog, NoteFileList, reinterpret_cast<LPARAM>(&List));
                 Listed = List ? SendMessageW(List, LVM_GETITEMCOUNT, 0, 0) : 0;

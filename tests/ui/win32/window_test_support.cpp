@@ -109,7 +109,9 @@ std::optional<TSeenBox> WatchForBox(const std::wstring& Caption, const std::func
     const DWORD Thread = GetCurrentThreadId();
     std::atomic<bool> Finished = false;
     std::thread Watcher([&Seen, &Finished, Caption, Thread] {
-        const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        // Only a safety net against a box that never comes: a long list may take its time
+        // before its box, and a watcher that gave up early would leave it open for good.
+        const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         HWND Box = nullptr;
         // The box is modal within Action: once Action has returned, none can come.
         while (!Box && !Finished && std::chrono::steady_clock::now() < Deadline) {
@@ -162,7 +164,8 @@ bool WatchForDialog(HWND Owner, const std::function<void(HWND)>& Handle, const s
     const DWORD Thread = GetCurrentThreadId();
     std::atomic<bool> Finished = false;
     std::thread Watcher([&] {
-        const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        // A safety net, as in WatchForBox.
+        const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         TOwnedDialog Dialog{Owner, nullptr};
         while (!Dialog.Found && !Finished && std::chrono::steady_clock::now() < Deadline) {
             EnumThreadWindows(Thread, NoteOwnedDialog, reinterpret_cast<LPARAM>(&Dialog));
