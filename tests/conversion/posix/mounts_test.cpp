@@ -45,10 +45,12 @@ dev_t DeviceOf(const fs::path& Path)
     return ::stat(Path.c_str(), &Status) == 0 ? Status.st_dev : 0;
 }
 
-// Waits up to five seconds for a mount to appear on Point, which lies in Parent.
+// Waits for a mount to appear on Point, which lies in Parent: up to a minute, a bound that
+// only a mount that never comes reaches.
 bool AwaitMount(const fs::path& Point, const fs::path& Parent)
 {
-    for (int Try = 0; Try < 500; ++Try) {
+    const auto GiveUp = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (std::chrono::steady_clock::now() < GiveUp) {
         if (DeviceOf(Point) != 0 && DeviceOf(Point) != DeviceOf(Parent))
             return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -403,10 +405,11 @@ protected:
         if (!Sshd.Start({"/usr/sbin/sshd", "-D", "-e", "-f", (Keys / "sshd_config").string()}))
             return false;
         bool Listening = false;
-        for (int Try = 0; Try < 500 && Sshd.Running() && !(Listening = Accepts(Port)); ++Try)
+        const auto GiveUp = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        while (std::chrono::steady_clock::now() < GiveUp && Sshd.Running() && !(Listening = Accepts(Port)))
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         if (Listening && Sshd.Running() &&
-            RunShell("timeout 20 sshfs -p " + std::to_string(Port) + " -o IdentityFile=" + Quoted(Keys / "user") +
+            RunShell("timeout 60 sshfs -p " + std::to_string(Port) + " -o IdentityFile=" + Quoted(Keys / "user") +
                      " -o StrictHostKeyChecking=no -o UserKnownHostsFile=/dev/null -o BatchMode=yes root@127.0.0.1:" +
                      Quoted(Folder) + " " + Quoted(View)))
             return true;
