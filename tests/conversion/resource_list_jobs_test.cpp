@@ -171,6 +171,9 @@ std::optional<std::int64_t> BytesSaidWritten(const std::string& Text)
 // A sink that raises, at the start of a file or from the progress of the earliest one:
 // every file that began is told of in order, none after the stop begins, each file that
 // ran is whole or said to be stopped with what its output holds, and nothing is removed.
+// Progress is told of the earliest running file alone, so a file that begins late may
+// run and end wholly while an earlier one closes: then no progress comes after the
+// moment, the sink never raises, and the list must end as if no stop had been asked.
 struct StopCase {
     const char* Case;
     bool FromStarting;   // else from Progress
@@ -194,22 +197,34 @@ TEST_P(StopWithJobs, EndsEveryFileThatRunsAndTellsOfEach)
     }
     struct Stop {};
     std::size_t Started = 0;
+    bool Raised = false;
     std::vector<std::string> Told;
     TListSinks Sinks;
     Sinks.Starting = [&](const TListPosition& At) {
         ++Started;
-        if (GetParam().FromStarting && At.Number == GetParam().AtFile)
+        if (GetParam().FromStarting && At.Number == GetParam().AtFile) {
+            Raised = true;
             throw Stop{};
+        }
     };
     Sinks.Progress = [&](const TProgress& Reached) {
-        if (!GetParam().FromStarting && Started >= GetParam().AtFile && Reached.Done >= 4096)
+        if (!GetParam().FromStarting && Started >= GetParam().AtFile && Reached.Done >= 4096) {
+            Raised = true;
             throw Stop{};
+        }
     };
     std::vector<TFileOutcome> Finished;
     Sinks.Finished = [&](const TFileOutcome& Outcome) { Finished.push_back(Outcome); };
     TListOptions Options;
     Options.Jobs = 4;
-    EXPECT_THROW(ConvertResourceList(Names, Options, Sinks), Stop);
+    bool Stopped = false;
+    try {
+        ConvertResourceList(Names, Options, Sinks);
+    } catch (const Stop&) {
+        Stopped = true;
+    }
+    EXPECT_EQ(Stopped, Raised);
+    EXPECT_TRUE(Raised || !GetParam().FromStarting);
     const std::size_t Began = GetParam().FromStarting ? GetParam().AtFile - 1 : Started;
     ASSERT_EQ(Finished.size(), Began);
     bool SomeStopped = false;
@@ -232,7 +247,12 @@ TEST_P(StopWithJobs, EndsEveryFileThatRunsAndTellsOfEach)
             EXPECT_EQ(ReadBytes(Output), Carried[Output]) << Output;
         }
     }
-    EXPECT_TRUE(SomeStopped || GetParam().FromStarting);
+    if (Raised) {
+        EXPECT_TRUE(SomeStopped || GetParam().FromStarting);
+    } else {
+        EXPECT_EQ(Began, Names.size());
+        EXPECT_FALSE(SomeStopped);
+    }
     for (std::size_t Index = Began; Index < Names.size(); ++Index)
         EXPECT_FALSE(Exists("F" + std::to_string(Index) + ".BIN")) << Index;
     for (const std::string& Name : Names)
