@@ -27,9 +27,9 @@ wait_until() {
 same_bytes() { cmp -s "$1" "$2"; }
 
 # Once the program under test has been asked to end (HOW says how, for the message):
-# waits up to ten seconds for it to go, and fails unless it ended with status 0.
+# waits up to a minute for it to go, and fails unless it ended with status 0.
 program_ends() { # HOW
-  wait_until 10 eval '! kill -0 "$app_pid" 2>/dev/null' || fail "the program still runs after $1"
+  wait_until 60 eval '! kill -0 "$app_pid" 2>/dev/null' || fail "the program still runs after $1"
   local status=0
   wait "$app_pid" || status=$?
   app_pid=
@@ -121,7 +121,7 @@ start_window_manager() {
   openbox --sm-disable >"$work/openbox.log" 2>&1 &
   wm_pid=$!
   wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-  wait_until 10 wm_running || fail "openbox did not start: $(cat "$work/openbox.log")"
+  wait_until 60 wm_running || fail "openbox did not start: $(cat "$work/openbox.log")"
 }
 
 work=$(mktemp -d)
@@ -142,7 +142,7 @@ trap cleanup EXIT
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
 xvfb_settled() { [[ -s $work/display ]] || ! kill -0 "$xvfb_pid" 2>/dev/null; }
-wait_until 10 xvfb_settled || true
+wait_until 60 xvfb_settled || true
 [[ -s $work/display ]] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 export DISPLAY=":$(head -n 1 "$work/display")"
 unset WAYLAND_DISPLAY

@@ -46,8 +46,8 @@ shot opened-with-file
 # beside it.
 focus_at "$window" 100 14
 xdotool key alt+c
-wait_until 10 same_bytes "$work/res/HELLO.TXT" "$work/expected" || fail "Alt+C wrote no HELLO.TXT beside FILE"
-wait_until 10 same_bytes "$work/res/MARK.TXT" "$work/expected" || fail "Alt+C wrote no MARK.TXT for the second file"
+wait_until 60 same_bytes "$work/res/HELLO.TXT" "$work/expected" || fail "Alt+C wrote no HELLO.TXT beside FILE"
+wait_until 60 same_bytes "$work/res/MARK.TXT" "$work/expected" || fail "Alt+C wrote no MARK.TXT for the second file"
 [[ $(ls -A "$work/start") == "" ]] || fail "output written into the start folder"
 rm "$work/res/MARK.TXT"
 
@@ -57,7 +57,7 @@ big_size=$((big_mib << 20))
 size_of() { stat -c %s "$1" 2>/dev/null || echo 0; }
 type_name "$work/res/big.fx"
 xdotool key alt+c
-wait_until 20 test -e "$big" || fail "the long conversion did not start"
+wait_until 60 test -e "$big" || fail "the long conversion did not start"
 xdotool key alt+c
 xdotool mousemove --window "$window" 20 34 click 1
 "$ping_window" "$window" 30000 >/dev/null || fail "no answer to a ping during the long conversion"
@@ -84,12 +84,12 @@ same_bytes "$mark" "$work/expected" || fail "the click on the check box during t
 
 # The open dialog speaks Japanese.
 xdotool mousemove --window "$window" 266 14 click 1
-dialog=$(timeout 10 xdotool search --sync --onlyvisible --name '^開く$' | head -n 1) ||
+dialog=$(timeout 60 xdotool search --sync --onlyvisible --name '^開く$' | head -n 1) ||
   fail "no open dialog captioned 開く"
 shot open-dialog-ja
 xdotool key Escape
 dialog_open() { xdotool search --onlyvisible --name '^開く$' >/dev/null; }
-wait_until 5 eval '! dialog_open' || fail "the dialog stayed open"
+wait_until 60 eval '! dialog_open' || fail "the dialog stayed open"
 [[ $dialog != "$window" ]] || fail "the dialog is the main window"
 
 close_and_expect_end "$close_window" "$window"

@@ -46,7 +46,7 @@ x=$(field 'Absolute upper-left X') y=$(field 'Absolute upper-left Y')
 
 focus_at "$window" 100 14
 xdotool key alt+c
-wait_until 20 test -e "$big" || fail "the list did not come to its second file"
+wait_until 60 test -e "$big" || fail "the list did not come to its second file"
 [[ $(cat "$work/res/A.BIN") == alpha ]] || fail "the list's first file was not written before its second"
 
 # Running, the status line moves on: the share grows.

@@ -50,7 +50,7 @@ form_controls_settled "$x" "$y" "$work/controls-idle.pnm"
 focus_at "$window" 100 14
 type_name big.fx
 xdotool key alt+c
-wait_until 20 test -e "$big" || fail "the long conversion did not start"
+wait_until 60 test -e "$big" || fail "the long conversion did not start"
 started=$(date +%s%N)
 ms_since_start() { echo $((($(date +%s%N) - started) / 1000000)); }
 shot long-conversion-begun

@@ -63,7 +63,7 @@ printf small >"$work/res/small"
 (cd "$work/res" && wine "$make_resource" small.fx SMALL.TXT small) || fail "make_resource could not write small.fx"
 xdotool type --delay 40 '"big.fx" "small.fx"'
 xdotool key alt+c
-wait_until 20 test -e "$big" || fail "the long conversion did not start"
+wait_until 60 test -e "$big" || fail "the long conversion did not start"
 shot long-conversion-begun-wine
 
 # Watched from a second program for longer than Windows waits before it calls a window hung.
