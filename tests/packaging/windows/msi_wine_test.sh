@@ -73,6 +73,19 @@ shortcuts() { find "$drive_c" -name 'Sorvath Resource Converter.lnk' 2>/dev/null
 programs=(pellam.exe)
 [[ $with_converter == ON ]] && programs+=(pellam-convert.exe pellam-extract-here.exe)
 
+# The first visible window named NAME (a regular expression), looked for up to a minute. A
+# window that closes while xdotool walks the tree (Wine makes and drops windows of its own
+# as a program starts) makes a search fail with BadWindow: the next round looks again.
+visible_window() { # NAME
+  local found
+  for _ in $(seq 600); do
+    found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) && [[ -n $found ]] &&
+      { echo "$found"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+
 # Resource files: a 128-byte header with the stored name at offset 64, then the carried bytes.
 resource() { # FILE STORED-NAME CARRIED
   { head -c 64 /dev/zero; printf '%s' "$2"; head -c $((64 - ${#2})) /dev/zero; printf '%s' "$3"; } >"$1"
@@ -116,7 +129,7 @@ mkdir -p "$work/opened"
 resource "$work/opened/game.fx" OPENED.TXT "$carried"
 wine cmd /c start '""' "$(windows_path "$work/opened/game.fx")" </dev/null >"$work/start.out" 2>&1 ||
   fail "start ended with status $?: $(cat "$work/start.out")"
-window=$(timeout 60 xdotool search --sync --onlyvisible --name "^${title}\$" | head -n 1) ||
+window=$(visible_window "^${title}\$") ||
   fail "start opened no window titled '$title'"
 # On a loaded machine the first key can reach the window before it takes input: Alt+C
 # again converts the same file again, which changes nothing.
@@ -153,7 +166,7 @@ if [[ $with_converter == ON ]]; then
   printf 'short' >"$work/extract/short.fx"
   extract_here "$work/extract/short.fx" &
   failing=$!
-  box=$(timeout 60 xdotool search --sync --onlyvisible --name '^pellam$' | head -n 1) ||
+  box=$(visible_window '^pellam$') ||
     fail "a failed extraction showed no box titled pellam"
   xdotool windowfocus --sync "$box" key Return
   status=0
