@@ -76,35 +76,42 @@ fi
 
 # ---- zsh: compinit finds the function in the vendor folder; completion in a terminal ----
 # What zsh shows after Line and a Tab: the line as completed, and any list below it,
-# with the terminal's escapes taken out.
-zsh_offers() {
-  zsh -f -c '
+# with the terminal's escapes taken out. The line is cleared once each SHOWN has come on
+# the terminal (with keys already waiting, zsh would not draw the list); a minute at most.
+zsh_offers() { # LINE SHOWN...
+  timeout 60 zsh -f -c '
     zmodload zsh/zpty
     zpty shell "zsh -f -i"
     zpty -w shell "PS1=\"> \"; fpath=($1 \$fpath); autoload -Uz compinit; compinit -u -D; zstyle \":completion:*\" menu no; LISTMAX=10000; print READY"
     zpty -r -m shell ready "*READY*"
     zpty -n -w shell "$2"$'"'"'\t'"'"'
-    sleep 1
+    shown=
+    for wanted in "${@:3}"; do
+      until [[ $shown == *"$wanted"* ]]; do
+        zpty -r -m shell chunk "*${(b)wanted[-1]}"
+        shown+=$chunk
+      done
+    done
     zpty -n -w shell $'"'"'\C-u'"'"'
     zpty -w shell "print DONE"
     zpty -r -m shell said "*DONE*"
-    print -r -- "$said"
-    zpty -d shell' zsh "$prefix/share/zsh/vendor-completions" "$1" |
+    print -r -- "$shown$said"
+    zpty -d shell' zsh "$prefix/share/zsh/vendor-completions" "$@" |
     sed 's/\x1b\[[0-9;?]*[a-zA-Z]//g; s/\r//g; s/.\x08//g'
 }
 if command -v zsh >/dev/null; then
-  said=$(zsh_offers 'pellam-convert --k')
+  said=$(zsh_offers 'pellam-convert --k' old-files)
   grep -qF 'pellam-convert --keep-old-files' <<<"$said" || fail "zsh completes \"--k\" as: $said"
-  said=$(zsh_offers 'pellam-convert ')
+  said=$(zsh_offers 'pellam-convert ' a.fx 'space.fx' game)
   for offered in a.fx 'with\ space.fx' game/; do
     grep -qF -- "$offered" <<<"$said" || fail "zsh does not offer $offered: $said"
   done
   for refused in DATA.FX notes.txt; do
     if grep -qF -- "$refused" <<<"$said"; then fail "zsh offers $refused: $said"; fi
   done
-  said=$(zsh_offers 'pellam-convert -C ')
+  said=$(zsh_offers 'pellam-convert -C ' game)
   grep -qF 'pellam-convert -C game/' <<<"$said" || fail "zsh completes -C's folder as: $said"
-  said=$(zsh_offers 'pellam-convert -')
+  said=$(zsh_offers 'pellam-convert -' $(for option in $every_option; do echo "${option%=}"; done))
   for option in $every_option; do
     grep -qF -- "${option%=}" <<<"$said" || fail "zsh does not offer $option: $said"
   done
