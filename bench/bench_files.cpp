@@ -36,7 +36,8 @@ TScratchFolder::TScratchFolder() : Previous(std::filesystem::current_path())
 {
     std::random_device Seed;
     for (int Attempt = 0; Attempt < 100 && Folder.empty(); ++Attempt) {
-        std::filesystem::path Candidate = std::filesystem::temp_directory_path() / ("pellam-bench-" + std::to_string(Seed()));
+        std::filesystem::path Candidate =
+            std::filesystem::temp_directory_path() / ("pellam-bench-" + std::to_string(Seed()));
         if (std::filesystem::create_directory(Candidate))
             Folder = Candidate;
     }

@@ -97,8 +97,9 @@ const char* Verdict(bool Met)
 void PrintSingleFile(const std::map<std::string, double>& Medians, const TSettings& Settings)
 {
     const double Plain2048 = Medians.at("Copy2048"), Plain128K = Medians.at("Copy128K");
-    std::printf("\nOne file: medians of %d interleaved runs over %zu MiB carried (ratio = time / time of the plain copy)\n",
-                Settings.Runs, Settings.CarriedSize / MiB);
+    std::printf(
+        "\nOne file: medians of %d interleaved runs over %zu MiB carried (ratio = time / time of the plain copy)\n",
+        Settings.Runs, Settings.CarriedSize / MiB);
     std::printf("  %-16s %10s %12s %12s %12s\n", "", "ms", "MiB/s", "vs 2048 B", "vs 128 KiB");
     for (const TCase& Case : SingleFileCases(Settings)) {
         const double Ms = Medians.at(Case.Name);
@@ -137,9 +138,10 @@ void PrintManyFiles(const std::map<std::string, double>& Medians, const std::vec
 
 void PrintOptions(const std::map<std::string, double>& Medians, const TOptionSets& Sets, const TSettings& Settings)
 {
-    std::printf("\nOptions of pellam-convert, on the %zu files of 4 KiB and the %zu of 1 MiB, the %zu MiB file for -O and"
-                " %zu files of 4 KiB for one process per file: medians of %d interleaved runs\n",
-                Settings.SmallFiles, Settings.LargeFiles, Settings.CarriedSize / MiB, Sets.SampleSize, Settings.ManyRuns);
+    std::printf(
+        "\nOptions of pellam-convert, on the %zu files of 4 KiB and the %zu of 1 MiB, the %zu MiB file for -O and"
+        " %zu files of 4 KiB for one process per file: medians of %d interleaved runs\n",
+        Settings.SmallFiles, Settings.LargeFiles, Settings.CarriedSize / MiB, Sets.SampleSize, Settings.ManyRuns);
     std::printf("  %-16s %10s\n", "", "ms");
     for (const auto& [Name, Ms] : Medians)
         std::printf("  %-16s %10.1f\n", Name.c_str(), Ms);
@@ -245,17 +247,18 @@ int main(int argc, char** argv)
         const std::filesystem::path PellamConvert = FolderOfThisProgram() / PELLAM_CONVERT_NAME;
         TScratchFolder Folder;
         std::printf("Writing a resource file carrying %zu MiB and %zu + %zu small and large ones in %s\n",
-                    Settings.CarriedSize / MiB, Settings.SmallFiles, Settings.LargeFiles, Folder.Path().string().c_str());
+                    Settings.CarriedSize / MiB, Settings.SmallFiles, Settings.LargeFiles,
+                    Folder.Path().string().c_str());
         std::fflush(stdout);
         WriteBenchResource(ResourceName, StoredName, Settings.CarriedSize);
         const TManyFiles Files = WriteManyFiles(Settings.SmallFiles, Settings.LargeFiles);
         const std::vector<TYardstick> Yardsticks = ManyFilesYardsticks(Files, PellamConvert);
-        std::vector<TCase> ManyCases{{"PellamConvert", [Output = Files.Output] { EmptyFolder(Output); },
-                                      [&] {
-                                          if (RunProgram(PellamConvert.string(), PellamConvertArguments(Files),
-                                                         Files.Sources) != 0)
-                                              throw std::runtime_error("pellam-convert did not convert every file");
-                                      }}};
+        std::vector<TCase> ManyCases{
+            {"PellamConvert", [Output = Files.Output] { EmptyFolder(Output); },
+             [&] {
+                 if (RunProgram(PellamConvert.string(), PellamConvertArguments(Files), Files.Sources) != 0)
+                     throw std::runtime_error("pellam-convert did not convert every file");
+             }}};
         for (const TYardstick& Yardstick : Yardsticks)
             ManyCases.push_back(Yardstick.Case);
         const TOptionSets Sets =

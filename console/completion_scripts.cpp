@@ -71,7 +71,9 @@ std::string BashCompletion()
            "    $split && return\n"
            "\n"
            "    if [[ $cur == -* ]]; then\n"
-           "        COMPREPLY=($(compgen -W '" + Words + "' -- \"$cur\"))\n"
+           "        COMPREPLY=($(compgen -W '" +
+           Words +
+           "' -- \"$cur\"))\n"
            "        [[ ${COMPREPLY-} == *= ]] && compopt -o nospace\n"
            "        return\n"
            "    fi\n"
@@ -97,11 +99,13 @@ std::string ZshCompletion()
         if (!Option.Value.empty())
             Value = ":" + std::string(Option.Value) + ":" + (TakesFolder(Option) ? "_directories" : " ");
         if (ShortForm(Option).empty()) {
-            ArgumentLines += "  '" + LongForm(Option) + (Option.Value.empty() ? "" : "=") + Description + Value + "' \\\n";
+            ArgumentLines +=
+                "  '" + LongForm(Option) + (Option.Value.empty() ? "" : "=") + Description + Value + "' \\\n";
         } else {
             const std::string Mark = Option.Value.empty() ? "" : "+";
-            ArgumentLines += "  '(" + ShortForm(Option) + " " + LongForm(Option) + ")'{" + ShortForm(Option) + Mark + "," +
-                     LongForm(Option) + (Option.Value.empty() ? "" : "=") + "}'" + Description + Value + "' \\\n";
+            ArgumentLines += "  '(" + ShortForm(Option) + " " + LongForm(Option) + ")'{" + ShortForm(Option) + Mark +
+                             "," + LongForm(Option) + (Option.Value.empty() ? "" : "=") + "}'" + Description + Value +
+                             "' \\\n";
         }
     }
     return "#compdef pellam-convert\n"
@@ -124,8 +128,8 @@ std::string FishCompletion()
         Line += " -l " + std::string(Option.Long);
         // fish hands the function "--directory=" with the folder's beginning.
         if (TakesFolder(Option))
-            Line += " -x -a '(__fish_complete_directories (commandline -ct | string replace -r -- \"^" + LongForm(Option) +
-                    "=\" \"\"))'";
+            Line += " -x -a '(__fish_complete_directories (commandline -ct | string replace -r -- \"^" +
+                    LongForm(Option) + "=\" \"\"))'";
         else if (!Option.Value.empty())
             Line += " -x";
         Lines += Line + " -d " + SingleQuoted(ConsoleText::OptionSummary(Option.Name)) + "\n";

@@ -193,7 +193,8 @@ std::string Failed(const std::string& Text)
 
 std::string UnexpectedFailure()
 {
-    return std::string(ProgramName) + ": 予期しないエラーのため、変換を打ち切りました (メモリーが足りないのかもしれません)\n";
+    return std::string(ProgramName) +
+           ": 予期しないエラーのため、変換を打ち切りました (メモリーが足りないのかもしれません)\n";
 }
 
 std::string WaitingForFolder()
@@ -247,8 +248,7 @@ std::string Written(const std::string& Output, std::int64_t Size)
     return Shown(Output) + ": " + std::to_string(Size) + " バイト\n";
 }
 
-std::string ListedInFull(const std::string& File, const std::string& StoredName, std::int64_t Size,
-                         bool OutputThere)
+std::string ListedInFull(const std::string& File, const std::string& StoredName, std::int64_t Size, bool OutputThere)
 {
     return Shown(File) + ": " + Shown(StoredName) + ": " + std::to_string(Size) + " バイト (" +
            (OutputThere ? "出力先に同じ名前のファイルがあります" : "出力先にはまだありません") + ")\n";

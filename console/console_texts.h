@@ -70,7 +70,6 @@ std::string StoppedBetweenFiles();
 std::string Written(const std::string& Output, std::int64_t Size);
 // With -t and -v, one line per resource file: its name, its stored name, the size of the
 // file it carries, and whether the output's name is taken already in the output folder.
-std::string ListedInFull(const std::string& File, const std::string& StoredName, std::int64_t Size,
-                         bool OutputThere);
+std::string ListedInFull(const std::string& File, const std::string& StoredName, std::int64_t Size, bool OutputThere);
 
 }  // namespace ConsoleText

@@ -130,9 +130,9 @@ public:
         for (std::size_t Index = 0; Index < Arguments.Files.size(); ++Index)
             if (!Arguments.UnreadableFiles.contains(Index))
                 Named.push_back(Arguments.Files[Index]);
-        Gathered = GatherFiles(Named, Arguments.Recursive,
-                               Arguments.OutputFolder ? TTreeOutputs::MirroredInOutputFolder
-                                                      : TTreeOutputs::BesideEachFile);
+        Gathered =
+            GatherFiles(Named, Arguments.Recursive,
+                        Arguments.OutputFolder ? TTreeOutputs::MirroredInOutputFolder : TTreeOutputs::BesideEachFile);
         if (!EnterOutputFolder())
             return ExitStatus::Fatal;
         for (std::size_t Index : Arguments.UnreadableFiles) {
@@ -265,8 +265,9 @@ private:
         try {
             const TResourceEntry Entry = ReadResourceEntry(OpenedName(File));
             if (Arguments.Verbose)
-                WriteToOutput(ConsoleText::ListedInFull(File, Entry.StoredName, Entry.CarriedSize,
-                                                        IdentityOfName(Within(Group.Folder, Entry.StoredName)).has_value()));
+                WriteToOutput(
+                    ConsoleText::ListedInFull(File, Entry.StoredName, Entry.CarriedSize,
+                                              IdentityOfName(Within(Group.Folder, Entry.StoredName)).has_value()));
             else
                 WriteToOutput(ConsoleText::Written(Entry.StoredName, Entry.CarriedSize));
             return true;

@@ -12,7 +12,7 @@ namespace ExitStatus {
 inline constexpr int AllConverted = 0;
 inline constexpr int NotAllConverted = 1;
 inline constexpr int UsageError = UsageText::ExitStatus;
-inline constexpr int Fatal = 2;  // as tar: the run ended before it converted anything
+inline constexpr int Fatal = 2;      // as tar: the run ended before it converted anything
 inline constexpr int Stopped = 130;  // as a shell reports a program ended by SIGINT
 }  // namespace ExitStatus
 

@@ -37,8 +37,8 @@ std::pair<std::uint32_t, std::size_t> CharacterAt(const std::string& Text, std::
     std::size_t Length = Lead < 0x80 ? 1 : Lead < 0xE0 ? 2 : Lead < 0xF0 ? 3 : 4;
     std::uint32_t Code = Length == 1 ? Lead : Lead & (0x7F >> Length);
     std::size_t Taken = 1;
-    for (; Taken < Length && At + Taken < Text.size() &&
-           IsContinuationByte(static_cast<unsigned char>(Text[At + Taken]));
+    for (;
+         Taken < Length && At + Taken < Text.size() && IsContinuationByte(static_cast<unsigned char>(Text[At + Taken]));
          ++Taken)
         Code = (Code << 6) | (static_cast<unsigned char>(Text[At + Taken]) & 0x3F);
     return {Code, Taken};
@@ -99,7 +99,11 @@ void TProgressLine::StartFile(const TListPosition& Position, TClock::time_point 
 {
     OfHowMany.clear();
     if (Position.Count > 1)
-        OfHowMany.append("(").append(std::to_string(Position.Number)).append("/").append(std::to_string(Position.Count)).append(")");
+        OfHowMany.append("(")
+            .append(std::to_string(Position.Number))
+            .append("/")
+            .append(std::to_string(Position.Count))
+            .append(")");
     Status.clear();
     FileStart = Now;
     Pass.reset();

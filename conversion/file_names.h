@@ -29,7 +29,7 @@ std::optional<TFileIdentity> IdentityOfName(const std::string& Name);
 enum TEntryKind { ekFile, ekFolder, ekLinkToFolder };
 
 struct TFolderEntry {
-    std::string Name;  // the entry's own name
+    std::string Name;          // the entry's own name
     TEntryKind Kind = ekFile;  // anything that is no folder, a link to a file among them
 };
 

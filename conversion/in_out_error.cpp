@@ -5,14 +5,22 @@ namespace {
 std::string MessageText(std::int32_t ErrorCode)
 {
     switch (ErrorCode) {
-    case InOutCode::FileNotFound:     return "ファイルが見つかりません";
-    case InOutCode::BadFileName:      return "不正なファイル名です";
-    case InOutCode::TooManyOpenFiles: return "オープンしたファイルが多すぎます";
-    case InOutCode::AccessDenied:     return "ファイルへのアクセスが拒否されました";
-    case InOutCode::ReadBeyondEnd:    return "ファイルの末尾以降を読み込みました";
-    case InOutCode::DiskFull:         return "ディスクがいっぱいです";
-    case InOutCode::NotNumeric:       return "入力値が数値ではありません";
-    default:                          return "I/O エラー (" + std::to_string(ErrorCode) + ")";
+    case InOutCode::FileNotFound:
+        return "ファイルが見つかりません";
+    case InOutCode::BadFileName:
+        return "不正なファイル名です";
+    case InOutCode::TooManyOpenFiles:
+        return "オープンしたファイルが多すぎます";
+    case InOutCode::AccessDenied:
+        return "ファイルへのアクセスが拒否されました";
+    case InOutCode::ReadBeyondEnd:
+        return "ファイルの末尾以降を読み込みました";
+    case InOutCode::DiskFull:
+        return "ディスクがいっぱいです";
+    case InOutCode::NotNumeric:
+        return "入力値が数値ではありません";
+    default:
+        return "I/O エラー (" + std::to_string(ErrorCode) + ")";
     }
 }
 

@@ -10,7 +10,7 @@ char32_t UpperCaseOf(char32_t Letter)
     const auto Within = [Letter](char32_t First, char32_t Last) { return Letter >= First && Letter <= Last; };
     if (Within(U'a', U'z') || Within(U'\u03B1', U'\u03C9') || Within(U'\u0430', U'\u044F'))
         return Letter == U'\u03C2' ? U'\u03A3' : Letter - 0x20;  // final sigma folds as sigma
-    if (Within(U'\uFF41', U'\uFF5A'))  // full-width a to z
+    if (Within(U'\uFF41', U'\uFF5A'))                            // full-width a to z
         return Letter - 0x20;
     if (Within(U'\u0450', U'\u045F'))  // Cyrillic ё and its kin
         return Letter - 0x50;

@@ -18,9 +18,7 @@ constexpr char Separator = '/';
 
 }  // namespace
 
-TNamesInTexts::TNamesInTexts(std::string AResourceFileName) : ResourceFileName(std::move(AResourceFileName))
-{
-}
+TNamesInTexts::TNamesInTexts(std::string AResourceFileName) : ResourceFileName(std::move(AResourceFileName)) {}
 
 std::string TNamesInTexts::Of(const std::string& Name) const
 {

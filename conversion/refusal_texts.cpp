@@ -31,7 +31,8 @@ std::string Swapped(const std::string& What)
 
 std::string ResourceNotDiskFile(const std::string& FileName)
 {
-    return Quoted(FileName) + "は通常のファイルではありません (パイプ、デバイスまたはフォルダー)。変換できるのはディスク上のファイルだけです";
+    return Quoted(FileName) +
+           "は通常のファイルではありません (パイプ、デバイスまたはフォルダー)。変換できるのはディスク上のファイルだけです";
 }
 
 std::string HeaderTooShort()
@@ -67,7 +68,8 @@ std::string StoredNameIsNoFileName(const std::string& Name)
 
 std::string StoredNameIsHidden(const std::string& Name)
 {
-    return StoredName(Name) + "は「.」で始まっています。隠しファイルの名前で、リソースファイルが格納する名前ではないので、書き出しません";
+    return StoredName(Name) +
+           "は「.」で始まっています。隠しファイルの名前で、リソースファイルが格納する名前ではないので、書き出しません";
 }
 
 std::string NoCodePage932Table()
@@ -158,10 +160,11 @@ std::string TemporaryShrunk(const std::string& StoredName, const std::string& Te
 
 std::string OutputNameTaken(const std::string& StoredName, const std::string& TemporaryName)
 {
-    return "変換中に" + Output(StoredName) + "の名前に別のファイルが置かれました。変換を中止します"
-           " (抽出したファイルは一時ファイル" + Quoted(TemporaryName) + "に残っています)";
+    return "変換中に" + Output(StoredName) +
+           "の名前に別のファイルが置かれました。変換を中止します"
+           " (抽出したファイルは一時ファイル" +
+           Quoted(TemporaryName) + "に残っています)";
 }
-
 
 std::string FolderBusy()
 {
@@ -207,8 +210,8 @@ std::string OutputIsResourceFileOfTheList(const std::string& StoredName, const s
 std::string TemporaryWrittenEarlierInTheList(const std::string& TemporaryName, const std::string& EarlierFile,
                                              const std::string& LaterFile)
 {
-    return Quoted(LaterFile) + "の Lirra 形式への変換が使う一時ファイル" + Quoted(TemporaryName) + "は、この変換で先に" +
-           Quoted(EarlierFile) + "から書き出したファイルです。上書きせずに残します";
+    return Quoted(LaterFile) + "の Lirra 形式への変換が使う一時ファイル" + Quoted(TemporaryName) +
+           "は、この変換で先に" + Quoted(EarlierFile) + "から書き出したファイルです。上書きせずに残します";
 }
 
 std::string TemporaryIsResourceFileOfTheList(const std::string& TemporaryName, const std::string& InputFile,

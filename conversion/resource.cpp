@@ -1,8 +1,8 @@
 #include "conversion/resource.h"
 
 #include "conversion/block_file.h"
-#include "conversion/current_folder.h"
 #include "conversion/conversion_error.h"
+#include "conversion/current_folder.h"
 #include "conversion/file_names.h"
 #include "conversion/folder_lock.h"
 #include "conversion/in_out_error.h"
@@ -222,12 +222,14 @@ TWrittenFile ConvertResourceToStream(const std::string& FileName, bool WrapLines
     const TResourceHeader Header = ReadHeader(Resource);
     const std::string StoredName = StoredNameOf(Header);
     Status(StoredName + " 出力中...");
-    const std::int64_t Expected = std::max<std::int64_t>(0, SizeAtOpen - static_cast<std::int64_t>(TResourceHeader::Size));
+    const std::int64_t Expected =
+        std::max<std::int64_t>(0, SizeAtOpen - static_cast<std::int64_t>(TResourceHeader::Size));
     TWrittenFile Written;
     if (WrapLines) {
         TLirraStream Text(Stream);
         const std::int64_t Copied = CopyRest(
-            Resource, [&](const unsigned char* Block, std::size_t Count) { Text.Take(Block, Count); }, Expected, Progress);
+            Resource, [&](const unsigned char* Block, std::size_t Count) { Text.Take(Block, Count); }, Expected,
+            Progress);
         RefuseShrunkCopy(Copied, Expected, StoredName, Names);
         Written = Text.Written(StoredName);
     } else {
@@ -281,10 +283,14 @@ TWrittenFile ConvertResourceInLockedFolder(const std::string& FileName, bool Wra
 
     TBlockFile Output;
     OpenOutputEmpty(Output, StoredName, FileName, Resource, Header, Names, Checks);
-    const std::int64_t Expected = std::max<std::int64_t>(0, SizeAtOpen - static_cast<std::int64_t>(TResourceHeader::Size));
+    const std::int64_t Expected =
+        std::max<std::int64_t>(0, SizeAtOpen - static_cast<std::int64_t>(TResourceHeader::Size));
     const auto Subject = [&] { return RefusalText::WritingOutput(Names.Of(StoredName)); };
     const std::int64_t Copied = CopyRest(
-        Resource, [&](const unsigned char* Block, std::size_t Count) { About(Subject, [&] { Output.WriteBlock(Block, Count); }); },
+        Resource,
+        [&](const unsigned char* Block, std::size_t Count) {
+            About(Subject, [&] { Output.WriteBlock(Block, Count); });
+        },
         Expected, Progress);
     // The wrap makes sure that it reads the file written here.
     const std::optional<TFileIdentity> Extracted = WrapLines ? std::optional(Output.Identity()) : std::nullopt;

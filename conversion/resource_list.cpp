@@ -125,8 +125,7 @@ public:
             const TInput& Input = Next->second;
             if (Input.Look && LooksAlike(*Input.Look, Held))
                 return Input.FileName;
-            if (LiesInCurrentFolder(Input.FileName) &&
-                (LeafNameOf(Input.FileName) == StoredName || FolderFoldsCase()))
+            if (LiesInCurrentFolder(Input.FileName) && (LeafNameOf(Input.FileName) == StoredName || FolderFoldsCase()))
                 return Input.FileName;
         }
         return std::nullopt;
@@ -361,7 +360,8 @@ public:
         TRunningFile& Running = File.Running;
         try {
             const TWrittenFile Written = ConvertResourceInLockedFolder(
-                File.FileName, WrapLines, [this, &File](const std::string& Text) { TellOfRunning(File, Sinks.Status, Text); },
+                File.FileName, WrapLines,
+                [this, &File](const std::string& Text) { TellOfRunning(File, Sinks.Status, Text); },
                 [this, &File](const TProgress& Reached) {
                     File.Running.Reached = Reached;
                     TellOfRunning(File, Sinks.Progress, Reached);
@@ -562,29 +562,29 @@ private:
     void CheckTakenOutput(const std::string& FileName, const std::string& OutputName, const TFileLook& Held,
                           const TFileLook& Resource)
     {
-            std::optional<std::string> Writer = Outputs.WriterOf(OutputName, FoldsCase());
-            if (Writer && Inputs.IdentityOf(*Writer) == Resource.Identity)
-                throw TRepeatOf{*Writer};
-            if (!Writer)
-                Writer = Outputs.WriterOf(Held.Identity);
-            if (Writer)
-                RefuseAsWrittenBy(*Writer, FileName, OutputName);
-            if (std::optional<std::string> Input = Inputs.HeldAs(OutputName, Held, FoldsCase()))
-                throw EConversionError(RefusalText::OutputIsResourceFileOfTheList(
-                    TNamesInTexts(FileName).Of(OutputName), *Input, FileName));
+        std::optional<std::string> Writer = Outputs.WriterOf(OutputName, FoldsCase());
+        if (Writer && Inputs.IdentityOf(*Writer) == Resource.Identity)
+            throw TRepeatOf{*Writer};
+        if (!Writer)
+            Writer = Outputs.WriterOf(Held.Identity);
+        if (Writer)
+            RefuseAsWrittenBy(*Writer, FileName, OutputName);
+        if (std::optional<std::string> Input = Inputs.HeldAs(OutputName, Held, FoldsCase()))
+            throw EConversionError(
+                RefusalText::OutputIsResourceFileOfTheList(TNamesInTexts(FileName).Of(OutputName), *Input, FileName));
     }
 
     void CheckTakenTemporary(const std::string& FileName, const std::string& TemporaryName, const TFileIdentity& Taken)
     {
-            std::optional<std::string> Writer = Outputs.WriterOf(TemporaryName, FoldsCase());
-            if (!Writer)
-                Writer = Outputs.WriterOf(Taken);
-            if (Writer)
-                throw EConversionError(RefusalText::TemporaryWrittenEarlierInTheList(
-                    TNamesInTexts(FileName).Of(TemporaryName), *Writer, FileName));
-            if (std::optional<std::string> Input = Inputs.HeldAs(TemporaryName, TFileLook{Taken, {}, 0}, FoldsCase()))
-                throw EConversionError(RefusalText::TemporaryIsResourceFileOfTheList(
-                    TNamesInTexts(FileName).Of(TemporaryName), *Input, FileName));
+        std::optional<std::string> Writer = Outputs.WriterOf(TemporaryName, FoldsCase());
+        if (!Writer)
+            Writer = Outputs.WriterOf(Taken);
+        if (Writer)
+            throw EConversionError(RefusalText::TemporaryWrittenEarlierInTheList(
+                TNamesInTexts(FileName).Of(TemporaryName), *Writer, FileName));
+        if (std::optional<std::string> Input = Inputs.HeldAs(TemporaryName, TFileLook{Taken, {}, 0}, FoldsCase()))
+            throw EConversionError(RefusalText::TemporaryIsResourceFileOfTheList(
+                TNamesInTexts(FileName).Of(TemporaryName), *Input, FileName));
     }
 
     // An output a file has opened counts for the later files at once; with several jobs

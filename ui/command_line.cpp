@@ -4,7 +4,6 @@
 
 #include "front_end/usage_text.h"
 
-
 namespace CommandLine {
 
 namespace {
@@ -31,7 +30,8 @@ const TWindowOption* OptionSpelled(std::string_view Argument, TSystem System)
     for (const TWindowOption& Option : WindowOptions()) {
         if (!Offered(Option, System))
             continue;
-        const bool Windows = System == TSystem::Windows && !Option.WindowsForm.empty() && Argument == Option.WindowsForm;
+        const bool Windows =
+            System == TSystem::Windows && !Option.WindowsForm.empty() && Argument == Option.WindowsForm;
         if (Windows || (IsOption(Argument) && (WordOf(Argument) == WordOf(Option.Long) ||
                                                (!Option.Short.empty() && WordOf(Argument) == WordOf(Option.Short)))))
             return &Option;

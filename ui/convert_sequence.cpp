@@ -22,9 +22,7 @@ private:
 
 }  // namespace
 
-TConvertSequence::TConvertSequence(TConvertingWindow& AWindow) : Window(AWindow)
-{
-}
+TConvertSequence::TConvertSequence(TConvertingWindow& AWindow) : Window(AWindow) {}
 
 void TConvertSequence::Press()
 {

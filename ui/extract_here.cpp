@@ -7,8 +7,8 @@
 #include "front_end/utf8_paths.h"
 
 #include <algorithm>
-#include <optional>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 namespace {

@@ -28,7 +28,7 @@ struct TControl {
     int Top;
     int Width;
     int Height;
-    std::string_view Caption;      // "&" marks the Alt key's letter
+    std::string_view Caption;         // "&" marks the Alt key's letter
     std::string_view Hint;            // never shown as a tooltip
     std::optional<int> TabOrder;      // none for a control that takes no focus
     std::string_view AccessibleName;  // what a screen reader calls the control

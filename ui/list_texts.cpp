@@ -22,7 +22,8 @@ std::string FirstNotConverted(std::size_t Shown, std::size_t Count)
 
 std::string FirstNotes(std::size_t Shown, std::size_t Count)
 {
-    return std::to_string(Count) + " 個のファイルについてお知らせがあります。はじめの " + std::to_string(Shown) + " 個:";
+    return std::to_string(Count) + " 個のファイルについてお知らせがあります。はじめの " + std::to_string(Shown) +
+           " 個:";
 }
 
 std::string ClosingAfter(const std::string& FileName, std::size_t Index, std::size_t Count)

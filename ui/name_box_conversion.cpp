@@ -63,8 +63,8 @@ TNameBoxOutcome ConvertNameBox(const std::string& Text, bool WrapLines, TProgres
             Outcome.Converted.push_back(File.FileName);
         Repeated += File.Outcome == TOutcome::Repeated ? 1 : 0;
     }
-    const auto NotConverted = std::size_t(std::count_if(
-        Files.begin(), Files.end(), [](const TFileOutcome& File) { return !WasConverted(File); }));
+    const auto NotConverted = std::size_t(
+        std::count_if(Files.begin(), Files.end(), [](const TFileOutcome& File) { return !WasConverted(File); }));
     Outcome.NotConverted = ListErrorBox(Files);
     Outcome.Notes = ListNoteBox(Files);
     Outcome.Status = ListText::Outcome(Outcome.Converted.size(), Repeated, NotConverted);

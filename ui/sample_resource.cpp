@@ -10,9 +10,8 @@
 namespace {
 
 const char StoredName[] = "SAMPLE.TXT";
-const char Carried[] =
-    "This text was carried in sample.fx. Tick the Lirra option and convert again to see it\n"
-    "cut into lines of 56 bytes, each full line followed by CR LF.\n";
+const char Carried[] = "This text was carried in sample.fx. Tick the Lirra option and convert again to see it\n"
+                       "cut into lines of 56 bytes, each full line followed by CR LF.\n";
 
 }  // namespace
 

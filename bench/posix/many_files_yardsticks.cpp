@@ -21,13 +21,15 @@ std::vector<TYardstick> ManyFilesYardsticks(const TManyFiles& Files, const std::
               if (RunProgram("tar", {"xf", Archive.string(), "-C", Output.string()}, Output) != 0)
                   throw std::runtime_error("tar xf failed");
           }},
-         1.5, "within 1.5 x tar's time"},
+         1.5,
+         "within 1.5 x tar's time"},
         {{"ShellLoop", EmptyOutput,
           [Loop, Files] {
               if (RunProgram("/bin/sh", {"-c", Loop, Files.Output.string()}, Files.Sources) != 0)
                   throw std::runtime_error("the shell loop failed");
           }},
-         1.0 / 20, "at least 20 x faster than the loop"},
+         1.0 / 20,
+         "at least 20 x faster than the loop"},
     };
 }
 

@@ -34,7 +34,8 @@ std::vector<TYardstick> ManyFilesYardsticks(const TManyFiles& Files, const std::
                   PlainCopy(Utf8Of(Files.Sources / Files.ResourceNames[Index]), 128,
                             Utf8Of(Files.Output / Files.StoredNames[Index]), 128 * 1024);
           }},
-         1.5, "within 1.5 x the plain copy into as many files"},
+         1.5,
+         "within 1.5 x the plain copy into as many files"},
         // A process starts in tens of milliseconds under Wine: the loop runs over the first
         // ProcessPerFileSample files, and its time is scaled to all of them.
         {{"ProcessPerFile", EmptyOutput,
@@ -45,7 +46,8 @@ std::vector<TYardstick> ManyFilesYardsticks(const TManyFiles& Files, const std::
                       throw std::runtime_error("pellam-convert failed on " + Files.ResourceNames[Index]);
           },
           static_cast<double>(Files.ResourceNames.size()) / static_cast<double>(Sample)},
-         1.0 / 20, "at least 20 x faster than one process per file"},
+         1.0 / 20,
+         "at least 20 x faster than one process per file"},
     };
 }
 

@@ -45,6 +45,7 @@ void PlainCopy(const std::string& Source, std::size_t Offset, const std::string&
         if (!::WriteFile(Out.get(), Buffer.get(), Read, &Written, nullptr))
             Fail("WriteFile");
         if (Written != Read)
-            throw std::runtime_error("WriteFile wrote " + std::to_string(Written) + " of " + std::to_string(Read) + " bytes");
+            throw std::runtime_error("WriteFile wrote " + std::to_string(Written) + " of " + std::to_string(Read) +
+                                     " bytes");
     }
 }

@@ -21,7 +21,8 @@ std::wstring WideOf(const std::string& Utf8)
 }
 
 // Starts the program and returns its process handle; the thread handle is closed.
-HANDLE Start(const std::wstring& Program, const std::vector<std::string>& Arguments, const std::filesystem::path& Folder)
+HANDLE Start(const std::wstring& Program, const std::vector<std::string>& Arguments,
+             const std::filesystem::path& Folder)
 {
     std::wstring CommandLine = QuotedArgument(Program);
     for (const std::string& Argument : Arguments)
@@ -29,8 +30,8 @@ HANDLE Start(const std::wstring& Program, const std::vector<std::string>& Argume
     // Its output is thrown away, as on POSIX systems: a listing written into the
     // benchmark's own would be timed as the console's speed.
     SECURITY_ATTRIBUTES Inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-    HANDLE Nothing = ::CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &Inherited,
-                                   OPEN_EXISTING, 0, nullptr);
+    HANDLE Nothing =
+        ::CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &Inherited, OPEN_EXISTING, 0, nullptr);
     STARTUPINFOW StartUp{};
     StartUp.cb = sizeof StartUp;
     StartUp.dwFlags = STARTF_USESTDHANDLES;

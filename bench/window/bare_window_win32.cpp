@@ -25,8 +25,9 @@ int WINAPI wWinMain(HINSTANCE Instance, HINSTANCE, PWSTR, int Show)
     RegisterClassW(&Class);
     RECT Frame{0, 0, 333, 62};
     AdjustWindowRect(&Frame, WS_OVERLAPPEDWINDOW, FALSE);
-    HWND Window = CreateWindowW(L"BareWindow", L"bare window", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
-                                Frame.right - Frame.left, Frame.bottom - Frame.top, nullptr, nullptr, Instance, nullptr);
+    HWND Window =
+        CreateWindowW(L"BareWindow", L"bare window", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
+                      Frame.right - Frame.left, Frame.bottom - Frame.top, nullptr, nullptr, Instance, nullptr);
     CreateWindowW(L"STATIC", L"Sorvath リソース変換ツール", WS_CHILD | WS_VISIBLE, 4, 4, 320, 20, Window, nullptr,
                   Instance, nullptr);
     ShowWindow(Window, Show);

@@ -33,7 +33,8 @@ std::string TitleOf(Display* Connection, Window Candidate)
     unsigned long Left = 0;
     unsigned char* Data = nullptr;
     if (XGetWindowProperty(Connection, Candidate, NetName, 0, 1024, False, Utf8, &Type, &Format, &Count, &Left,
-                           &Data) == Success && Data) {
+                           &Data) == Success &&
+        Data) {
         std::string Title(reinterpret_cast<char*>(Data), Count);
         XFree(Data);
         return Title;
@@ -83,8 +84,8 @@ bool LooksPainted(Display* Connection, Window Shown)
     Window Child = 0;
     const Window Root = DefaultRootWindow(Connection);
     XTranslateCoordinates(Connection, Shown, Root, 0, 0, &X, &Y, &Child);
-    XImage* Image = XGetImage(Connection, Root, X, Y, unsigned(Attributes.width), unsigned(Attributes.height), AllPlanes,
-                              ZPixmap);
+    XImage* Image =
+        XGetImage(Connection, Root, X, Y, unsigned(Attributes.width), unsigned(Attributes.height), AllPlanes, ZPixmap);
     if (!Image)
         return false;
     long Lit = 0;

@@ -6,10 +6,10 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <memory>
-#include <string>
 #include <dirent.h>
 #include <fcntl.h>
+#include <memory>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -61,9 +61,8 @@ std::optional<bool> MoveByLink(const std::string& OldName, const std::string& Ne
 
 bool MoveByReservation(const std::string& OldName, const std::string& NewName)
 {
-    int Reserved = RetryOnInterrupt([&] {
-        return ::open(NewName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    });
+    int Reserved = RetryOnInterrupt(
+        [&] { return ::open(NewName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600); });
     if (Reserved < 0) {
         if (NameIsTaken(errno))
             return false;
@@ -82,9 +81,8 @@ bool MoveByReservation(const std::string& OldName, const std::string& NewName)
 
 bool RenameFile(const std::string& OldName, const std::string& NewName)
 {
-    int Result = RetryOnInterrupt([&] {
-        return ::renameat2(AT_FDCWD, OldName.c_str(), AT_FDCWD, NewName.c_str(), RENAME_NOREPLACE);
-    });
+    int Result = RetryOnInterrupt(
+        [&] { return ::renameat2(AT_FDCWD, OldName.c_str(), AT_FDCWD, NewName.c_str(), RENAME_NOREPLACE); });
     if (Result == 0)
         return true;
     if (NameIsTaken(errno))
@@ -167,8 +165,8 @@ std::vector<TFolderEntry> FolderEntries(const std::string& Folder)
         const std::string Name = Entry->d_name;
         if (Name == "." || Name == "..")
             continue;
-        const TEntryKind Kind = Entry->d_type == DT_REG ? ekFile
-                                                        : KindByStatus(::dirfd(Listing.get()), Entry->d_name, Entry->d_type);
+        const TEntryKind Kind =
+            Entry->d_type == DT_REG ? ekFile : KindByStatus(::dirfd(Listing.get()), Entry->d_name, Entry->d_type);
         Entries.push_back({Name, Kind});
     }
 }

@@ -9,6 +9,8 @@ std::int32_t ErrorCodeFromErrno(int Errno)
 {
     // The Windows counterparts. Anything unlisted becomes ERROR_GEN_FAILURE (31): a code
     // that reads as "some device failure", never as one of the table's specific meanings.
+    // Laid out by hand: one errno and its code per line.
+    // clang-format off
     switch (Errno) {
     case ENOENT:       return InOutCode::FileNotFound;
     case ENOTDIR:
@@ -35,6 +37,7 @@ std::int32_t ErrorCodeFromErrno(int Errno)
     case ELOOP:        return 1921;  // ERROR_CANT_RESOLVE_FILENAME
     default:           return 31;    // ERROR_GEN_FAILURE
     }
+    // clang-format on
 }
 
 void RaiseLastOSError()

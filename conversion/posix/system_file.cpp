@@ -37,8 +37,8 @@ TFileIdentity IdentityFromStatus(const struct stat& Status)
 // just that one, without asking for the flags first.
 int OpenWithoutWaiting(const std::string& Name, int Flags)
 {
-    int Opened = RetryOnInterrupt(
-        [&] { return ::open(Name.c_str(), Flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, NewFileMode); });
+    int Opened =
+        RetryOnInterrupt([&] { return ::open(Name.c_str(), Flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, NewFileMode); });
     if (Opened < 0)
         RaiseLastOSError();
     if (::fcntl(Opened, F_SETFL, 0) == -1) {
@@ -87,7 +87,8 @@ bool TSystemFile::CreateNew(const std::string& Name, TAccess Access)
     if (IsOpen())
         Close();
     int Opened = RetryOnInterrupt([&] {
-        return ::open(Name.c_str(), (Access == TAccess::ReadWrite ? O_RDWR : O_WRONLY) | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+        return ::open(Name.c_str(),
+                      (Access == TAccess::ReadWrite ? O_RDWR : O_WRONLY) | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                       NewFileMode);
     });
     if (Opened < 0) {

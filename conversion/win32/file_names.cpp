@@ -43,10 +43,9 @@ std::optional<TFileIdentity> IdentityOfName(const std::string& Name)
 {
     // No access rights: only the file's information is asked for. Backup semantics let a
     // folder be opened too; a symbolic link or junction is taken as itself.
-    HANDLE Opened = ::CreateFileW(WideNameOrRaise(Name).c_str(), 0,
-                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT,
-                                  nullptr);
+    HANDLE Opened =
+        ::CreateFileW(WideNameOrRaise(Name).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (Opened == INVALID_HANDLE_VALUE) {
         // A missing folder on the way holds no file of that name either: the open or
         // create that follows reports it with its own code.

@@ -117,7 +117,8 @@ std::optional<std::wstring> FinalPathOfName(const std::wstring& Name)
     const std::wstring Spelt = LongNamesOf(Full);
     const std::size_t LastSeparator = Spelt.find_last_of(L"\\/");
     const std::wstring LeafName = LastSeparator == std::wstring::npos ? Spelt : Spelt.substr(LastSeparator + 1);
-    HANDLE Folder = ::CreateFileW(FolderName.c_str(), 0, ShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    HANDLE Folder =
+        ::CreateFileW(FolderName.c_str(), 0, ShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (Folder == INVALID_HANDLE_VALUE)
         return std::nullopt;
     std::optional<std::wstring> FolderPath = FinalPathOf(Folder);
@@ -281,7 +282,7 @@ void TSystemFile::WriteAll(const void* Buffer, std::size_t Count)
         const auto Asked = static_cast<DWORD>(std::min(Count, LargestTransfer));
         if (!::WriteFile(HandleOf(Handle), Next, Asked, &Written, nullptr))
             RaiseLastOSError();  // 112 and 39 become 101
-        if (Written == 0)  // the system took nothing and named no reason: no room
+        if (Written == 0)        // the system took nothing and named no reason: no room
             throw EInOutError(InOutCode::DiskFull);
         Next += Written;
         Count -= Written;

@@ -35,8 +35,8 @@ std::optional<std::string> DeviceNamed(const std::string& Name)
     for (std::string_view Device : {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$", "CLOCK$"})
         if (SameAsciiIgnoringCase(Base, Device))
             return std::string(Device);
-    static constexpr std::array<std::string_view, 12> PortNumbers = {
-        "1", "2", "3", "4", "5", "6", "7", "8", "9", "\u00B9", "\u00B2", "\u00B3"};
+    static constexpr std::array<std::string_view, 12> PortNumbers = {"1", "2", "3", "4",      "5",      "6",
+                                                                     "7", "8", "9", "\u00B9", "\u00B2", "\u00B3"};
     for (std::string_view Port : {"COM", "LPT"}) {
         if (Base.size() <= Port.size() || !SameAsciiIgnoringCase(Base.substr(0, Port.size()), Port))
             continue;

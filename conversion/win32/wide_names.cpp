@@ -38,7 +38,8 @@ std::string NarrowNameOrRaise(const std::wstring& Name)
     if (Name.empty())
         return {};
     const int Length = LengthOf(Name.size());
-    int Needed = ::WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, Name.data(), Length, nullptr, 0, nullptr, nullptr);
+    int Needed =
+        ::WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, Name.data(), Length, nullptr, 0, nullptr, nullptr);
     if (Needed <= 0)
         RaiseLastOSError();
     std::string Narrow(static_cast<std::size_t>(Needed), '\0');

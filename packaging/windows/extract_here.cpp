@@ -45,7 +45,8 @@ std::wstring WideText(const std::string& Bytes)
         return {};
     for (UINT CodePage : {UINT(CP_UTF8), UINT(CP_ACP)}) {
         const DWORD Flags = CodePage == CP_UTF8 ? MB_ERR_INVALID_CHARS : 0;
-        const int Length = MultiByteToWideChar(CodePage, Flags, Bytes.data(), static_cast<int>(Bytes.size()), nullptr, 0);
+        const int Length =
+            MultiByteToWideChar(CodePage, Flags, Bytes.data(), static_cast<int>(Bytes.size()), nullptr, 0);
         if (Length <= 0)
             continue;
         std::wstring Text(Length, L'\0');
@@ -58,9 +59,9 @@ std::wstring WideText(const std::string& Bytes)
 std::wstring SystemMessage(DWORD Code)
 {
     wchar_t* Buffer = nullptr;
-    const DWORD Length = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                                            FORMAT_MESSAGE_IGNORE_INSERTS,
-                                        nullptr, Code, 0, reinterpret_cast<wchar_t*>(&Buffer), 0, nullptr);
+    const DWORD Length =
+        FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                       nullptr, Code, 0, reinterpret_cast<wchar_t*>(&Buffer), 0, nullptr);
     std::wstring Text = Length ? std::wstring(Buffer, Length) : L"エラー " + std::to_wstring(Code);
     LocalFree(Buffer);
     while (!Text.empty() && (Text.back() == L'\n' || Text.back() == L'\r'))
@@ -92,8 +93,8 @@ TRun RunConverter(const std::wstring& Converter, const std::wstring& File)
     Start.hStdOutput = WriteEnd;
     Start.hStdError = WriteEnd;
     PROCESS_INFORMATION Process{};
-    const BOOL Started = CreateProcessW(Converter.c_str(), CommandLine.data(), nullptr, nullptr, TRUE,
-                                        CREATE_NO_WINDOW, nullptr, nullptr, &Start, &Process);
+    const BOOL Started = CreateProcessW(Converter.c_str(), CommandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
+                                        nullptr, nullptr, &Start, &Process);
     const DWORD StartError = GetLastError();
     CloseHandle(WriteEnd);
     if (!Started) {

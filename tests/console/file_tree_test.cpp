@@ -41,7 +41,10 @@ struct TreeCase {
     std::vector<std::string> Summary;
 };
 
-void PrintTo(const TreeCase& Case, std::ostream* Out) { *Out << Case.Case; }
+void PrintTo(const TreeCase& Case, std::ostream* Out)
+{
+    *Out << Case.Case;
+}
 
 class Gathering : public ScratchDirTest, public ::testing::WithParamInterface<TreeCase> {};
 
@@ -61,21 +64,40 @@ TEST_P(Gathering, GroupsTheFilesByTheirOutputFolder)
 constexpr auto Beside = TTreeOutputs::BesideEachFile;
 constexpr auto Mirrored = TTreeOutputs::MirroredInOutputFolder;
 
-INSTANTIATE_TEST_SUITE_P(Cases, Gathering, ::testing::Values(
-    TreeCase{"FilesAreTakenAsTheyAre", {"top.fx", "top.txt", "missing.fx"}, false, Beside,
-             {"[] top.fx top.txt missing.fx"}},
-    TreeCase{"AFolderWithoutRecursive", {"game", "top.fx"}, false, Beside, {"[] top.fx", "not game"}},
-    TreeCase{"EachFolderBesideItsFiles", {"game", "top.fx"}, true, Beside,
-             {"[game] game/a.fx game/b.fx", "[game/sub] game/sub/c.fx", "[] top.fx"}},
-    TreeCase{"MirroredUnderTheFoldersOwnName", {"./game/"}, true, Mirrored,
-             {"[game] ./game/a.fx ./game/b.fx", "[game/sub] ./game/sub/c.fx"}},
-    TreeCase{"TheCurrentFolderHasNoNameOfItsOwn", {"."}, true, Mirrored,
-             {"[] ./top.fx", "[game] ./game/a.fx ./game/b.fx", "[game/sub] ./game/sub/c.fx", "[more] ./more/d.fx",
-              "[more/sub] ./more/sub/e.fx"}},
-    TreeCase{"TwoFoldersIntoOneOutputFolderAreOneGroup", {"game/sub", "more/sub", "top.fx"}, true, Mirrored,
-             {"[sub] game/sub/c.fx more/sub/e.fx", "[] top.fx"}},
-    TreeCase{"OneFolderNamedTwiceIsOneGroup", {"game/sub", "./game/sub/"}, true, Beside,
-             {"[game/sub] game/sub/c.fx ./game/sub/c.fx"}}),
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Gathering,
+    ::testing::Values(TreeCase{"FilesAreTakenAsTheyAre",
+                               {"top.fx", "top.txt", "missing.fx"},
+                               false,
+                               Beside,
+                               {"[] top.fx top.txt missing.fx"}},
+                      TreeCase{"AFolderWithoutRecursive", {"game", "top.fx"}, false, Beside, {"[] top.fx", "not game"}},
+                      TreeCase{"EachFolderBesideItsFiles",
+                               {"game", "top.fx"},
+                               true,
+                               Beside,
+                               {"[game] game/a.fx game/b.fx", "[game/sub] game/sub/c.fx", "[] top.fx"}},
+                      TreeCase{"MirroredUnderTheFoldersOwnName",
+                               {"./game/"},
+                               true,
+                               Mirrored,
+                               {"[game] ./game/a.fx ./game/b.fx", "[game/sub] ./game/sub/c.fx"}},
+                      TreeCase{"TheCurrentFolderHasNoNameOfItsOwn",
+                               {"."},
+                               true,
+                               Mirrored,
+                               {"[] ./top.fx", "[game] ./game/a.fx ./game/b.fx", "[game/sub] ./game/sub/c.fx",
+                                "[more] ./more/d.fx", "[more/sub] ./more/sub/e.fx"}},
+                      TreeCase{"TwoFoldersIntoOneOutputFolderAreOneGroup",
+                               {"game/sub", "more/sub", "top.fx"},
+                               true,
+                               Mirrored,
+                               {"[sub] game/sub/c.fx more/sub/e.fx", "[] top.fx"}},
+                      TreeCase{"OneFolderNamedTwiceIsOneGroup",
+                               {"game/sub", "./game/sub/"},
+                               true,
+                               Beside,
+                               {"[game/sub] game/sub/c.fx ./game/sub/c.fx"}}),
     [](const auto& Info) { return std::string(Info.param.Case); });
 
 }  // namespace

@@ -4,8 +4,8 @@
 
 #include <chrono>
 #include <csignal>
-#include <functional>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <regex>
@@ -39,7 +39,7 @@ const std::string AskForHelp = "詳しくは「pellam-convert --help」を見て
 struct RunCase {
     const char* Case;
     std::map<std::string, std::string> Files;  // name -> bytes, made in the scratch folder
-    std::vector<std::string> Folders;           // made there too
+    std::vector<std::string> Folders;          // made there too
     std::vector<std::string> Arguments;
     int ExitStatus;
     std::string Output;
@@ -47,7 +47,10 @@ struct RunCase {
     std::map<std::string, std::string> Afterwards;  // what the folder holds after the run
 };
 
-void PrintTo(const RunCase& Case, std::ostream* Out) { *Out << Case.Case; }
+void PrintTo(const RunCase& Case, std::ostream* Out)
+{
+    *Out << Case.Case;
+}
 
 class ProgramRun : public ScratchDirTest, public ::testing::WithParamInterface<RunCase> {};
 
@@ -101,9 +104,12 @@ const std::string ClearsTheScreen = ResourceBytes("\x1b[2J\x1b]0;X\aY", "hostile
 const std::string ForgesALine = ResourceBytes("A\nB.BIN", "hostile");
 std::string ControlRefusal(const std::string& Shown, const std::string& Code)
 {
-    return "格納されたファイル名「" + Shown + "」に Windows のファイル名に使えない制御文字 (" + Code + ") が含まれています";
+    return "格納されたファイル名「" + Shown + "」に Windows のファイル名に使えない制御文字 (" + Code +
+           ") が含まれています";
 }
 
+// Laid out by hand: one run per row.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Runs, ProgramRun, ::testing::Values(
     RunCase{"SeveralFilesQuietly", {{"a.fx", A}, {"b.fx", B}}, {}, {"a.fx", "b.fx"}, 0, "", "",
             {{"A.BIN", "alpha"}, {"B.BIN", "bee"}}},
@@ -272,14 +278,18 @@ INSTANTIATE_TEST_SUITE_P(Runs, ProgramRun, ::testing::Values(
             "pellam-convert: 出力先「plain」はフォルダーではありません\n", {}},
     RunCase{"Version", {{"a.fx", A}}, {}, {"--version", "a.fx"}, 0, std::string("pellam-convert ") + PELLAM_VERSION + "\n", "", {}}),
     [](const auto& Info) { return std::string(Info.param.Case); });
+// clang-format on
 
 #ifndef _WIN32
 // Names a POSIX folder holds and a terminal would act on: shown escaped, never raw.
+// Laid out by hand: one run per row.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(PosixRuns, ProgramRun, ::testing::Values(
     RunCase{"AFileNameThatWouldDriveTheTerminal", {}, {}, {"\x1b]0;X\a\nB.BIN: 7 バイト.fx"}, 1, "",
             "\\x1b]0;X\\x07\\x0aB.BIN: 7 バイト.fx: ファイルが見つかりません\n", {}},
     RunCase{"AFileNameThatIsNoUtf8", {}, {}, {"caf\xe9.fx"}, 1, "", "caf\\xe9.fx: ファイルが見つかりません\n", {}}),
     [](const auto& Info) { return std::string(Info.param.Case); });
+// clang-format on
 #endif
 
 #ifdef _WIN32
@@ -291,6 +301,8 @@ const std::string Replacement = "\xEF\xBF\xBD";
 const std::string Unreadable = "」には文字として読めないバイトがあり、ウィンドウでは元の名前のまま扱えません"
                                " (別のファイルと取り違えるおそれがあります)。ファイル名を変えてから変換してください";
 
+// Laid out by hand: one run per row.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(WindowsRuns, ProgramRun, ::testing::Values(
     RunCase{"AnUnpairedSurrogateIsNotTheReplacementCharacter", {{Replacement + ".fx", A}, {"b.fx", B}}, {},
             {"-v", UnpairedSurrogate + ".fx", "b.fx"}, 1, "B.BIN: 3 バイト\n",
@@ -301,6 +313,7 @@ INSTANTIATE_TEST_SUITE_P(WindowsRuns, ProgramRun, ::testing::Values(
                 Unreadable + "\n",
             {}}),
     [](const auto& Info) { return std::string(Info.param.Case); });
+// clang-format on
 #endif
 
 using ProgramTest = ScratchDirTest;
@@ -311,8 +324,9 @@ TEST_F(ProgramTest, HelpIsJapaneseAndNamesEveryOption)
     EXPECT_EQ(Result.ExitStatus, 0);
     EXPECT_EQ(Result.Error, "");
     EXPECT_TRUE(Result.Output.starts_with(Usage)) << Result.Output;
-    for (const char* Option : {"      --lirra ", "  -C, --directory=DIR ", "  -t, --list ", "  -k, --keep-old-files ", "  -O, --to-stdout ", "  -r, --recursive ", "  -j, --jobs=N ", "  -v, --verbose ", "  -q, --quiet ",
-                               "  -h, --help ", "      --version ", "終了ステータス"})
+    for (const char* Option : {"      --lirra ", "  -C, --directory=DIR ", "  -t, --list ", "  -k, --keep-old-files ",
+                               "  -O, --to-stdout ", "  -r, --recursive ", "  -j, --jobs=N ", "  -v, --verbose ",
+                               "  -q, --quiet ", "  -h, --help ", "      --version ", "終了ステータス"})
         EXPECT_NE(Result.Output.find(Option), std::string::npos) << Option;
     const TProgramResult Short = RunProgram(Program(), {"-h", "a.fx"}, Dir);
     EXPECT_EQ(Short.ExitStatus, 0);
@@ -340,8 +354,8 @@ TEST_F(ProgramTest, RecursiveGoesThroughNoLinkToAFolderButANamedOne)
     EXPECT_EQ(Result.ExitStatus, 0) << Result.Error;
     EXPECT_EQ(Result.Error, "");
     EXPECT_EQ(Result.Output, "game/A.BIN: 5 バイト\nnamed/FAR.BIN: 3 バイト\n");
-    EXPECT_EQ(FilesBelow(Dir / "game"), (std::map<std::string, std::string>{
-                                            {"a.fx", ResourceBytes("A.BIN", "alpha")}, {"A.BIN", "alpha"}}));
+    EXPECT_EQ(FilesBelow(Dir / "game"),
+              (std::map<std::string, std::string>{{"a.fx", ResourceBytes("A.BIN", "alpha")}, {"A.BIN", "alpha"}}));
     EXPECT_FALSE(Exists("other/OTHER.BIN"));
     EXPECT_EQ(ReadBytes("elsewhere/FAR.BIN"), "far");
 }
@@ -396,7 +410,10 @@ struct StopCase {
     std::function<bool(TRunningProgram&)> Stop;
 };
 
-void PrintTo(const StopCase& Case, std::ostream* Out) { *Out << Case.Case; }
+void PrintTo(const StopCase& Case, std::ostream* Out)
+{
+    *Out << Case.Case;
+}
 
 class StoppedRun : public ScratchDirTest, public ::testing::WithParamInterface<StopCase> {};
 
@@ -416,8 +433,9 @@ TEST_P(StoppedRun, SaysWhichOutputIsIncompleteAndWhereAndRemovesNothing)
     const TProgramResult Result = Run.Wait();
     EXPECT_EQ(Result.ExitStatus, 130);
     EXPECT_EQ(Result.Output, "");
-    const std::regex Said("big\\.fx: 変換を中断しました。出力ファイル「BIG\\.BIN」は " + std::to_string(LongCarried) +
-                          " バイトのうち ([0-9]+) バイトまでしか書き出しておらず、不完全です \\(出力先のフォルダー: (.*)\\)\n");
+    const std::regex Said(
+        "big\\.fx: 変換を中断しました。出力ファイル「BIG\\.BIN」は " + std::to_string(LongCarried) +
+        " バイトのうち ([0-9]+) バイトまでしか書き出しておらず、不完全です \\(出力先のフォルダー: (.*)\\)\n");
     std::smatch Parts;
     ASSERT_TRUE(std::regex_match(Result.Error, Parts, Said)) << Result.Error;
     EXPECT_EQ(fs::file_size(PathOf("BIG.BIN")), std::stoull(Parts[1].str()));
@@ -459,8 +477,9 @@ TEST_F(ProgramTest, AStopWithTwoJobsEndsTheFileThatRuns)
     const TProgramResult Result = Run.Wait();
     EXPECT_EQ(Result.ExitStatus, 130);
     EXPECT_EQ(Result.Output, "");
-    const std::regex Said("big\\.fx: 変換を中断しました。出力ファイル「BIG\\.BIN」は " + std::to_string(LongCarried) +
-                          " バイトのうち ([0-9]+) バイトまでしか書き出しておらず、不完全です \\(出力先のフォルダー: .*\\)\n");
+    const std::regex Said(
+        "big\\.fx: 変換を中断しました。出力ファイル「BIG\\.BIN」は " + std::to_string(LongCarried) +
+        " バイトのうち ([0-9]+) バイトまでしか書き出しておらず、不完全です \\(出力先のフォルダー: .*\\)\n");
     std::smatch Parts;
     ASSERT_TRUE(std::regex_match(Result.Error, Parts, Said)) << Result.Error;
     EXPECT_EQ(fs::file_size(PathOf("BIG.BIN")), std::stoull(Parts[1].str()));
@@ -479,7 +498,8 @@ TEST_F(ProgramTest, ASecondProcessOnTheSameFolderWaitsForTheFirst)
     TRunningProgram First(Program(), {"big.fx"}, Dir);
     ASSERT_TRUE(WaitForGrowth("BIG.BIN", 0));
     TRunningProgram Second(Program(), {"-v", "small.fx"}, Dir);
-    const std::string Waiting = "pellam-convert: 出力先のフォルダーでは別の変換が実行中です。その変換が終わるまで待ちます\n";
+    const std::string Waiting =
+        "pellam-convert: 出力先のフォルダーでは別の変換が実行中です。その変換が終わるまで待ちます\n";
     ASSERT_TRUE(Second.WaitForError(Waiting, std::chrono::seconds(20)));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));  // rounds of waiting, said only once
     EXPECT_FALSE(Exists("SMALL.BIN"));

@@ -17,7 +17,10 @@ struct TextCase {
     std::string Line;
 };
 
-void PrintTo(const TextCase& Case, std::ostream* Out) { *Out << Case.Case; }
+void PrintTo(const TextCase& Case, std::ostream* Out)
+{
+    *Out << Case.Case;
+}
 
 class LineText : public ::testing::TestWithParam<TextCase> {};
 
@@ -27,16 +30,30 @@ TEST_P(LineText, ShowsShareBytesSpeedAndPlace)
     EXPECT_EQ(ProgressLineText("GAME.BIN 出力中...", Case.Reached, Case.Seconds, Case.OfHowMany), Case.Line);
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, LineText, ::testing::Values(
-    TextCase{"Extraction", {TPass::Extraction, 108 * MiB, 256 * MiB}, 2.0, "(3/12)",
-             "GAME.BIN 出力中... 42% 108.0 MiB / 256.0 MiB 54.0 MiB/s (3/12)"},
-    TextCase{"WrapPass", {TPass::Wrap, 3 * MiB / 2, 2 * MiB}, 0.5, "",
-             "GAME.BIN 出力中... Lirra 形式 75% 1.5 MiB / 2.0 MiB 3.0 MiB/s"},
-    TextCase{"GrownPastItsSize", {TPass::Extraction, 3000, 2048}, 1.0, "",
-             "GAME.BIN 出力中... 100% 2.9 KiB / 2.0 KiB 2.9 KiB/s"},
-    TextCase{"EmptyAtTheStart", {TPass::Extraction, 0, 0}, 0.0, "(1/2)", "GAME.BIN 出力中... 0 B / 0 B (1/2)"},
-    TextCase{"Gibibytes", {TPass::Extraction, 5LL << 30, 10LL << 30}, 3.0, "",
-             "GAME.BIN 出力中... 50% 5.0 GiB / 10.0 GiB 1.7 GiB/s"}),
+INSTANTIATE_TEST_SUITE_P(
+    Lines, LineText,
+    ::testing::Values(
+        TextCase{"Extraction",
+                 {TPass::Extraction, 108 * MiB, 256 * MiB},
+                 2.0,
+                 "(3/12)",
+                 "GAME.BIN 出力中... 42% 108.0 MiB / 256.0 MiB 54.0 MiB/s (3/12)"},
+        TextCase{"WrapPass",
+                 {TPass::Wrap, 3 * MiB / 2, 2 * MiB},
+                 0.5,
+                 "",
+                 "GAME.BIN 出力中... Lirra 形式 75% 1.5 MiB / 2.0 MiB 3.0 MiB/s"},
+        TextCase{"GrownPastItsSize",
+                 {TPass::Extraction, 3000, 2048},
+                 1.0,
+                 "",
+                 "GAME.BIN 出力中... 100% 2.9 KiB / 2.0 KiB 2.9 KiB/s"},
+        TextCase{"EmptyAtTheStart", {TPass::Extraction, 0, 0}, 0.0, "(1/2)", "GAME.BIN 出力中... 0 B / 0 B (1/2)"},
+        TextCase{"Gibibytes",
+                 {TPass::Extraction, 5LL << 30, 10LL << 30},
+                 3.0,
+                 "",
+                 "GAME.BIN 出力中... 50% 5.0 GiB / 10.0 GiB 1.7 GiB/s"}),
     [](const auto& Info) { return std::string(Info.param.Case); });
 
 TEST(Columns, JapaneseTakesTwoColumnsAndCutsNeverSplitACharacter)

@@ -25,7 +25,10 @@ struct OpenFailure {
     std::int32_t Code;
 };
 
-inline void PrintTo(const OpenFailure& Case, std::ostream* Out) { *Out << Case.Case; }
+inline void PrintTo(const OpenFailure& Case, std::ostream* Out)
+{
+    *Out << Case.Case;
+}
 
 class BlockFileOpenFailure : public ScratchDirTest, public ::testing::WithParamInterface<OpenFailure> {};
 

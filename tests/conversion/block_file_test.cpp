@@ -1,7 +1,7 @@
 #include "conversion/block_file.h"
 
-#include "conversion/in_out_error.h"
 #include "block_file_open_failure.h"
+#include "conversion/in_out_error.h"
 #include "test_support.h"
 
 #include <filesystem>
@@ -69,12 +69,13 @@ TEST_F(BlockFileTest, CreateEmptiesAnExistingFileAndWritesEveryByte)
     EXPECT_EQ(ReadBytes("out"), "abc");
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, BlockFileOpenFailure, ::testing::Values(
-    OpenFailure{"MissingFile", [] {}, [](TBlockFile& F) { F.OpenForReading("missing.fx"); }, 2},
-    OpenFailure{"FileUsedAsFolder", [] { WriteBytes("plain", "x"); },
-                [](TBlockFile& F) { F.OpenForReading("plain/a.fx"); }, 3},
-    OpenFailure{"CreateOverFolder", [] { std::filesystem::create_directory("folder"); },
-                [](TBlockFile& F) { F.Create("folder"); }, 5}),
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BlockFileOpenFailure,
+    ::testing::Values(OpenFailure{"MissingFile", [] {}, [](TBlockFile& F) { F.OpenForReading("missing.fx"); }, 2},
+                      OpenFailure{"FileUsedAsFolder", [] { WriteBytes("plain", "x"); },
+                                  [](TBlockFile& F) { F.OpenForReading("plain/a.fx"); }, 3},
+                      OpenFailure{"CreateOverFolder", [] { std::filesystem::create_directory("folder"); },
+                                  [](TBlockFile& F) { F.Create("folder"); }, 5}),
     OpenFailureName);
 
 TEST_F(BlockFileTest, WrongModeRaisesItsOwnCodes)

@@ -21,7 +21,9 @@ std::set<std::string> EntriesOf(const std::string& Folder)
     std::set<std::string> Shown;
     for (const TFolderEntry& Entry : FolderEntries(Folder))
         Shown.insert(Entry.Name + ":" +
-                     (Entry.Kind == ekFolder ? "folder" : Entry.Kind == ekLinkToFolder ? "link to folder" : "file"));
+                     (Entry.Kind == ekFolder         ? "folder"
+                      : Entry.Kind == ekLinkToFolder ? "link to folder"
+                                                     : "file"));
     return Shown;
 }
 

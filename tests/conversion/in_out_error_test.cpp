@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-
 namespace {
 
 struct MessageCase {
@@ -10,7 +9,10 @@ struct MessageCase {
     const char* Message;
 };
 
-void PrintTo(const MessageCase& Case, std::ostream* Out) { *Out << "code " << Case.Code; }
+void PrintTo(const MessageCase& Case, std::ostream* Out)
+{
+    *Out << "code " << Case.Code;
+}
 
 class MessageTable : public ::testing::TestWithParam<MessageCase> {};
 
@@ -22,19 +24,17 @@ TEST_P(MessageTable, CodeGivesItsFixedText)
     EXPECT_EQ(EInOutError::MessageFor(GetParam().Code), GetParam().Message);
 }
 
-INSTANTIATE_TEST_SUITE_P(Codes, MessageTable, ::testing::Values(
-    MessageCase{2, "ファイルが見つかりません"},
-    MessageCase{3, "不正なファイル名です"},
-    MessageCase{4, "オープンしたファイルが多すぎます"},
-    MessageCase{5, "ファイルへのアクセスが拒否されました"},
-    MessageCase{100, "ファイルの末尾以降を読み込みました"},
-    MessageCase{101, "ディスクがいっぱいです"},
-    MessageCase{106, "入力値が数値ではありません"},
-    MessageCase{32, "I/O エラー (32)"},
-    MessageCase{103, "I/O エラー (103)"},
-    MessageCase{0, "I/O エラー (0)"},
-    MessageCase{-1, "I/O エラー (-1)"},
-    MessageCase{1117, "I/O エラー (1117)"}));
+INSTANTIATE_TEST_SUITE_P(Codes, MessageTable,
+                         ::testing::Values(MessageCase{2, "ファイルが見つかりません"},
+                                           MessageCase{3, "不正なファイル名です"},
+                                           MessageCase{4, "オープンしたファイルが多すぎます"},
+                                           MessageCase{5, "ファイルへのアクセスが拒否されました"},
+                                           MessageCase{100, "ファイルの末尾以降を読み込みました"},
+                                           MessageCase{101, "ディスクがいっぱいです"},
+                                           MessageCase{106, "入力値が数値ではありません"},
+                                           MessageCase{32, "I/O エラー (32)"}, MessageCase{103, "I/O エラー (103)"},
+                                           MessageCase{0, "I/O エラー (0)"}, MessageCase{-1, "I/O エラー (-1)"},
+                                           MessageCase{1117, "I/O エラー (1117)"}));
 
 // The system's own error value travels beside the code, which may lump several together.
 TEST(InOutError, KeepsTheSystemCauseBesideTheCode)

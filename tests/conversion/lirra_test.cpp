@@ -15,12 +15,16 @@ namespace {
 
 const std::string CrLf = "\r\n";
 
-std::string Repeat(std::size_t Count, char Byte) { return std::string(Count, Byte); }
+std::string Repeat(std::size_t Count, char Byte)
+{
+    return std::string(Count, Byte);
+}
 
 std::string CutShort(long long Offset, long long Count)
 {
     return "Lirra 形式のテキストは Ctrl+Z (0x1A) で終わっています。抽出したファイルのオフセット " +
-           std::to_string(Offset) + " の 0x1A から後ろの " + std::to_string(Count) + " バイトはテキストに入っていません";
+           std::to_string(Offset) + " の 0x1A から後ろの " + std::to_string(Count) +
+           " バイトはテキストに入っていません";
 }
 
 struct WrapCase {
@@ -30,7 +34,10 @@ struct WrapCase {
     std::string Note;  // set when bytes behind a byte 26 were left out of the text
 };
 
-void PrintTo(const WrapCase& Case, std::ostream* Out) { *Out << Case.Case; }
+void PrintTo(const WrapCase& Case, std::ostream* Out)
+{
+    *Out << Case.Case;
+}
 
 class LirraWrap : public ScratchDirTest, public ::testing::WithParamInterface<WrapCase> {};
 
@@ -78,26 +85,27 @@ TEST_P(LirraWrap, ToAStreamInPiecesOfAnySizeGivesTheSameText)
     EXPECT_EQ(FilesHere(), std::set<std::string>{});
 }
 
-INSTANTIATE_TEST_SUITE_P(Sources, LirraWrap, ::testing::Values(
-    WrapCase{"Empty", "", "", ""},
-    WrapCase{"Bytes55", Repeat(55, 'a'), Repeat(55, 'a'), ""},
-    WrapCase{"Bytes56", Repeat(56, 'a'), Repeat(56, 'a') + CrLf, ""},
-    WrapCase{"Bytes57", Repeat(56, 'a') + "b", Repeat(56, 'a') + CrLf + "b", ""},
-    WrapCase{"Bytes111", Repeat(56, 'a') + Repeat(55, 'b'), Repeat(56, 'a') + CrLf + Repeat(55, 'b'), ""},
-    WrapCase{"Bytes112", Repeat(56, 'a') + Repeat(56, 'b'), Repeat(56, 'a') + CrLf + Repeat(56, 'b') + CrLf, ""},
-    WrapCase{"Bytes113", Repeat(56, 'a') + Repeat(56, 'b') + "c",
-             Repeat(56, 'a') + CrLf + Repeat(56, 'b') + CrLf + "c", ""},
-    WrapCase{"OwnCrLfCountsAsTwoBytes", "ab\r\n" + Repeat(60, 'x'), "ab\r\n" + Repeat(52, 'x') + CrLf + Repeat(8, 'x'),
-             ""},
-    WrapCase{"TwoByteCharacterIsSplit", Repeat(55, 'a') + "\x95\x5c" + "b", Repeat(55, 'a') + "\x95" + CrLf + "\x5c" + "b",
-             ""},
-    WrapCase{"ZeroBytesAreData", std::string(3, '\0'), std::string(3, '\0'), ""},
-    WrapCase{"OnlyByte26", "\x1a", "", ""},
-    WrapCase{"Byte26Last", Repeat(60, 'x') + "\x1a", Repeat(56, 'x') + CrLf + Repeat(4, 'x'), ""},
-    WrapCase{"Byte26First", "\x1a" + Repeat(9, 'y'), "", CutShort(0, 10)},
-    WrapCase{"Byte26InTheMiddle", Repeat(60, 'x') + "\x1a" + Repeat(10, 'y'), Repeat(56, 'x') + CrLf + Repeat(4, 'x'),
-             CutShort(60, 11)},
-    WrapCase{"Byte26TwiceAtTheEnd", Repeat(3, 'x') + "\x1a\x1a", Repeat(3, 'x'), CutShort(3, 2)}),
+INSTANTIATE_TEST_SUITE_P(
+    Sources, LirraWrap,
+    ::testing::Values(
+        WrapCase{"Empty", "", "", ""}, WrapCase{"Bytes55", Repeat(55, 'a'), Repeat(55, 'a'), ""},
+        WrapCase{"Bytes56", Repeat(56, 'a'), Repeat(56, 'a') + CrLf, ""},
+        WrapCase{"Bytes57", Repeat(56, 'a') + "b", Repeat(56, 'a') + CrLf + "b", ""},
+        WrapCase{"Bytes111", Repeat(56, 'a') + Repeat(55, 'b'), Repeat(56, 'a') + CrLf + Repeat(55, 'b'), ""},
+        WrapCase{"Bytes112", Repeat(56, 'a') + Repeat(56, 'b'), Repeat(56, 'a') + CrLf + Repeat(56, 'b') + CrLf, ""},
+        WrapCase{"Bytes113", Repeat(56, 'a') + Repeat(56, 'b') + "c",
+                 Repeat(56, 'a') + CrLf + Repeat(56, 'b') + CrLf + "c", ""},
+        WrapCase{"OwnCrLfCountsAsTwoBytes", "ab\r\n" + Repeat(60, 'x'),
+                 "ab\r\n" + Repeat(52, 'x') + CrLf + Repeat(8, 'x'), ""},
+        WrapCase{"TwoByteCharacterIsSplit", Repeat(55, 'a') + "\x95\x5c" + "b",
+                 Repeat(55, 'a') + "\x95" + CrLf + "\x5c" + "b", ""},
+        WrapCase{"ZeroBytesAreData", std::string(3, '\0'), std::string(3, '\0'), ""},
+        WrapCase{"OnlyByte26", "\x1a", "", ""},
+        WrapCase{"Byte26Last", Repeat(60, 'x') + "\x1a", Repeat(56, 'x') + CrLf + Repeat(4, 'x'), ""},
+        WrapCase{"Byte26First", "\x1a" + Repeat(9, 'y'), "", CutShort(0, 10)},
+        WrapCase{"Byte26InTheMiddle", Repeat(60, 'x') + "\x1a" + Repeat(10, 'y'),
+                 Repeat(56, 'x') + CrLf + Repeat(4, 'x'), CutShort(60, 11)},
+        WrapCase{"Byte26TwiceAtTheEnd", Repeat(3, 'x') + "\x1a\x1a", Repeat(3, 'x'), CutShort(3, 2)}),
     [](const auto& Info) { return std::string(Info.param.Case); });
 
 using LirraWrapTest = ScratchDirTest;
@@ -141,7 +149,10 @@ struct LeftoverCase {
     bool FolderShown;
 };
 
-void PrintTo(const LeftoverCase& Case, std::ostream* Out) { *Out << Case.Case; }
+void PrintTo(const LeftoverCase& Case, std::ostream* Out)
+{
+    *Out << Case.Case;
+}
 
 class LeftoverNamed : public ScratchDirTest, public ::testing::WithParamInterface<LeftoverCase> {};
 
@@ -149,7 +160,8 @@ TEST_P(LeftoverNamed, WithItsFolderWhereTheResourceFileIsElsewhere)
 {
     const LeftoverCase& Case = GetParam();
     std::filesystem::create_directories(Dir / "res");
-    const std::filesystem::path Folder = Case.ResourceElsewhere ? std::filesystem::path("res") : std::filesystem::path();
+    const std::filesystem::path Folder =
+        Case.ResourceElsewhere ? std::filesystem::path("res") : std::filesystem::path();
     std::filesystem::path Resource = Folder / "game.fx";
     if (Case.FullPath)
         Resource = std::filesystem::current_path() / Resource;
@@ -161,17 +173,18 @@ TEST_P(LeftoverNamed, WithItsFolderWhereTheResourceFileIsElsewhere)
         Case.FolderShown ? Utf8Of(std::filesystem::current_path() / "tmp$$$OUT.TXT") : std::string("tmp$$$OUT.TXT");
     StatusLog Status;
     EXPECT_THROW_MSG(ConvertResource(Utf8Of(Resource), true, Status.Sink()), EConversionError,
-                     "一時ファイル「" + Shown + "」が残っています (前の Lirra 形式への変換が途中で終わったものです)。"
-                     "中身を確かめて、要らなければ削除してから変換し直してください");
+                     "一時ファイル「" + Shown +
+                         "」が残っています (前の Lirra 形式への変換が途中で終わったものです)。"
+                         "中身を確かめて、要らなければ削除してから変換し直してください");
 }
 
-INSTANTIATE_TEST_SUITE_P(Spellings, LeftoverNamed, ::testing::Values(
-    LeftoverCase{"BareNameHere", false, false, false, false},
-    LeftoverCase{"DotFolderHere", false, false, true, false},
-    LeftoverCase{"FullPathHere", false, true, false, false},
-    LeftoverCase{"RelativeNameElsewhere", true, false, false, true},
-    LeftoverCase{"FullPathElsewhere", true, true, false, true}),
-    [](const auto& Info) { return std::string(Info.param.Case); });
+INSTANTIATE_TEST_SUITE_P(Spellings, LeftoverNamed,
+                         ::testing::Values(LeftoverCase{"BareNameHere", false, false, false, false},
+                                           LeftoverCase{"DotFolderHere", false, false, true, false},
+                                           LeftoverCase{"FullPathHere", false, true, false, false},
+                                           LeftoverCase{"RelativeNameElsewhere", true, false, false, true},
+                                           LeftoverCase{"FullPathElsewhere", true, true, false, true}),
+                         [](const auto& Info) { return std::string(Info.param.Case); });
 
 TEST_F(LirraWrapTest, ResourceFileNamedLikeTheTemporaryFileSurvives)
 {

@@ -54,7 +54,10 @@ struct JobsCase {
     bool Keep = false;
 };
 
-void PrintTo(const JobsCase& Case, std::ostream* Out) { *Out << Case.Case; }
+void PrintTo(const JobsCase& Case, std::ostream* Out)
+{
+    *Out << Case.Case;
+}
 
 class WithJobs : public ScratchDirTest, public ::testing::WithParamInterface<JobsCase> {
 protected:
@@ -126,34 +129,53 @@ const std::vector<std::pair<std::string, std::string>> OneNameAtDistances = {
 
 // A file that stores the temporary name of another's wrap, before it and after it.
 const std::vector<std::pair<std::string, std::string>> TemporaryNames = {
-    {"x.fx", ResourceBytes("X.TXT", VariedBytes(5000, true))}, {"tx.fx", ResourceBytes("tmp$$$X.TXT", "after")},
-    {"ty.fx", ResourceBytes("tmp$$$Y.TXT", "before")}, {"y.fx", ResourceBytes("Y.TXT", VariedBytes(3000, true))},
+    {"x.fx", ResourceBytes("X.TXT", VariedBytes(5000, true))},
+    {"tx.fx", ResourceBytes("tmp$$$X.TXT", "after")},
+    {"ty.fx", ResourceBytes("tmp$$$Y.TXT", "before")},
+    {"y.fx", ResourceBytes("Y.TXT", VariedBytes(3000, true))},
     {"z.fx", ResourceBytes("Z.TXT", "z")}};
 
 // Failures and refusals among files that convert.
 const std::vector<std::pair<std::string, std::string>> FailuresMidway = {
-    {"a.fx", ResourceBytes("A.BIN", VariedBytes(6000))}, {"short.fx", "too short"},
-    {"b.fx", ResourceBytes("B.BIN", "bee")}, {"hidden.fx", ResourceBytes(".profile", "no")},
-    {"c.fx", ResourceBytes("C.BIN", VariedBytes(4000))}, {"storesb.fx", ResourceBytes("b.fx", "over an input")},
-    {"d.fx", ResourceBytes("D.BIN", "dee")}, {"e.fx", ResourceBytes("E.BIN", "e")}};
+    {"a.fx", ResourceBytes("A.BIN", VariedBytes(6000))},
+    {"short.fx", "too short"},
+    {"b.fx", ResourceBytes("B.BIN", "bee")},
+    {"hidden.fx", ResourceBytes(".profile", "no")},
+    {"c.fx", ResourceBytes("C.BIN", VariedBytes(4000))},
+    {"storesb.fx", ResourceBytes("b.fx", "over an input")},
+    {"d.fx", ResourceBytes("D.BIN", "dee")},
+    {"e.fx", ResourceBytes("E.BIN", "e")}};
 
-INSTANTIATE_TEST_SUITE_P(Cases, WithJobs, ::testing::Values(
-    JobsCase{"ManyFiles", Many, NamesOf(Many)},
-    JobsCase{"ManyFilesWrapped", Many, NamesOf(Many), true},
-    JobsCase{"FilesStoringOneName", OneNameAtDistances, NamesOf(OneNameAtDistances)},
-    JobsCase{"FilesStoringOneNameWrapped", OneNameAtDistances, NamesOf(OneNameAtDistances), true},
-    JobsCase{"TemporaryNamesOfOthers", TemporaryNames, {"x.fx", "tx.fx", "ty.fx", "y.fx", "z.fx"}, true},
-    JobsCase{"FailuresMidway", FailuresMidway,
-             {"a.fx", "short.fx", "missing.fx", "b.fx", "notes.txt", "hidden.fx", "c.fx", "storesb.fx", "d.fx", "e.fx"}},
-    JobsCase{"OneFileNamedAgainAndAgain", Many, {"f1.fx", "f2.fx", "./f1.fx", "f3.fx", "f1.fx", "f4.fx"}},
-    JobsCase{"OutputsThatAreThereReplacedOrKept",
-             {{"a.fx", ResourceBytes("A.BIN", "new a")}, {"A.BIN", "old a"}, {"b.fx", ResourceBytes("B.BIN", "new b")},
-              {"c.fx", ResourceBytes("A.BIN", "again")}, {"d.fx", ResourceBytes("D.BIN", "d")}, {"D.BIN", "old d"}},
-             {"a.fx", "b.fx", "c.fx", "d.fx"}},
-    JobsCase{"OutputsThatAreThereKept",
-             {{"a.fx", ResourceBytes("A.BIN", "new a")}, {"A.BIN", "old a"}, {"b.fx", ResourceBytes("B.BIN", "new b")},
-              {"c.fx", ResourceBytes("B.BIN", "again")}, {"d.fx", ResourceBytes("D.BIN", "d")}, {"D.BIN", "old d"}},
-             {"a.fx", "b.fx", "c.fx", "d.fx", "./b.fx"}, false, true}),
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WithJobs,
+    ::testing::Values(
+        JobsCase{"ManyFiles", Many, NamesOf(Many)}, JobsCase{"ManyFilesWrapped", Many, NamesOf(Many), true},
+        JobsCase{"FilesStoringOneName", OneNameAtDistances, NamesOf(OneNameAtDistances)},
+        JobsCase{"FilesStoringOneNameWrapped", OneNameAtDistances, NamesOf(OneNameAtDistances), true},
+        JobsCase{"TemporaryNamesOfOthers", TemporaryNames, {"x.fx", "tx.fx", "ty.fx", "y.fx", "z.fx"}, true},
+        JobsCase{
+            "FailuresMidway",
+            FailuresMidway,
+            {"a.fx", "short.fx", "missing.fx", "b.fx", "notes.txt", "hidden.fx", "c.fx", "storesb.fx", "d.fx", "e.fx"}},
+        JobsCase{"OneFileNamedAgainAndAgain", Many, {"f1.fx", "f2.fx", "./f1.fx", "f3.fx", "f1.fx", "f4.fx"}},
+        JobsCase{"OutputsThatAreThereReplacedOrKept",
+                 {{"a.fx", ResourceBytes("A.BIN", "new a")},
+                  {"A.BIN", "old a"},
+                  {"b.fx", ResourceBytes("B.BIN", "new b")},
+                  {"c.fx", ResourceBytes("A.BIN", "again")},
+                  {"d.fx", ResourceBytes("D.BIN", "d")},
+                  {"D.BIN", "old d"}},
+                 {"a.fx", "b.fx", "c.fx", "d.fx"}},
+        JobsCase{"OutputsThatAreThereKept",
+                 {{"a.fx", ResourceBytes("A.BIN", "new a")},
+                  {"A.BIN", "old a"},
+                  {"b.fx", ResourceBytes("B.BIN", "new b")},
+                  {"c.fx", ResourceBytes("B.BIN", "again")},
+                  {"d.fx", ResourceBytes("D.BIN", "d")},
+                  {"D.BIN", "old d"}},
+                 {"a.fx", "b.fx", "c.fx", "d.fx", "./b.fx"},
+                 false,
+                 true}),
     [](const auto& Info) { return std::string(Info.param.Case); });
 
 using JobsTest = ScratchDirTest;
@@ -180,7 +202,10 @@ struct StopCase {
     std::size_t AtFile;  // the position (from 1) of Starting, or how many files have begun
 };
 
-void PrintTo(const StopCase& Case, std::ostream* Out) { *Out << Case.Case; }
+void PrintTo(const StopCase& Case, std::ostream* Out)
+{
+    *Out << Case.Case;
+}
 
 class StopWithJobs : public ScratchDirTest, public ::testing::WithParamInterface<StopCase> {};
 
@@ -259,13 +284,12 @@ TEST_P(StopWithJobs, EndsEveryFileThatRunsAndTellsOfEach)
         EXPECT_TRUE(Exists(Name));
 }
 
-INSTANTIATE_TEST_SUITE_P(Moments, StopWithJobs, ::testing::Values(
-    StopCase{"AtTheStartOfTheSecondFile", true, 2},
-    StopCase{"AtTheStartOfTheSixthFile", true, 6},
-    StopCase{"InTheFirstFile", false, 1},
-    StopCase{"WhenFourRun", false, 4},
-    StopCase{"WhenNineHaveBegun", false, 9}),
-    [](const auto& Info) { return std::string(Info.param.Case); });
+INSTANTIATE_TEST_SUITE_P(Moments, StopWithJobs,
+                         ::testing::Values(StopCase{"AtTheStartOfTheSecondFile", true, 2},
+                                           StopCase{"AtTheStartOfTheSixthFile", true, 6},
+                                           StopCase{"InTheFirstFile", false, 1}, StopCase{"WhenFourRun", false, 4},
+                                           StopCase{"WhenNineHaveBegun", false, 9}),
+                         [](const auto& Info) { return std::string(Info.param.Case); });
 
 // More jobs than files, and a list of one, are as one file after another.
 TEST_F(JobsTest, MoreJobsThanFiles)

@@ -71,11 +71,10 @@ TEST_F(ResourceListTest, ConvertsEachFileInTurnAndTellsWhichOfHowManyRuns)
     Heard Log;
     auto Outcomes = ConvertResourceList({"a.fx", "b.fx", "c.fx"}, false, Log.Sinks());
     EXPECT_EQ(Lines(Outcomes), (std::vector<std::string>{"a.fx -> A.BIN 5000", "b.fx -> B.BIN 0", "c.fx -> C.BIN 3"}));
-    EXPECT_EQ(Log.Events, (std::vector<std::string>{
-                              "(1/3) a.fx", "status A.BIN" + Progress, "done a.fx -> A.BIN 5000",
-                              "(2/3) b.fx", "status B.BIN" + Progress, "done b.fx -> B.BIN 0",
-                              "(3/3) c.fx", "status C.BIN" + Progress, "done c.fx -> C.BIN 3",
-                              std::string("status ") + CreditLine}));
+    EXPECT_EQ(Log.Events, (std::vector<std::string>{"(1/3) a.fx", "status A.BIN" + Progress, "done a.fx -> A.BIN 5000",
+                                                    "(2/3) b.fx", "status B.BIN" + Progress, "done b.fx -> B.BIN 0",
+                                                    "(3/3) c.fx", "status C.BIN" + Progress, "done c.fx -> C.BIN 3",
+                                                    std::string("status ") + CreditLine}));
     EXPECT_EQ(ReadBytes("A.BIN"), VariedBytes(5000));
     EXPECT_EQ(ReadBytes("C.BIN"), "xyz");
 }
@@ -97,13 +96,13 @@ TEST_F(ResourceListTest, OneFileThatIsNotConvertedDoesNotStopTheOthers)
     WriteBytes("notes.txt", "text");
     WriteBytes("good.fx", ResourceBytes("GOOD.BIN", "good"));
     Heard Log;
-    auto Outcomes = ConvertResourceList({"missing.fx", "short.fx", "notes.txt", "DATA.FX", "good.fx"}, false, Log.Sinks());
+    auto Outcomes =
+        ConvertResourceList({"missing.fx", "short.fx", "notes.txt", "DATA.FX", "good.fx"}, false, Log.Sinks());
     EXPECT_EQ(Lines(Outcomes), (std::vector<std::string>{
                                    "missing.fx failed: ファイルが見つかりません",
                                    "short.fx refused: リソースファイルが短すぎます (128 バイトのヘッダーがありません)",
                                    "notes.txt not a resource file: 変換の対象ではありません",
-                                   "DATA.FX not a resource file: 変換の対象ではありません",
-                                   "good.fx -> GOOD.BIN 4"}));
+                                   "DATA.FX not a resource file: 変換の対象ではありません", "good.fx -> GOOD.BIN 4"}));
     // Not every file was converted, so the status keeps the last progress text.
     EXPECT_EQ(Log.Events.back(), "done good.fx -> GOOD.BIN 4");
     EXPECT_EQ(FilesHere(), (std::set<std::string>{"short.fx", "empty-name.fx", "notes.txt", "good.fx", "GOOD.BIN"}));
@@ -120,9 +119,10 @@ TEST_P(StoringOneName, TheLaterFileIsRefusedAndTheFirstOutputStays)
     WriteBytes("b.fx", ResourceBytes("SAME.TXT", "second, longer"));
     WriteBytes("c.fx", ResourceBytes("OTHER.TXT", "third"));
     auto Outcomes = ConvertResourceList({"a.fx", "b.fx", "c.fx"}, Wrap, {});
-    EXPECT_EQ(Lines(Outcomes), (std::vector<std::string>{"a.fx -> SAME.TXT 5",
-                                                         "b.fx refused: 「b.fx」の出力ファイル「SAME.TXT" + WrittenEarlier,
-                                                         "c.fx -> OTHER.TXT 5"}));
+    EXPECT_EQ(Lines(Outcomes),
+              (std::vector<std::string>{"a.fx -> SAME.TXT 5",
+                                        "b.fx refused: 「b.fx」の出力ファイル「SAME.TXT" + WrittenEarlier,
+                                        "c.fx -> OTHER.TXT 5"}));
     EXPECT_TRUE(Outcomes[1].OutputName.empty());
     EXPECT_EQ(ReadBytes("SAME.TXT"), "first");
     EXPECT_EQ(FilesHere(), (std::set<std::string>{"a.fx", "b.fx", "c.fx", "SAME.TXT", "OTHER.TXT"}));
@@ -140,11 +140,12 @@ TEST_F(ResourceListTest, TheRefusalOfResourceFilesElsewhereNamesTheOutputWithIts
     const std::string A = Utf8Of(std::filesystem::path("res") / "a.fx");
     const std::string B = Utf8Of(std::filesystem::path("res") / "b.fx");
     const std::string Shown = Utf8Of(std::filesystem::current_path() / "SAME.TXT");
-    EXPECT_EQ(Lines(ConvertResourceList({A, B}, false, {})),
-              (std::vector<std::string>{A + " -> SAME.TXT 5",
-                                        B + " refused: 「" + B + "」の出力ファイル「" + Shown + "」は、この変換で先に「" + A +
-                                            "」から書き出したファイルです。上書きせずに残します "
-                                            "(2 つのリソースファイルが同じ名前を格納しています)"}));
+    EXPECT_EQ(
+        Lines(ConvertResourceList({A, B}, false, {})),
+        (std::vector<std::string>{A + " -> SAME.TXT 5", B + " refused: 「" + B + "」の出力ファイル「" + Shown +
+                                                            "」は、この変換で先に「" + A +
+                                                            "」から書き出したファイルです。上書きせずに残します "
+                                                            "(2 つのリソースファイルが同じ名前を格納しています)"}));
     EXPECT_EQ(ReadBytes("SAME.TXT"), "first");
 }
 
@@ -167,7 +168,10 @@ struct KeepCase {
     std::set<std::string> Afterwards;  // what the folder holds
 };
 
-void PrintTo(const KeepCase& Case, std::ostream* Out) { *Out << Case.Case; }
+void PrintTo(const KeepCase& Case, std::ostream* Out)
+{
+    *Out << Case.Case;
+}
 
 class KeepingOldFiles : public ResourceListTest, public ::testing::WithParamInterface<KeepCase> {};
 
@@ -186,22 +190,39 @@ TEST_P(KeepingOldFiles, KeepsWhatWasThereAndConvertsTheRest)
 
 const std::string Kept = "」はすでにあるので、置き換えずに残します";
 
-INSTANTIATE_TEST_SUITE_P(Cases, KeepingOldFiles, ::testing::Values(
-    KeepCase{"AnOutputThatIsThereIsKept",
-             {{"a.fx", ResourceBytes("A.BIN", "new")}, {"b.fx", ResourceBytes("B.BIN", "bee")}, {"A.BIN", "older"}},
-             {"a.fx", "b.fx"}, false, {"a.fx refused: 出力ファイル「A.BIN" + Kept, "b.fx -> B.BIN 3"},
-             {"a.fx", "b.fx", "A.BIN", "B.BIN"}},
-    KeepCase{"WithTheWrapToo", {{"a.fx", ResourceBytes("A.TXT", "new")}, {"A.TXT", "older"}}, {"a.fx"}, true,
-             {"a.fx refused: 出力ファイル「A.TXT" + Kept}, {"a.fx", "A.TXT"}},
-    KeepCase{"AnEmptyFileIsKeptToo", {{"a.fx", ResourceBytes("A.BIN", "new")}, {"A.BIN", ""}}, {"a.fx"}, false,
-             {"a.fx refused: 出力ファイル「A.BIN" + Kept}, {"a.fx", "A.BIN"}},
-    KeepCase{"AFileNamedTwiceIsARepeat", {{"a.fx", ResourceBytes("A.BIN", "once")}}, {"a.fx", "./a.fx"}, true,
-             {"a.fx -> A.BIN 4", "./a.fx repeats a.fx"}, {"a.fx", "A.BIN"}},
-    KeepCase{"TwoFilesStoringOneName",
-             {{"a.fx", ResourceBytes("A.BIN", "first")}, {"again.fx", ResourceBytes("A.BIN", "second")}},
-             {"a.fx", "again.fx"}, false,
-             {"a.fx -> A.BIN 5", "again.fx refused: 「again.fx」の出力ファイル「A.BIN" + WrittenEarlier},
-             {"a.fx", "again.fx", "A.BIN"}}),
+INSTANTIATE_TEST_SUITE_P(
+    Cases, KeepingOldFiles,
+    ::testing::Values(
+        KeepCase{"AnOutputThatIsThereIsKept",
+                 {{"a.fx", ResourceBytes("A.BIN", "new")}, {"b.fx", ResourceBytes("B.BIN", "bee")}, {"A.BIN", "older"}},
+                 {"a.fx", "b.fx"},
+                 false,
+                 {"a.fx refused: 出力ファイル「A.BIN" + Kept, "b.fx -> B.BIN 3"},
+                 {"a.fx", "b.fx", "A.BIN", "B.BIN"}},
+        KeepCase{"WithTheWrapToo",
+                 {{"a.fx", ResourceBytes("A.TXT", "new")}, {"A.TXT", "older"}},
+                 {"a.fx"},
+                 true,
+                 {"a.fx refused: 出力ファイル「A.TXT" + Kept},
+                 {"a.fx", "A.TXT"}},
+        KeepCase{"AnEmptyFileIsKeptToo",
+                 {{"a.fx", ResourceBytes("A.BIN", "new")}, {"A.BIN", ""}},
+                 {"a.fx"},
+                 false,
+                 {"a.fx refused: 出力ファイル「A.BIN" + Kept},
+                 {"a.fx", "A.BIN"}},
+        KeepCase{"AFileNamedTwiceIsARepeat",
+                 {{"a.fx", ResourceBytes("A.BIN", "once")}},
+                 {"a.fx", "./a.fx"},
+                 true,
+                 {"a.fx -> A.BIN 4", "./a.fx repeats a.fx"},
+                 {"a.fx", "A.BIN"}},
+        KeepCase{"TwoFilesStoringOneName",
+                 {{"a.fx", ResourceBytes("A.BIN", "first")}, {"again.fx", ResourceBytes("A.BIN", "second")}},
+                 {"a.fx", "again.fx"},
+                 false,
+                 {"a.fx -> A.BIN 5", "again.fx refused: 「again.fx」の出力ファイル「A.BIN" + WrittenEarlier},
+                 {"a.fx", "again.fx", "A.BIN"}}),
     [](const auto& Info) { return std::string(Info.param.Case); });
 
 TEST_F(ResourceListTest, WithoutKeepingAnOutputThatIsThereIsReplaced)
@@ -219,7 +240,10 @@ struct RepeatCase {
     std::string Again;  // the second name of a.fx
 };
 
-void PrintTo(const RepeatCase& Case, std::ostream* Out) { *Out << Case.Case; }
+void PrintTo(const RepeatCase& Case, std::ostream* Out)
+{
+    *Out << Case.Case;
+}
 
 class TheSameResourceFileTwice : public ResourceListTest, public ::testing::WithParamInterface<RepeatCase> {};
 
@@ -227,13 +251,12 @@ TEST_P(TheSameResourceFileTwice, IsConvertedOnceAndIsNoFailure)
 {
     WriteBytes("a.fx", ResourceBytes("A.BIN", "once"));
     std::filesystem::create_directory("sub");
-    const std::string Again = GetParam().Again == "FULL" ? Utf8Of(std::filesystem::current_path() / "a.fx")
-                                                         : GetParam().Again;
+    const std::string Again =
+        GetParam().Again == "FULL" ? Utf8Of(std::filesystem::current_path() / "a.fx") : GetParam().Again;
     for (const bool Wrap : {false, true}) {
         Heard Log;
         const auto Outcomes = ConvertResourceList({"a.fx", Again}, Wrap, Log.Sinks());
-        EXPECT_EQ(Lines(Outcomes), (std::vector<std::string>{"a.fx -> A.BIN 4",
-                                                             Again + " repeats a.fx"}));
+        EXPECT_EQ(Lines(Outcomes), (std::vector<std::string>{"a.fx -> A.BIN 4", Again + " repeats a.fx"}));
         EXPECT_TRUE(WasConverted(Outcomes[1]));
         EXPECT_EQ(Log.Events.back(), std::string("status ") + CreditLine);
         EXPECT_EQ(ReadBytes("A.BIN"), "once");
@@ -241,18 +264,16 @@ TEST_P(TheSameResourceFileTwice, IsConvertedOnceAndIsNoFailure)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Spellings, TheSameResourceFileTwice, ::testing::Values(
-    RepeatCase{"SameName", "a.fx"},
-    RepeatCase{"DotSlash", "./a.fx"},
-    RepeatCase{"ThroughAFolder", "sub/../a.fx"},
-    RepeatCase{"FullPath", "FULL"}),
-    [](const auto& Info) { return std::string(Info.param.Case); });
+INSTANTIATE_TEST_SUITE_P(Spellings, TheSameResourceFileTwice,
+                         ::testing::Values(RepeatCase{"SameName", "a.fx"}, RepeatCase{"DotSlash", "./a.fx"},
+                                           RepeatCase{"ThroughAFolder", "sub/../a.fx"}, RepeatCase{"FullPath", "FULL"}),
+                         [](const auto& Info) { return std::string(Info.param.Case); });
 
 #if defined(_WIN32)
-INSTANTIATE_TEST_SUITE_P(WindowsSpellings, TheSameResourceFileTwice, ::testing::Values(
-    RepeatCase{"InAnotherCase", "A.fx"},
-    RepeatCase{"WithBackslashes", "sub\\..\\a.fx"}),
-    [](const auto& Info) { return std::string(Info.param.Case); });
+INSTANTIATE_TEST_SUITE_P(WindowsSpellings, TheSameResourceFileTwice,
+                         ::testing::Values(RepeatCase{"InAnotherCase", "A.fx"},
+                                           RepeatCase{"WithBackslashes", "sub\\..\\a.fx"}),
+                         [](const auto& Info) { return std::string(Info.param.Case); });
 #endif
 
 // A resource file that stores the name of another resource file of the list must not
@@ -264,7 +285,10 @@ struct OwnInputCase {
     std::vector<std::string> Lines;
 };
 
-void PrintTo(const OwnInputCase& Case, std::ostream* Out) { *Out << Case.Case; }
+void PrintTo(const OwnInputCase& Case, std::ostream* Out)
+{
+    *Out << Case.Case;
+}
 
 class AListsOwnInput : public ResourceListTest, public ::testing::WithParamInterface<OwnInputCase> {};
 
@@ -286,19 +310,25 @@ TEST_P(AListsOwnInput, IsNeverWrittenOver)
 
 const std::string OwnInput = "」は、この変換のリソースファイル「";
 
-INSTANTIATE_TEST_SUITE_P(Orders, AListsOwnInput, ::testing::Values(
-    OwnInputCase{"TheInputBefore", {"a.fx", "b.fx"},
-                 {"a.fx refused: 「a.fx」の出力ファイル「b.fx" + OwnInput + "b.fx」です。上書きせずに残します",
-                  "b.fx -> B.BIN 17"}},
-    OwnInputCase{"TheInputAfter", {"b.fx", "a.fx"},
-                 {"b.fx -> B.BIN 17",
-                  "a.fx refused: 「a.fx」の出力ファイル「b.fx" + OwnInput + "b.fx」です。上書きせずに残します"}},
-    OwnInputCase{"TheInputInAnotherSpelling", {"./b.fx", "a.fx"},
-                 {"./b.fx -> B.BIN 17",
-                  "a.fx refused: 「a.fx」の出力ファイル「b.fx" + OwnInput + "./b.fx」です。上書きせずに残します"}},
-    OwnInputCase{"TheInputThroughAFolder", {"sub/../b.fx", "a.fx"},
-                 {"sub/../b.fx -> B.BIN 17",
-                  "a.fx refused: 「a.fx」の出力ファイル「b.fx" + OwnInput + "sub/../b.fx」です。上書きせずに残します"}}),
+INSTANTIATE_TEST_SUITE_P(
+    Orders, AListsOwnInput,
+    ::testing::Values(OwnInputCase{"TheInputBefore",
+                                   {"a.fx", "b.fx"},
+                                   {"a.fx refused: 「a.fx」の出力ファイル「b.fx" + OwnInput +
+                                        "b.fx」です。上書きせずに残します",
+                                    "b.fx -> B.BIN 17"}},
+                      OwnInputCase{"TheInputAfter",
+                                   {"b.fx", "a.fx"},
+                                   {"b.fx -> B.BIN 17", "a.fx refused: 「a.fx」の出力ファイル「b.fx" + OwnInput +
+                                                            "b.fx」です。上書きせずに残します"}},
+                      OwnInputCase{"TheInputInAnotherSpelling",
+                                   {"./b.fx", "a.fx"},
+                                   {"./b.fx -> B.BIN 17", "a.fx refused: 「a.fx」の出力ファイル「b.fx" + OwnInput +
+                                                              "./b.fx」です。上書きせずに残します"}},
+                      OwnInputCase{"TheInputThroughAFolder",
+                                   {"sub/../b.fx", "a.fx"},
+                                   {"sub/../b.fx -> B.BIN 17", "a.fx refused: 「a.fx」の出力ファイル「b.fx" + OwnInput +
+                                                                   "sub/../b.fx」です。上書きせずに残します"}}),
     [](const auto& Info) { return std::string(Info.param.Case); });
 
 // One file alone whose stored name is another resource file replaces it, as it replaces
@@ -318,9 +348,9 @@ TEST_F(ResourceListTest, ATemporaryNameThatAnEarlierFileWroteNamesThatFile)
     WriteBytes("a.fx", ResourceBytes("tmp$$$X.TXT", "first"));
     WriteBytes("b.fx", ResourceBytes("X.TXT", "second"));
     EXPECT_EQ(Lines(ConvertResourceList({"a.fx", "b.fx"}, true, {})),
-              (std::vector<std::string>{"a.fx -> tmp$$$X.TXT 5",
-                                        "b.fx refused: " + RefusalText::TemporaryWrittenEarlierInTheList(
-                                                               "tmp$$$X.TXT", "a.fx", "b.fx")}));
+              (std::vector<std::string>{
+                  "a.fx -> tmp$$$X.TXT 5",
+                  "b.fx refused: " + RefusalText::TemporaryWrittenEarlierInTheList("tmp$$$X.TXT", "a.fx", "b.fx")}));
     EXPECT_EQ(ReadBytes("tmp$$$X.TXT"), "first");
     EXPECT_FALSE(Exists("X.TXT"));
 }
@@ -332,9 +362,9 @@ TEST_F(ResourceListTest, ATemporaryNameThatIsAResourceFileOfTheListIsRefused)
     WriteBytes("tmp$$$X.fx", Input);
     WriteBytes("b.fx", ResourceBytes("X.fx", "second"));
     EXPECT_EQ(Lines(ConvertResourceList({"b.fx", "tmp$$$X.fx"}, true, {})),
-              (std::vector<std::string>{"b.fx refused: " + RefusalText::TemporaryIsResourceFileOfTheList(
-                                                               "tmp$$$X.fx", "tmp$$$X.fx", "b.fx"),
-                                        "tmp$$$X.fx -> OTHER.BIN 8"}));
+              (std::vector<std::string>{
+                  "b.fx refused: " + RefusalText::TemporaryIsResourceFileOfTheList("tmp$$$X.fx", "tmp$$$X.fx", "b.fx"),
+                  "tmp$$$X.fx -> OTHER.BIN 8"}));
     EXPECT_EQ(ReadBytes("tmp$$$X.fx"), Input);
 }
 
@@ -378,7 +408,8 @@ TEST_F(ResourceListTest, AnOutputWrittenAfterTheFirstTakenNameIsKnownToo)
     };
     EXPECT_EQ(Lines(ConvertResourceList({"a.fx", "b.fx", "c.fx", "d.fx"}, false, Sinks)),
               (std::vector<std::string>{"a.fx -> A.BIN 5", "b.fx -> OLD.BIN 6", "c.fx -> C.BIN 5",
-                                        "d.fx refused: " + RefusalText::WrittenEarlierInTheList("ALIAS.BIN", "c.fx", "d.fx")}));
+                                        "d.fx refused: " +
+                                            RefusalText::WrittenEarlierInTheList("ALIAS.BIN", "c.fx", "d.fx")}));
     EXPECT_EQ(ReadBytes("C.BIN"), "third");
 }
 
@@ -515,7 +546,8 @@ TEST_F(ResourceListTest, AWaitingSinkThatRaisesGivesUpTheWaitWithNothingWritten)
     Sinks.WaitingForFolder = [] { throw std::runtime_error("stop"); };
     Sinks.Finished = [&](const TFileOutcome& Outcome) { Finished.push_back(Line(Outcome)); };
     EXPECT_THROW(ConvertResourceList({"a.fx", "b.fx"}, false, Sinks), std::runtime_error);
-    EXPECT_EQ(Finished, std::vector<std::string>{"a.fx stopped: 変換を中断しました。このファイルからは何も書き出していません"});
+    EXPECT_EQ(Finished,
+              std::vector<std::string>{"a.fx stopped: 変換を中断しました。このファイルからは何も書き出していません"});
     EXPECT_EQ(FilesHere(), std::set<std::string>{"a.fx"});
 }
 
@@ -529,7 +561,10 @@ struct StopCase {
     std::string Text;
 };
 
-void PrintTo(const StopCase& Case, std::ostream* Out) { *Out << Case.Case; }
+void PrintTo(const StopCase& Case, std::ostream* Out)
+{
+    *Out << Case.Case;
+}
 
 class StopFromTheProgressSink : public ResourceListTest, public ::testing::WithParamInterface<StopCase> {};
 
@@ -560,17 +595,20 @@ TEST_P(StopFromTheProgressSink, EndsTheListSaysWhatIsIncompleteAndRemovesNothing
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, StopFromTheProgressSink, ::testing::Values(
-    StopCase{"DuringTheCopy", false, TProgress::TPass::Extraction, 4096,
-             "出力ファイル「B.TXT」は 10000 バイトのうち 4096 バイトまでしか書き出しておらず、不完全です"},
-    StopCase{"BeforeTheFirstBlock", false, TProgress::TPass::Extraction, 0,
-             "出力ファイル「B.TXT」は 10000 バイトのうち 0 バイトまでしか書き出しておらず、不完全です"},
-    StopCase{"AtTheEndOfTheCopy", false, TProgress::TPass::Extraction, 10000,
-             "出力ファイル「B.TXT」は書き出しを終えています"},
-    StopCase{"AtTheEndOfTheCopyBeforeTheWrap", true, TProgress::TPass::Extraction, 10000,
-             "出力ファイル「B.TXT」は抽出を終えたところで、Lirra 形式のテキストにはなっていません"},
-    StopCase{"DuringTheWrap", true, TProgress::TPass::Wrap, 1,
-             "出力ファイル「B.TXT」は Lirra 形式への変換の途中で、不完全です。抽出したファイルは一時ファイル「tmp$$$B.TXT」に残っています"}),
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StopFromTheProgressSink,
+    ::testing::Values(
+        StopCase{"DuringTheCopy", false, TProgress::TPass::Extraction, 4096,
+                 "出力ファイル「B.TXT」は 10000 バイトのうち 4096 バイトまでしか書き出しておらず、不完全です"},
+        StopCase{"BeforeTheFirstBlock", false, TProgress::TPass::Extraction, 0,
+                 "出力ファイル「B.TXT」は 10000 バイトのうち 0 バイトまでしか書き出しておらず、不完全です"},
+        StopCase{"AtTheEndOfTheCopy", false, TProgress::TPass::Extraction, 10000,
+                 "出力ファイル「B.TXT」は書き出しを終えています"},
+        StopCase{"AtTheEndOfTheCopyBeforeTheWrap", true, TProgress::TPass::Extraction, 10000,
+                 "出力ファイル「B.TXT」は抽出を終えたところで、Lirra 形式のテキストにはなっていません"},
+        StopCase{
+            "DuringTheWrap", true, TProgress::TPass::Wrap, 1,
+            "出力ファイル「B.TXT」は Lirra 形式への変換の途中で、不完全です。抽出したファイルは一時ファイル「tmp$$$B.TXT」に残っています"}),
     [](const auto& Info) { return std::string(Info.param.Case); });
 
 }  // namespace

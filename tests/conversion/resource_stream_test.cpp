@@ -40,7 +40,10 @@ struct StreamCase {
     std::string Carried;
 };
 
-void PrintTo(const StreamCase& Case, std::ostream* Out) { *Out << Case.Case; }
+void PrintTo(const StreamCase& Case, std::ostream* Out)
+{
+    *Out << Case.Case;
+}
 
 class ToAStream : public ScratchDirTest, public ::testing::WithParamInterface<StreamCase> {};
 
@@ -67,17 +70,17 @@ TEST_P(ToAStream, WritesWhatTheConversionIntoAFileWrites)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Carried, ToAStream, ::testing::Values(
-    StreamCase{"Nothing", ""},
-    StreamCase{"OneLineLessOneByte", std::string(55, 'a')},
-    StreamCase{"OneLine", std::string(56, 'a')},
-    StreamCase{"OneLineAndOneByte", std::string(57, 'a')},
-    StreamCase{"LinesAcrossBlocks", VariedBytes(3 * 2048 + 1, true)},
-    StreamCase{"CrAndLfCountAsBytes", std::string(30, '\r') + std::string(40, '\n')},
-    StreamCase{"AMarkAtTheEnd", std::string(100, 'x') + "\x1A"},
-    StreamCase{"AMarkInTheSecondBlock", std::string(3000, 'x') + "\x1A" + std::string(5000, 'y')},
-    StreamCase{"AMarkAtTheStart", "\x1A" + std::string(10, 'y')},
-    StreamCase{"VariedBytesWithMarks", VariedBytes(20000)}),
+INSTANTIATE_TEST_SUITE_P(
+    Carried, ToAStream,
+    ::testing::Values(StreamCase{"Nothing", ""}, StreamCase{"OneLineLessOneByte", std::string(55, 'a')},
+                      StreamCase{"OneLine", std::string(56, 'a')},
+                      StreamCase{"OneLineAndOneByte", std::string(57, 'a')},
+                      StreamCase{"LinesAcrossBlocks", VariedBytes(3 * 2048 + 1, true)},
+                      StreamCase{"CrAndLfCountAsBytes", std::string(30, '\r') + std::string(40, '\n')},
+                      StreamCase{"AMarkAtTheEnd", std::string(100, 'x') + "\x1A"},
+                      StreamCase{"AMarkInTheSecondBlock", std::string(3000, 'x') + "\x1A" + std::string(5000, 'y')},
+                      StreamCase{"AMarkAtTheStart", "\x1A" + std::string(10, 'y')},
+                      StreamCase{"VariedBytesWithMarks", VariedBytes(20000)}),
     [](const auto& Info) { return std::string(Info.param.Case); });
 
 using StreamTest = ScratchDirTest;
@@ -103,8 +106,9 @@ TEST_F(StreamTest, AStreamIntoTheResourceFileItselfIsRefused)
     TCollected Stream;
     Stream.Identity = IdentityOfName("r.fx");
     ASSERT_TRUE(Stream.Identity);
-    EXPECT_THROW_MSG(ConvertResourceToStream("r.fx", false, Stream, {}), EConversionError,
-                     "書き出し先は変換中のリソースファイルそのものです (書き出すほどリソースファイルが伸びて、終わりません)");
+    EXPECT_THROW_MSG(
+        ConvertResourceToStream("r.fx", false, Stream, {}), EConversionError,
+        "書き出し先は変換中のリソースファイルそのものです (書き出すほどリソースファイルが伸びて、終わりません)");
     EXPECT_EQ(Stream.Writes, 0u);
     WriteBytes("other.fx", ResourceBytes("O.BIN", "more"));
     EXPECT_EQ(ConvertResourceToStream("other.fx", false, Stream, [](const std::string&) {}).Size, 4);
@@ -117,8 +121,9 @@ TEST_F(StreamTest, ProgressComesBlockByBlockAndAFailingStreamEndsTheConversion)
     WriteBytes("r.fx", ResourceBytes("R.BIN", VariedBytes(5000)));
     TCollected Stream;
     std::vector<std::int64_t> Done;
-    ConvertResourceToStream("r.fx", false, Stream, [](const std::string&) {},
-                            [&](const TProgress& Reached) { Done.push_back(Reached.Done); });
+    ConvertResourceToStream(
+        "r.fx", false, Stream, [](const std::string&) {},
+        [&](const TProgress& Reached) { Done.push_back(Reached.Done); });
     EXPECT_EQ(Done, (std::vector<std::int64_t>{0, 2048, 4096, 5000}));
     EXPECT_EQ(Stream.Writes, 3u);
     WriteBytes("text.fx", ResourceBytes("T.TXT", VariedBytes(5000, true)));

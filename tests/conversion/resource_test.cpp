@@ -23,7 +23,10 @@ struct KindCase {
     TFileKind Kind;
 };
 
-void PrintTo(const KindCase& Case, std::ostream* Out) { *Out << '"' << Case.Name << '"'; }
+void PrintTo(const KindCase& Case, std::ostream* Out)
+{
+    *Out << '"' << Case.Name << '"';
+}
 
 class FileKind : public ::testing::TestWithParam<KindCase> {};
 
@@ -32,34 +35,22 @@ TEST_P(FileKind, ComesFromTheBytesBehindTheLastDotOfTheFilesOwnName)
     EXPECT_EQ(FileKindOf(GetParam().Name), GetParam().Kind) << GetParam().Name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, FileKind, ::testing::Values(
-    KindCase{"data.fx", fkResource},
-    KindCase{"/abs/path/game.fx", fkResource},
-    KindCase{"a.txt.fx", fkResource},
-    KindCase{".fx", fkResource},
-    KindCase{"fx", fkResource},  // no "." at all: the whole name is the extension
-    KindCase{"./fx", fkResource},
-    KindCase{"/path/to/fx", fkResource},
-    KindCase{"work.old/fx", fkResource},
-    KindCase{"work.fx/", fkNone},
-    KindCase{"表.fx", fkResource},
-    KindCase{"notes.txt", fkText},
-    KindCase{"a.fx.txt", fkText},
-    KindCase{"DATA.FX", fkNone},
-    KindCase{"data.Fx", fkNone},
-    KindCase{"data.fx ", fkNone},
-    KindCase{"resource", fkNone},
-    KindCase{"C:\\work.old\\data", fkNone},
-    KindCase{"work.fx/data", fkNone},
-    KindCase{"data.", fkNone},
-    KindCase{"", fkNone}));
+INSTANTIATE_TEST_SUITE_P(
+    Names, FileKind,
+    ::testing::Values(KindCase{"data.fx", fkResource}, KindCase{"/abs/path/game.fx", fkResource},
+                      KindCase{"a.txt.fx", fkResource}, KindCase{".fx", fkResource},
+                      KindCase{"fx", fkResource},  // no "." at all: the whole name is the extension
+                      KindCase{"./fx", fkResource}, KindCase{"/path/to/fx", fkResource},
+                      KindCase{"work.old/fx", fkResource}, KindCase{"work.fx/", fkNone}, KindCase{"表.fx", fkResource},
+                      KindCase{"notes.txt", fkText}, KindCase{"a.fx.txt", fkText}, KindCase{"DATA.FX", fkNone},
+                      KindCase{"data.Fx", fkNone}, KindCase{"data.fx ", fkNone}, KindCase{"resource", fkNone},
+                      KindCase{"C:\\work.old\\data", fkNone}, KindCase{"work.fx/data", fkNone},
+                      KindCase{"data.", fkNone}, KindCase{"", fkNone}));
 
 #ifdef _WIN32
-INSTANTIATE_TEST_SUITE_P(WindowsNames, FileKind, ::testing::Values(
-    KindCase{"C:\\res\\fx", fkResource},
-    KindCase{"C:fx", fkResource},
-    KindCase{"..\\res/fx", fkResource},
-    KindCase{"C:\\res.fx\\data", fkNone}));
+INSTANTIATE_TEST_SUITE_P(WindowsNames, FileKind,
+                         ::testing::Values(KindCase{"C:\\res\\fx", fkResource}, KindCase{"C:fx", fkResource},
+                                           KindCase{"..\\res/fx", fkResource}, KindCase{"C:\\res.fx\\data", fkNone}));
 #endif
 
 // ---- extraction ----
@@ -79,8 +70,7 @@ TEST_P(CopySize, OutputIsTheCarriedFileToTheByte)
     EXPECT_EQ(FilesHere(), (std::set<std::string>{"game.fx", "GAME.BIN"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, CopySize,
-                         ::testing::Values(0, 1, 2047, 2048, 2049, 5000, 6 * 1024 * 1024 + 77));
+INSTANTIATE_TEST_SUITE_P(Sizes, CopySize, ::testing::Values(0, 1, 2047, 2048, 2049, 5000, 6 * 1024 * 1024 + 77));
 
 TEST_F(ConvertResourceTest, ProgressTextIsTheStoredNameAndTheFixedBytes)
 {
@@ -120,7 +110,10 @@ struct EarlierOutputCase {
     bool Replaced;
 };
 
-void PrintTo(const EarlierOutputCase& Case, std::ostream* Out) { *Out << Case.Case; }
+void PrintTo(const EarlierOutputCase& Case, std::ostream* Out)
+{
+    *Out << Case.Case;
+}
 
 class EarlierOutput : public ConvertResourceTest, public ::testing::WithParamInterface<EarlierOutputCase> {};
 
@@ -145,15 +138,23 @@ TEST_P(EarlierOutput, IsReplacedUnlessItHoldsTheResourceFile)
     EXPECT_EQ(ReadBytes("r.fx"), Resource);
 }
 
-INSTANTIATE_TEST_SUITE_P(Outputs, EarlierOutput, ::testing::Values(
-    // Two files unpacked from one archive share whole-second times.
-    EarlierOutputCase{"OtherBytesOfTheSameSizeAndTime", [](const std::string& R) { return std::string(R.size(), 'o'); },
-                      true, true},
-    EarlierOutputCase{"TheSameHeaderButAnotherSize", [](const std::string& R) { return R.substr(0, 200); }, true, true},
-    EarlierOutputCase{"OneByteOfTheHeaderDiffers",
-                      [](const std::string& R) { std::string E = R; E[3] ^= 1; return E; }, true, true},
-    EarlierOutputCase{"ACopyOfTheResourceFileWrittenLater", [](const std::string& R) { return R; }, false, false},
-    EarlierOutputCase{"ACopyOfTheResourceFileOfTheSameTime", [](const std::string& R) { return R; }, true, false}),
+INSTANTIATE_TEST_SUITE_P(
+    Outputs, EarlierOutput,
+    ::testing::Values(
+        // Two files unpacked from one archive share whole-second times.
+        EarlierOutputCase{"OtherBytesOfTheSameSizeAndTime",
+                          [](const std::string& R) { return std::string(R.size(), 'o'); }, true, true},
+        EarlierOutputCase{"TheSameHeaderButAnotherSize", [](const std::string& R) { return R.substr(0, 200); }, true,
+                          true},
+        EarlierOutputCase{"OneByteOfTheHeaderDiffers",
+                          [](const std::string& R) {
+                              std::string E = R;
+                              E[3] ^= 1;
+                              return E;
+                          },
+                          true, true},
+        EarlierOutputCase{"ACopyOfTheResourceFileWrittenLater", [](const std::string& R) { return R; }, false, false},
+        EarlierOutputCase{"ACopyOfTheResourceFileOfTheSameTime", [](const std::string& R) { return R; }, true, false}),
     [](const auto& Info) { return std::string(Info.param.Case); });
 
 // A stored name that begins with "." would be a hidden file, and could be a start-up file
@@ -228,7 +229,10 @@ struct RefusalCase {
     std::string Refusal;
 };
 
-void PrintTo(const RefusalCase& Case, std::ostream* Out) { *Out << Case.Case; }
+void PrintTo(const RefusalCase& Case, std::ostream* Out)
+{
+    *Out << Case.Case;
+}
 
 class Refusal : public ConvertResourceTest, public ::testing::WithParamInterface<RefusalCase> {};
 
@@ -252,16 +256,18 @@ TEST_P(Refusal, ReadingTheEntryRefusesAlike)
 
 const std::string ShortHeader = "リソースファイルが短すぎます (128 バイトのヘッダーがありません)";
 
-INSTANTIATE_TEST_SUITE_P(Headers, Refusal, ::testing::Values(
-    RefusalCase{"EmptyFile", "", ShortHeader},
-    RefusalCase{"OneByte", "A", ShortHeader},
-    RefusalCase{"HeaderOneShort", ResourceBytes("OUT.BIN", "").substr(0, 127), ShortHeader},
-    RefusalCase{"NameCutOffByShortFile", ResourceBytes("OUT.BIN", "").substr(0, 70), ShortHeader},
-    RefusalCase{"NoStoredName", ResourceBytes("", "data"), "リソースファイルに出力ファイル名が格納されていません"},
-    RefusalCase{"PathInStoredName", ResourceBytes("../up.bin", "data"),
-                "格納されたファイル名「../up.bin」にパスの区切り (\\ / :) が含まれています"},
-    RefusalCase{"DotDot", ResourceBytes("..", "data"), "格納されたファイル名「..」はファイル名に使えません"},
-    RefusalCase{"NotShiftJis", ResourceBytes("BAD\x80", "data"), "格納されたファイル名が正しい Shift-JIS ではありません"}),
+INSTANTIATE_TEST_SUITE_P(
+    Headers, Refusal,
+    ::testing::Values(
+        RefusalCase{"EmptyFile", "", ShortHeader}, RefusalCase{"OneByte", "A", ShortHeader},
+        RefusalCase{"HeaderOneShort", ResourceBytes("OUT.BIN", "").substr(0, 127), ShortHeader},
+        RefusalCase{"NameCutOffByShortFile", ResourceBytes("OUT.BIN", "").substr(0, 70), ShortHeader},
+        RefusalCase{"NoStoredName", ResourceBytes("", "data"), "リソースファイルに出力ファイル名が格納されていません"},
+        RefusalCase{"PathInStoredName", ResourceBytes("../up.bin", "data"),
+                    "格納されたファイル名「../up.bin」にパスの区切り (\\ / :) が含まれています"},
+        RefusalCase{"DotDot", ResourceBytes("..", "data"), "格納されたファイル名「..」はファイル名に使えません"},
+        RefusalCase{"NotShiftJis", ResourceBytes("BAD\x80", "data"),
+                    "格納されたファイル名が正しい Shift-JIS ではありません"}),
     [](const auto& Info) { return std::string(Info.param.Case); });
 
 // ---- the entry of a listing: the header and the size, nothing written ----
@@ -291,8 +297,8 @@ TEST_F(ConvertResourceTest, OutputThatIsTheResourceFileIsRefusedHoweverSpelled)
     WriteBytes("linked.fx", ResourceBytes("hard.bin", "x"));
     fs::create_hard_link("linked.fx", "hard.bin");
     const std::string Refused = "は変換中のリソースファイルそのものです";
-    for (const std::string& Name : std::vector<std::string>{"self.fx", "./self.fx", Utf8Of(Dir / "self.fx"), "alias.fx",
-                             "linked.fx"}) {
+    for (const std::string& Name :
+         std::vector<std::string>{"self.fx", "./self.fx", Utf8Of(Dir / "self.fx"), "alias.fx", "linked.fx"}) {
         StatusLog Status;
         try {
             ConvertResource(Name, false, Status.Sink());
@@ -314,7 +320,10 @@ struct ProgressCase {
     std::string Carried;
 };
 
-void PrintTo(const ProgressCase& Case, std::ostream* Out) { *Out << Case.Case; }
+void PrintTo(const ProgressCase& Case, std::ostream* Out)
+{
+    *Out << Case.Case;
+}
 
 class ProgressReport : public ConvertResourceTest, public ::testing::WithParamInterface<ProgressCase> {};
 
@@ -325,8 +334,8 @@ TEST_P(ProgressReport, EachPassRisesFromZeroToItsEnd)
     const ProgressCase& Case = GetParam();
     WriteBytes("r.fx", ResourceBytes("OUT.BIN", Case.Carried));
     std::vector<TProgress> Seen;
-    ConvertResource("r.fx", Case.WrapLines, [](const std::string&) {},
-                    [&](const TProgress& Now) { Seen.push_back(Now); });
+    ConvertResource(
+        "r.fx", Case.WrapLines, [](const std::string&) {}, [&](const TProgress& Now) { Seen.push_back(Now); });
 
     const auto Total = static_cast<std::int64_t>(Case.Carried.size());
     const std::size_t TextEnd = std::min(Case.Carried.find('\x1A'), Case.Carried.size());
@@ -348,16 +357,16 @@ TEST_P(ProgressReport, EachPassRisesFromZeroToItsEnd)
         const std::int64_t End = Pass == TProgress::TPass::Wrap ? static_cast<std::int64_t>(TextEnd) : Total;
         EXPECT_EQ(OfPass.back().Done, End);
     }
-    EXPECT_TRUE(std::is_partitioned(Seen.begin(), Seen.end(),
-                                    [](const TProgress& P) { return P.Pass == TProgress::TPass::Extraction; }))
-        << "the wrap pass reports only after the extraction";
+    EXPECT_TRUE(std::is_partitioned(Seen.begin(), Seen.end(), [](const TProgress& P) {
+        return P.Pass == TProgress::TPass::Extraction;
+    })) << "the wrap pass reports only after the extraction";
 }
 
-INSTANTIATE_TEST_SUITE_P(Passes, ProgressReport, ::testing::Values(
-    ProgressCase{"Empty", false, ""},
-    ProgressCase{"ThreeBlocks", false, VariedBytes(5000)},
-    ProgressCase{"WrappedBuffers", true, VariedBytes(300 * 1024, true)},
-    ProgressCase{"WrapEndsAtByte26", true, VariedBytes(200 * 1024, true) + "\x1A"}),
+INSTANTIATE_TEST_SUITE_P(
+    Passes, ProgressReport,
+    ::testing::Values(ProgressCase{"Empty", false, ""}, ProgressCase{"ThreeBlocks", false, VariedBytes(5000)},
+                      ProgressCase{"WrappedBuffers", true, VariedBytes(300 * 1024, true)},
+                      ProgressCase{"WrapEndsAtByte26", true, VariedBytes(200 * 1024, true) + "\x1A"}),
     [](const auto& Info) { return std::string(Info.param.Case); });
 
 // A display of progress may stop the conversion by raising: the exception comes through,

@@ -8,7 +8,10 @@
 
 namespace {
 
-unsigned char Sevens(std::size_t) { return 0x77; }
+unsigned char Sevens(std::size_t)
+{
+    return 0x77;
+}
 
 struct HeaderCase {
     const char* Case;
@@ -17,7 +20,10 @@ struct HeaderCase {
     std::string Expected;  // all 128 bytes
 };
 
-void PrintTo(const HeaderCase& Case, std::ostream* Out) { *Out << Case.Case; }
+void PrintTo(const HeaderCase& Case, std::ostream* Out)
+{
+    *Out << Case.Case;
+}
 
 class HeaderStoringTest : public ::testing::TestWithParam<HeaderCase> {};
 
@@ -27,14 +33,16 @@ TEST_P(HeaderStoringTest, PutsTheNameAtOffset64AndTheFillerAroundIt)
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(Header.Bytes), 128), GetParam().Expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, HeaderStoringTest, ::testing::Values(
-    HeaderCase{"ShortNameZerosAround", "AB", nullptr,
-               std::string(64, '\0') + "AB" + std::string(14, '\0') + std::string(48, '\0')},
-    HeaderCase{"SeventeenBytesCutToSixteen", "ABCDEFGHIJKLMNOPQ", nullptr,
-               std::string(64, '\0') + "ABCDEFGHIJKLMNOP" + std::string(48, '\0')},
-    HeaderCase{"FillerOutsideTheFieldOnly", "AB", Sevens,
-               std::string(64, '\x77') + "AB" + std::string(14, '\0') + std::string(48, '\x77')},
-    HeaderCase{"EmptyName", "", Sevens, std::string(64, '\x77') + std::string(16, '\0') + std::string(48, '\x77')}),
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HeaderStoringTest,
+    ::testing::Values(HeaderCase{"ShortNameZerosAround", "AB", nullptr,
+                                 std::string(64, '\0') + "AB" + std::string(14, '\0') + std::string(48, '\0')},
+                      HeaderCase{"SeventeenBytesCutToSixteen", "ABCDEFGHIJKLMNOPQ", nullptr,
+                                 std::string(64, '\0') + "ABCDEFGHIJKLMNOP" + std::string(48, '\0')},
+                      HeaderCase{"FillerOutsideTheFieldOnly", "AB", Sevens,
+                                 std::string(64, '\x77') + "AB" + std::string(14, '\0') + std::string(48, '\x77')},
+                      HeaderCase{"EmptyName", "", Sevens,
+                                 std::string(64, '\x77') + std::string(16, '\0') + std::string(48, '\x77')}),
     [](const auto& Info) { return std::string(Info.param.Case); });
 
 TEST(ResourceFileBytes, IsTheHeaderThenTheCarriedBytes)

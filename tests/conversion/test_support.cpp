@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
-#include <random>
 #include <iterator>
+#include <random>
 #include <system_error>
 
 void ScratchDirTest::SetUp()
@@ -28,8 +28,7 @@ void ScratchDirTest::TearDown()
 {
     std::filesystem::current_path(PreviousDir);
     std::error_code Ignored;
-    std::filesystem::permissions(Dir, std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::add, Ignored);
+    std::filesystem::permissions(Dir, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, Ignored);
     std::filesystem::remove_all(Dir, Ignored);
 }
 

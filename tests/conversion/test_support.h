@@ -59,12 +59,12 @@ std::set<std::string> FilesHere();
 std::int32_t CodeOf(const std::function<void()>& Operation);
 
 // Expects Statement to throw Type with exactly the message Text.
-#define EXPECT_THROW_MSG(Statement, Type, Text)                                    \
-    do {                                                                           \
-        try {                                                                      \
-            Statement;                                                             \
-            ADD_FAILURE() << #Statement " did not throw " #Type;                   \
-        } catch (const Type& Thrown) {                                             \
-            EXPECT_EQ(std::string(Thrown.what()), std::string(Text));              \
-        }                                                                          \
+#define EXPECT_THROW_MSG(Statement, Type, Text)                                                                        \
+    do {                                                                                                               \
+        try {                                                                                                          \
+            Statement;                                                                                                 \
+            ADD_FAILURE() << #Statement " did not throw " #Type;                                                       \
+        } catch (const Type& Thrown) {                                                                                 \
+            EXPECT_EQ(std::string(Thrown.what()), std::string(Text));                                                  \
+        }                                                                                                              \
     } while (false)

@@ -22,7 +22,10 @@ struct TextCase {
     std::string Text;
 };
 
-void PrintTo(const TextCase& Case, std::ostream* Out) { *Out << Case.Case; }
+void PrintTo(const TextCase& Case, std::ostream* Out)
+{
+    *Out << Case.Case;
+}
 
 class TextFileReading : public TextFileTest, public ::testing::WithParamInterface<TextCase> {};
 
@@ -44,15 +47,23 @@ TEST_P(TextFileReading, EndsAtTheFileEndOrTheFirstByte26)
 const std::size_t Buffer = TTextFile::BufferSize;
 const std::string Long = VariedBytes(2 * Buffer + 7, true);
 
-INSTANTIATE_TEST_SUITE_P(Cases, TextFileReading, ::testing::Values(
-    TextCase{"Empty", "", ""},
-    TextCase{"FirstByte26", std::string("\x1a" "ABC"), ""},
-    TextCase{"Byte26InTheMiddle", std::string("AB\x1a" "CD"), "AB"},
-    TextCase{"Byte26Last", std::string("ABC\x1a"), "ABC"},
-    TextCase{"CrLfAndZeroBytesAreData", std::string("a\r\n\0b", 5), std::string("a\r\n\0b", 5)},
-    TextCase{"AcrossBufferRefills", Long, Long},
-    TextCase{"Byte26FirstInASecondBuffer", Long.substr(0, Buffer) + "\x1a" + Long, Long.substr(0, Buffer)},
-    TextCase{"Byte26LastInTheFirstBuffer", Long.substr(0, Buffer - 1) + "\x1a" + Long, Long.substr(0, Buffer - 1)}),
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TextFileReading,
+    ::testing::Values(
+        TextCase{"Empty", "", ""},
+        TextCase{"FirstByte26",
+                 std::string("\x1a"
+                             "ABC"),
+                 ""},
+        TextCase{"Byte26InTheMiddle",
+                 std::string("AB\x1a"
+                             "CD"),
+                 "AB"},
+        TextCase{"Byte26Last", std::string("ABC\x1a"), "ABC"},
+        TextCase{"CrLfAndZeroBytesAreData", std::string("a\r\n\0b", 5), std::string("a\r\n\0b", 5)},
+        TextCase{"AcrossBufferRefills", Long, Long},
+        TextCase{"Byte26FirstInASecondBuffer", Long.substr(0, Buffer) + "\x1a" + Long, Long.substr(0, Buffer)},
+        TextCase{"Byte26LastInTheFirstBuffer", Long.substr(0, Buffer - 1) + "\x1a" + Long, Long.substr(0, Buffer - 1)}),
     [](const auto& Info) { return std::string(Info.param.Case); });
 
 TEST_F(TextFileTest, WritesBytesAndLineEndsAcrossBufferFlushes)

@@ -83,16 +83,15 @@ TEST_P(WithinTest, TheNameIsJoinedWithOneSeparatorThroughout)
     EXPECT_EQ(Within(GetParam().Folder, GetParam().Name), Preferred(GetParam().Joined));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, WithinTest,
-    testing::Values(TWithinCase{"NoFolderIsTheNameAlone", "", "A.BIN", "A.BIN"},
-                    TWithinCase{"PlainFolder", "out", "A.BIN", "out/A.BIN"},
-                    TWithinCase{"FolderAbove", "../out", "A.BIN", "../out/A.BIN"},
-                    TWithinCase{"FolderEndingInSeparator", "out/", "A.BIN", "out/A.BIN"},
-                    TWithinCase{"NameInASubfolder", "../out", "sub/A.BIN", "../out/sub/A.BIN"},
-                    TWithinCase{"JapaneseNames", "\xE5\x87\xBA\xE5\x8A\x9B", "\xE8\xA1\xA8.BIN",
-                                "\xE5\x87\xBA\xE5\x8A\x9B/\xE8\xA1\xA8.BIN"}),
-    [](const testing::TestParamInfo<TWithinCase>& Info) { return std::string(Info.param.Label); });
+INSTANTIATE_TEST_SUITE_P(Cases, WithinTest,
+                         testing::Values(TWithinCase{"NoFolderIsTheNameAlone", "", "A.BIN", "A.BIN"},
+                                         TWithinCase{"PlainFolder", "out", "A.BIN", "out/A.BIN"},
+                                         TWithinCase{"FolderAbove", "../out", "A.BIN", "../out/A.BIN"},
+                                         TWithinCase{"FolderEndingInSeparator", "out/", "A.BIN", "out/A.BIN"},
+                                         TWithinCase{"NameInASubfolder", "../out", "sub/A.BIN", "../out/sub/A.BIN"},
+                                         TWithinCase{"JapaneseNames", "\xE5\x87\xBA\xE5\x8A\x9B", "\xE8\xA1\xA8.BIN",
+                                                     "\xE5\x87\xBA\xE5\x8A\x9B/\xE8\xA1\xA8.BIN"}),
+                         [](const testing::TestParamInfo<TWithinCase>& Info) { return std::string(Info.param.Label); });
 
 TEST(WithinTest, WithoutAFolderTheNameIsLeftAsGiven)
 {

@@ -109,12 +109,14 @@ int main(int argc, char* argv[])
     BothFolders(Seeds, true, {{A, "X.TXT", "first"}, {B, "tmp$$$X.TXT", "second"}});
     BothFolders(Seeds, true, {{A, "tmp$$$X.TXT", "first"}, {B, "X.TXT", "second"}});
     BothFolders(Seeds, true, {{B, "OUT.TXT", "first"}, {TemporaryOfA, "a.fx", "second"}, {A, "A.TXT", "third"}});
-    BothFolders(Seeds, true, {{A, "OUT.TXT", "first"}, {B, "a.fx", "over a listed file"}, {TemporaryOfA, "T.TXT", "x"}});
+    BothFolders(Seeds, true,
+                {{A, "OUT.TXT", "first"}, {B, "a.fx", "over a listed file"}, {TemporaryOfA, "T.TXT", "x"}});
     // Files that are refused or not read at all among converted ones.
-    BothFolders(Seeds, false, {{A, "", "short"}, {UpperA, "A.BIN", "no resource file"}, {B, "../B.BIN", "path"},
-                               {C, "C.BIN", "converted"}});
-    BothFolders(Seeds, true, {{A, "OUT.TXT", Line + Line}, {B, "", std::string(10, 'x')}, {C, "c.fx", "itself"},
-                              {D, "D.TXT", Cut}});
+    BothFolders(
+        Seeds, false,
+        {{A, "", "short"}, {UpperA, "A.BIN", "no resource file"}, {B, "../B.BIN", "path"}, {C, "C.BIN", "converted"}});
+    BothFolders(Seeds, true,
+                {{A, "OUT.TXT", Line + Line}, {B, "", std::string(10, 'x')}, {C, "c.fx", "itself"}, {D, "D.TXT", Cut}});
 
     for (std::size_t I = 0; I < Seeds.size(); ++I) {
         std::ofstream Out(Folder / ("seed-" + std::to_string(I)), std::ios::binary);

@@ -32,13 +32,13 @@
 // With PELLAM_FUZZ_KEEP_GOING set, a break is printed and the input given up, but the run
 // goes on: for measuring coverage over a corpus that breaks the rules, where an abort
 // would lose the profile. scripts/run-fuzz.sh counts the breaks in its log.
+#include "conversion/code_page_932.h"
 #include "conversion/conversion_error.h"
 #include "conversion/in_out_error.h"
 #include "conversion/lirra.h"
 #include "conversion/resource.h"
 #include "conversion/resource_list.h"
 #include "conversion/stored_name.h"
-#include "conversion/code_page_932.h"
 #include "tests/support/lirra_reference.h"
 
 #include <algorithm>
@@ -49,19 +49,19 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <locale.h>
 #include <map>
 #include <optional>
 #include <set>
-#include <string>
-#include <utility>
-#include <vector>
-#include <fcntl.h>
-#include <locale.h>
 #include <stdlib.h>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 #include <wctype.h>
 
 namespace fs = std::filesystem;
@@ -72,7 +72,8 @@ namespace {
 // letter case, and "A.FX" is "a.fx" there, though its extension makes it no resource file
 // anywhere; "tmp$$$a.fx" is the temporary name of an output "a.fx", and "res/e.fx" lies in
 // a folder of its own.
-constexpr std::array<const char*, 8> FileNames = {"a.fx", "b.fx", "c.fx", "d.fx", "B.fx", "tmp$$$a.fx", "res/e.fx", "A.FX"};
+constexpr std::array<const char*, 8> FileNames = {"a.fx", "b.fx",       "c.fx",     "d.fx",
+                                                  "B.fx", "tmp$$$a.fx", "res/e.fx", "A.FX"};
 constexpr char PartEnd[] = "#FX#";
 constexpr char SubFolder[] = "res";
 
@@ -89,7 +90,7 @@ struct TPlace {
 
 TPlace Plain;
 std::optional<TPlace> Folding;
-TPlace* Here = nullptr;        // where the running input converts
+TPlace* Here = nullptr;  // where the running input converts
 
 bool KeepGoing = false;
 std::map<std::string, int> Breaks;  // with KeepGoing: each break, and how many inputs broke it
@@ -190,8 +191,8 @@ std::string Folded(const std::string& Name)
         for (std::size_t I = 1; I < Length; ++I)
             Code = (Code << 6) | (static_cast<unsigned char>(Name[At + I]) & 0x3F);
         At += Length;
-        const auto Upper = static_cast<char32_t>(
-            Utf8Locale ? towupper_l(static_cast<wint_t>(Code), Utf8Locale) : towupper(static_cast<wint_t>(Code)));
+        const auto Upper = static_cast<char32_t>(Utf8Locale ? towupper_l(static_cast<wint_t>(Code), Utf8Locale)
+                                                            : towupper(static_cast<wint_t>(Code)));
         if (Upper < 0x80) {
             Result += static_cast<char>(Upper);
         } else if (Upper < 0x800) {
@@ -227,7 +228,7 @@ TFolderState StateOfScratch()
     for (const auto& Entry : fs::recursive_directory_iterator(Here->Scratch)) {
         const std::string Name = Entry.path().lexically_relative(Here->Scratch).generic_string();
         State[Name] = Entry.is_directory() ? std::string(FolderMark, sizeof FolderMark - 1)
-                                         : Contents(Entry.path(), Here->FoldsCase);
+                                           : Contents(Entry.path(), Here->FoldsCase);
     }
     return State;
 }
@@ -441,7 +442,8 @@ void ConvertList(const std::vector<TPart>& Parts, bool Wrap)
         const TFileOutcome& Outcome = Outcomes[I];
         if (Outcome.FileName != List[I])
             Stop("outcome " + std::to_string(I + 1) + " is of " + Outcome.FileName + ", not of " + List[I]);
-        RefusedOrFailed = RefusedOrFailed || Outcome.Outcome == TOutcome::Refused || Outcome.Outcome == TOutcome::Failed;
+        RefusedOrFailed =
+            RefusedOrFailed || Outcome.Outcome == TOutcome::Refused || Outcome.Outcome == TOutcome::Failed;
         AllConverted = AllConverted && Outcome.Outcome == TOutcome::Converted;
         if (Outcome.Outcome != TOutcome::Converted)
             continue;
@@ -462,7 +464,8 @@ void ConvertList(const std::vector<TPart>& Parts, bool Wrap)
 
     for (const auto& Entry : After) {
         const std::string Leaf = fs::path(Entry.first).filename().string();
-        const bool Listed = std::any_of(List.begin(), List.end(), [&](const std::string& Name) { return SameName(Name, Entry.first); });
+        const bool Listed =
+            std::any_of(List.begin(), List.end(), [&](const std::string& Name) { return SameName(Name, Entry.first); });
         bool Output = false;
         bool Temporary = false;
         for (const TFileOutcome& Outcome : Outcomes) {

@@ -95,10 +95,9 @@ TEST(CommandLineTest, HelpListsTheOptionsOfItsSystem)
 // as pellam-convert says it, and the program ends with pellam-convert's status for it.
 TEST(CommandLineTest, AUsageErrorIsSaidAsTheConvertersAndEndsWithTwo)
 {
-    EXPECT_EQ(CommandLine::UsageErrorText("pellam", "--bogus"),
-              "pellam: 不明なオプションです: --bogus\n"
-              "使い方: pellam [オプション] [FILE...]\n"
-              "詳しくは「pellam --help」を見てください\n");
+    EXPECT_EQ(CommandLine::UsageErrorText("pellam", "--bogus"), "pellam: 不明なオプションです: --bogus\n"
+                                                                "使い方: pellam [オプション] [FILE...]\n"
+                                                                "詳しくは「pellam --help」を見てください\n");
     EXPECT_EQ(CommandLine::UsageErrorStatus, 2);
 }
 

@@ -149,7 +149,9 @@ TEST_P(ConvertSequencePressTest, ShowsItsOutcomeThenListsThenBoxesThenCloses)
     WriteResourceFile("b.fx", "B.BIN", "beta");
     WriteResourceFile("short.fx", "S.BIN", "x");
     fs::resize_file("short.fx", 100);
-    WriteResourceFile("cut.fx", "CUT.TXT", std::string("text\x1A" "behind"));
+    WriteResourceFile("cut.fx", "CUT.TXT",
+                      std::string("text\x1A"
+                                  "behind"));
     WriteResourceFile("blocked.fx", "BLOCKED.BIN", "blocked");
     fs::create_directory("BLOCKED.BIN");
     std::ofstream("notes.txt") << "plain text";
@@ -206,11 +208,7 @@ INSTANTIATE_TEST_SUITE_P(
                    0,
                    {"status: 1 個を書き出し、1 個は変換できませんでした", "list: FOLDER/cut.fx",
                     "not converted: missing.fx: " + Missing, "notes: cut.fx: " + Cut}},
-        TPressCase{"ACloseDuringOneFileComesAfterItsOutcome",
-                   "a.fx",
-                   false,
-                   1,
-                   {Credit, "list: FOLDER/a.fx", "close"}},
+        TPressCase{"ACloseDuringOneFileComesAfterItsOutcome", "a.fx", false, 1, {Credit, "list: FOLDER/a.fx", "close"}},
         TPressCase{"ACloseDuringAListStopsItAfterTheFileThatRuns",
                    "\"a.fx\" \"b.fx\" \"missing.fx\"",
                    false,

@@ -23,10 +23,10 @@ int main(int argc, char* argv[])
     // Placed by us, not by the window manager, and black.
     Attributes.override_redirect = True;
     Attributes.background_pixel = BlackPixel(Connection, ScreenNumber);
-    const Window Cover = XCreateWindow(
-        Connection, RootWindow(Connection, ScreenNumber), std::atoi(argv[1]), std::atoi(argv[2]),
-        static_cast<unsigned>(std::atoi(argv[3])), static_cast<unsigned>(std::atoi(argv[4])), 0, CopyFromParent,
-        InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &Attributes);
+    const Window Cover =
+        XCreateWindow(Connection, RootWindow(Connection, ScreenNumber), std::atoi(argv[1]), std::atoi(argv[2]),
+                      static_cast<unsigned>(std::atoi(argv[3])), static_cast<unsigned>(std::atoi(argv[4])), 0,
+                      CopyFromParent, InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &Attributes);
     XMapRaised(Connection, Cover);
     // Once the server has taken the map, the cover's black is on the screen.
     XSync(Connection, False);

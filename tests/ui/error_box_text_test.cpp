@@ -38,13 +38,10 @@ INSTANTIATE_TEST_SUITE_P(
                       TMessageCase{"EndsInAHyphenJustBelowTheStop", "a-", "a-"},
                       TMessageCase{"EndsInASlashJustAboveTheStop", "a/", "a/."},
                       TMessageCase{"EndsInADigit", "code 0", "code 0."},
-                      TMessageCase{"EndsInALetter", "plain", "plain."},
-                      TMessageCase{"EndsInASpace", "gap ", "gap "},
+                      TMessageCase{"EndsInALetter", "plain", "plain."}, TMessageCase{"EndsInASpace", "gap ", "gap "},
                       TMessageCase{"EndsInAnExclamationMark", "stop!", "stop!"},
-                      TMessageCase{"OneTwoByteCharacter", "é", "é."},
-                      TMessageCase{"OnlyAFullStop", ".", "."},
-                      TMessageCase{"LoneContinuationByteIsGreater", "a\x80", "a\x80."},
-                      TMessageCase{"Empty", "", ""}),
+                      TMessageCase{"OneTwoByteCharacter", "é", "é."}, TMessageCase{"OnlyAFullStop", ".", "."},
+                      TMessageCase{"LoneContinuationByteIsGreater", "a\x80", "a\x80."}, TMessageCase{"Empty", "", ""}),
     [](const ::testing::TestParamInfo<TMessageCase>& Info) { return std::string(Info.param.Label); });
 
 TEST(ListErrorBoxTextTest, OneLineForEachFileNotConvertedInTheListsOrder)
@@ -57,8 +54,10 @@ TEST(ListErrorBoxTextTest, OneLineForEachFileNotConvertedInTheListsOrder)
         {"full.fx", TOutcome::Failed, "I/O エラー (28)", "FULL.BIN", 0, ""},
     };
     EXPECT_EQ(ListErrorBoxText(Outcomes), "missing.fx: ファイルが見つかりません.\n"
-                                          "notes.txt: " + RefusalText::NotResource() + ".\n"
-                                          "full.fx: I/O エラー (28)");
+                                          "notes.txt: " +
+                                              RefusalText::NotResource() +
+                                              ".\n"
+                                              "full.fx: I/O エラー (28)");
 }
 
 // The notes come in a box of their own, one line for each converted file that has one.
@@ -134,20 +133,20 @@ const std::string Missing = ": ファイルが見つかりません.";
 
 INSTANTIATE_TEST_SUITE_P(
     Lists, ListErrorBoxTest,
-    ::testing::Values(
-        TLongBoxCase{"NoFailure", 0, "", false},
-        TLongBoxCase{"OneFailure", 1, "f1.fx" + Missing, false},
-        TLongBoxCase{"FiveFailuresAllShown", 7,
-                     "f1.fx" + Missing + "\nf2.fx" + Missing + "\nf4.fx" + Missing + "\nf5.fx" + Missing + "\nf7.fx" + Missing,
-                     false},
-        TLongBoxCase{"SixFailures", 8,
-                     "6 個のファイルを変換できませんでした。はじめの 5 個:\nf1.fx" + Missing + "\nf2.fx" + Missing + "\nf4.fx" +
-                         Missing + "\nf5.fx" + Missing + "\nf7.fx" + Missing,
-                     true},
-        TLongBoxCase{"ThreeHundredFailures", 450,
-                     "300 個のファイルを変換できませんでした。はじめの 5 個:\nf1.fx" + Missing + "\nf2.fx" + Missing + "\nf4.fx" +
-                         Missing + "\nf5.fx" + Missing + "\nf7.fx" + Missing,
-                     true}),
+    ::testing::Values(TLongBoxCase{"NoFailure", 0, "", false}, TLongBoxCase{"OneFailure", 1, "f1.fx" + Missing, false},
+                      TLongBoxCase{"FiveFailuresAllShown", 7,
+                                   "f1.fx" + Missing + "\nf2.fx" + Missing + "\nf4.fx" + Missing + "\nf5.fx" + Missing +
+                                       "\nf7.fx" + Missing,
+                                   false},
+                      TLongBoxCase{"SixFailures", 8,
+                                   "6 個のファイルを変換できませんでした。はじめの 5 個:\nf1.fx" + Missing + "\nf2.fx" +
+                                       Missing + "\nf4.fx" + Missing + "\nf5.fx" + Missing + "\nf7.fx" + Missing,
+                                   true},
+                      TLongBoxCase{"ThreeHundredFailures", 450,
+                                   "300 個のファイルを変換できませんでした。はじめの 5 個:\nf1.fx" + Missing +
+                                       "\nf2.fx" + Missing + "\nf4.fx" + Missing + "\nf5.fx" + Missing + "\nf7.fx" +
+                                       Missing,
+                                   true}),
     [](const ::testing::TestParamInfo<TLongBoxCase>& Info) { return std::string(Info.param.Label); });
 
 TEST(ListNoteBoxTest, ManyNotesAreShownAsManyFailuresAre)
@@ -156,8 +155,9 @@ TEST(ListNoteBoxTest, ManyNotesAreShownAsManyFailuresAre)
     for (int File = 1; File <= 40; ++File)
         Outcomes.push_back({"t" + std::to_string(File) + ".fx", TOutcome::Converted, "", "T.TXT", 1, "0x1A (26)"});
     const TListBoxText Box = ListNoteBox(Outcomes);
-    EXPECT_EQ(Box.Text, "40 個のファイルについてお知らせがあります。はじめの 5 個:\nt1.fx: 0x1A (26)\nt2.fx: 0x1A (26)\n"
-                        "t3.fx: 0x1A (26)\nt4.fx: 0x1A (26)\nt5.fx: 0x1A (26)");
+    EXPECT_EQ(Box.Text,
+              "40 個のファイルについてお知らせがあります。はじめの 5 個:\nt1.fx: 0x1A (26)\nt2.fx: 0x1A (26)\n"
+              "t3.fx: 0x1A (26)\nt4.fx: 0x1A (26)\nt5.fx: 0x1A (26)");
     EXPECT_EQ(Box.Details, ListNoteBoxText(Outcomes));
     Outcomes.resize(2);
     EXPECT_EQ(ListNoteBox(Outcomes).Text, "t1.fx: 0x1A (26)\nt2.fx: 0x1A (26)");

@@ -69,7 +69,8 @@ TEST_F(ExtractHereTest, EachFileIsConvertedIntoItsOwnFolder)
     ASSERT_EQ(Outcome.Files.size(), 4u);
     for (std::size_t Index = 0; Index < Given.size(); ++Index)
         EXPECT_EQ(Outcome.Files[Index].FileName, Given[Index]);
-    EXPECT_EQ(Outcome.NotConverted.Text, "../a/short.fx: リソースファイルが短すぎます (128 バイトのヘッダーがありません)");
+    EXPECT_EQ(Outcome.NotConverted.Text,
+              "../a/short.fx: リソースファイルが短すぎます (128 バイトのヘッダーがありません)");
     EXPECT_FALSE(Outcome.AllConverted(Given.size()));
     EXPECT_FALSE(Outcome.Stopped);
 }

@@ -37,7 +37,8 @@ TEST(FilesToOpenTest, NoneWhenNothingIsNamed)
 
 TEST(FilesToOpenTest, AllNamedAreTakenInTheirOrder)
 {
-    EXPECT_EQ(FilesToOpen({"second.fx", "first.fx", "ゲーム データ.txt"}), (TNames{"second.fx", "first.fx", "ゲーム データ.txt"}));
+    EXPECT_EQ(FilesToOpen({"second.fx", "first.fx", "ゲーム データ.txt"}),
+              (TNames{"second.fx", "first.fx", "ゲーム データ.txt"}));
 }
 
 // A name that holds U+FFFD is refused with a text that names it; any other is taken.
@@ -93,14 +94,20 @@ TEST_P(ChosenFileTest, FullPathAndItsFolder)
 #if defined(_WIN32)
 const TChoiceCase ChoiceCases[] = {
     TChoiceCase{"AbsoluteIgnoresTheCurrentDirectory", "D:\\res\\game.fx", "C:\\home\\u", "D:\\res\\game.fx", "D:\\res"},
-    TChoiceCase{"RelativeIsTakenFromTheCurrentDirectory", "game.fx", "C:\\home\\u", "C:\\home\\u\\game.fx", "C:\\home\\u"},
-    TChoiceCase{"RelativeIntoASubfolder", "res\\game.fx", "C:\\home\\u", "C:\\home\\u\\res\\game.fx", "C:\\home\\u\\res"},
-    TChoiceCase{"ForwardSlashesTakenAsSeparators", "res/game.fx", "C:\\home\\u", "C:\\home\\u\\res\\game.fx", "C:\\home\\u\\res"},
-    TChoiceCase{"DotStepsResolved", ".\\a\\..\\res\\.\\game.fx", "C:\\home\\u", "C:\\home\\u\\res\\game.fx", "C:\\home\\u\\res"},
+    TChoiceCase{"RelativeIsTakenFromTheCurrentDirectory", "game.fx", "C:\\home\\u", "C:\\home\\u\\game.fx",
+                "C:\\home\\u"},
+    TChoiceCase{"RelativeIntoASubfolder", "res\\game.fx", "C:\\home\\u", "C:\\home\\u\\res\\game.fx",
+                "C:\\home\\u\\res"},
+    TChoiceCase{"ForwardSlashesTakenAsSeparators", "res/game.fx", "C:\\home\\u", "C:\\home\\u\\res\\game.fx",
+                "C:\\home\\u\\res"},
+    TChoiceCase{"DotStepsResolved", ".\\a\\..\\res\\.\\game.fx", "C:\\home\\u", "C:\\home\\u\\res\\game.fx",
+                "C:\\home\\u\\res"},
     TChoiceCase{"ParentOfTheCurrentDirectory", "..\\game.fx", "C:\\home\\u", "C:\\home\\game.fx", "C:\\home"},
     TChoiceCase{"FileInTheRoot", "C:\\game.fx", "C:\\home\\u", "C:\\game.fx", "C:\\"},
-    TChoiceCase{"CurrentDirectoryWithATrailingSeparator", "game.fx", "C:\\home\\u\\", "C:\\home\\u\\game.fx", "C:\\home\\u"},
-    TChoiceCase{"JapaneseNames", "データ\\ゲーム.fx", "C:\\ホーム", "C:\\ホーム\\データ\\ゲーム.fx", "C:\\ホーム\\データ"},
+    TChoiceCase{"CurrentDirectoryWithATrailingSeparator", "game.fx", "C:\\home\\u\\", "C:\\home\\u\\game.fx",
+                "C:\\home\\u"},
+    TChoiceCase{"JapaneseNames", "データ\\ゲーム.fx", "C:\\ホーム", "C:\\ホーム\\データ\\ゲーム.fx",
+                "C:\\ホーム\\データ"},
     TChoiceCase{"NameWithoutExtension", "fx", "C:\\res", "C:\\res\\fx", "C:\\res"},
 };
 #else
@@ -117,9 +124,10 @@ const TChoiceCase ChoiceCases[] = {
 };
 #endif
 
-INSTANTIATE_TEST_SUITE_P(
-    Paths, ChosenFileTest, ::testing::ValuesIn(ChoiceCases),
-    [](const ::testing::TestParamInfo<TChoiceCase>& Info) { return std::string(Info.param.Label); });
+INSTANTIATE_TEST_SUITE_P(Paths, ChosenFileTest, ::testing::ValuesIn(ChoiceCases),
+                         [](const ::testing::TestParamInfo<TChoiceCase>& Info) {
+                             return std::string(Info.param.Label);
+                         });
 
 #if !defined(_WIN32)
 // "link/../game.fx" names the file beside the link's target, as the system opens it.
@@ -168,25 +176,36 @@ TEST_P(ChosenFilesTest, BoxTextAndTheFirstFilesFolder)
 #if defined(_WIN32)
 const TChoicesCase ChoicesCases[] = {
     TChoicesCase{"OneFileIsItsFullPath", {"res\\game.fx"}, "C:\\u", "C:\\u\\res\\game.fx", "C:\\u\\res"},
-    TChoicesCase{"SeveralInOneFolderByTheirNames", {"D:\\res\\b.fx", "D:\\res\\a b.fx"}, "C:\\u",
-                 "\"b.fx\" \"a b.fx\"", "D:\\res"},
-    TChoicesCase{"RelativeOnesFromTheCurrentDirectory", {"a.fx", "res\\..\\b.fx"}, "C:\\u", "\"a.fx\" \"b.fx\"", "C:\\u"},
-    TChoicesCase{"ElsewhereByItsFullPath", {"D:\\res\\a.fx", "D:\\other\\b.fx", "D:\\res\\c.fx"}, "C:\\u",
-                 "\"a.fx\" \"D:\\other\\b.fx\" \"c.fx\"", "D:\\res"},
+    TChoicesCase{"SeveralInOneFolderByTheirNames",
+                 {"D:\\res\\b.fx", "D:\\res\\a b.fx"},
+                 "C:\\u",
+                 "\"b.fx\" \"a b.fx\"",
+                 "D:\\res"},
+    TChoicesCase{
+        "RelativeOnesFromTheCurrentDirectory", {"a.fx", "res\\..\\b.fx"}, "C:\\u", "\"a.fx\" \"b.fx\"", "C:\\u"},
+    TChoicesCase{"ElsewhereByItsFullPath",
+                 {"D:\\res\\a.fx", "D:\\other\\b.fx", "D:\\res\\c.fx"},
+                 "C:\\u",
+                 "\"a.fx\" \"D:\\other\\b.fx\" \"c.fx\"",
+                 "D:\\res"},
 };
 #else
 const TChoicesCase ChoicesCases[] = {
     TChoicesCase{"OneFileIsItsFullPath", {"res/game.fx"}, "/u", "/u/res/game.fx", "/u/res"},
     TChoicesCase{"SeveralInOneFolderByTheirNames", {"/res/b.fx", "/res/a b.fx"}, "/u", "\"b.fx\" \"a b.fx\"", "/res"},
     TChoicesCase{"RelativeOnesFromTheCurrentDirectory", {"a.fx", "res/../b.fx"}, "/u", "\"a.fx\" \"b.fx\"", "/u"},
-    TChoicesCase{"ElsewhereByItsFullPath", {"/res/a.fx", "/other/b.fx", "/res/c.fx"}, "/u",
-                 "\"a.fx\" \"/other/b.fx\" \"c.fx\"", "/res"},
+    TChoicesCase{"ElsewhereByItsFullPath",
+                 {"/res/a.fx", "/other/b.fx", "/res/c.fx"},
+                 "/u",
+                 "\"a.fx\" \"/other/b.fx\" \"c.fx\"",
+                 "/res"},
     TChoicesCase{"JapaneseNames", {"/データ/ゲーム.fx", "/データ/音.fx"}, "/u", "\"ゲーム.fx\" \"音.fx\"", "/データ"},
 };
 #endif
 
-INSTANTIATE_TEST_SUITE_P(
-    Lists, ChosenFilesTest, ::testing::ValuesIn(ChoicesCases),
-    [](const ::testing::TestParamInfo<TChoicesCase>& Info) { return std::string(Info.param.Label); });
+INSTANTIATE_TEST_SUITE_P(Lists, ChosenFilesTest, ::testing::ValuesIn(ChoicesCases),
+                         [](const ::testing::TestParamInfo<TChoicesCase>& Info) {
+                             return std::string(Info.param.Label);
+                         });
 
 }  // namespace

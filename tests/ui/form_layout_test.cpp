@@ -15,8 +15,8 @@ using FormLayout::TControl;
 
 bool Overlap(const TControl& A, const TControl& B)
 {
-    return A.Left < B.Left + B.Width && B.Left < A.Left + A.Width && A.Top < B.Top + B.Height
-           && B.Top < A.Top + A.Height;
+    return A.Left < B.Left + B.Width && B.Left < A.Left + A.Width && A.Top < B.Top + B.Height &&
+           B.Top < A.Top + A.Height;
 }
 
 std::vector<std::string_view> TabChain()

@@ -34,7 +34,8 @@ INSTANTIATE_TEST_SUITE_P(
                     TOutcomeCase{"SomeNotConverted", 302, 0, 2, "302 個を書き出し、2 個は変換できませんでした"},
                     TOutcomeCase{"NoneWritten", 0, 0, 3, "0 個を書き出し、3 個は変換できませんでした"},
                     TOutcomeCase{"Repeats", 2, 1, 0, "2 個のファイルを書き出しました (重複 1 個)"},
-                    TOutcomeCase{"RepeatsAndFailures", 5, 2, 1, "5 個を書き出し (重複 2 個)、1 個は変換できませんでした"}),
+                    TOutcomeCase{"RepeatsAndFailures", 5, 2, 1,
+                                 "5 個を書き出し (重複 2 個)、1 個は変換できませんでした"}),
     [](const testing::TestParamInfo<TOutcomeCase>& Info) { return std::string(Info.param.Label); });
 
 TEST(ListTextTest, TheClosingLineNamesTheFileEscapedAndItsPlace)

@@ -45,10 +45,7 @@ protected:
         fs::remove_all(Folder);
     }
 
-    bool WasShown(const std::string& Text) const
-    {
-        return std::find(Shown.begin(), Shown.end(), Text) != Shown.end();
-    }
+    bool WasShown(const std::string& Text) const { return std::find(Shown.begin(), Shown.end(), Text) != Shown.end(); }
 
     fs::path Folder;
     fs::path Before;
@@ -100,7 +97,9 @@ TEST_F(NameBoxConversionTest, OneNameQuotedOrNotIsOneConversion)
 // alone for one name and with the file's name in a list.
 TEST_F(NameBoxConversionTest, ANoteOnAConvertedFileIsForTheNoteBox)
 {
-    WriteResourceFile("cut.fx", "CUT.TXT", std::string("text\x1A" "behind"));
+    WriteResourceFile("cut.fx", "CUT.TXT",
+                      std::string("text\x1A"
+                                  "behind"));
     const TNameBoxOutcome One = ConvertNameBox("cut.fx", true, Display);
     EXPECT_EQ(One.Converted, std::vector<std::string>{"cut.fx"});
     EXPECT_TRUE(One.NotConverted.Text.empty());
@@ -147,13 +146,12 @@ TEST_F(NameBoxConversionTest, ACloseDuringAListStopsItAfterTheFileThatRuns)
     const auto Start = TProgressDisplay::TClock::now();
     int Asked = 0;
     bool CloseAsked = false;
-    TProgressDisplay Closing(
-        [this](const std::string& Text) { Shown.push_back(Text); },
-        [&] {
-            CloseAsked = CloseAsked || WasShown("C.BIN 出力中...");
-            return CloseAsked;
-        },
-        [&] { return Start + std::chrono::milliseconds(150 * Asked++); });
+    TProgressDisplay Closing([this](const std::string& Text) { Shown.push_back(Text); },
+                             [&] {
+                                 CloseAsked = CloseAsked || WasShown("C.BIN 出力中...");
+                                 return CloseAsked;
+                             },
+                             [&] { return Start + std::chrono::milliseconds(150 * Asked++); });
     const TNameBoxOutcome Outcome = ConvertNameBox("\"a.fx\" \"c.fx\" \"b.fx\" \"d.fx\"", false, Closing);
     EXPECT_TRUE(Outcome.Stopped);
     EXPECT_EQ(Outcome.Converted, (std::vector<std::string>{"a.fx", "c.fx"}));

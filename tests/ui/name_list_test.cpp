@@ -85,16 +85,15 @@ TEST_P(NameListRoundTripTest, TheBoxReadsBackTheNamesItWasGiven)
     EXPECT_EQ(NamesInBox(NameListText(GetParam().Names)), GetParam().Names);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Names, NameListRoundTripTest,
-    testing::Values(TListCase{"Plain", {"a.fx", "my game.fx", "/res/データ.fx"}},
-                    TListCase{"AQuoteInTheMiddle", {"a.fx", "q\".fx", "b.fx"}},
-                    TListCase{"QuotesAtBothEnds", {"\"a.fx\"", "\"", "\"\""}},
-                    TListCase{"WhatLooksLikeAList", {"\"a.fx\" \"b.fx\"", "x\" \"y"}},
-                    TListCase{"SpacesAtTheEnds", {" a.fx", "b.fx ", "  "}},
-                    TListCase{"ControlCharacters", {"line\nfeed.fx", "tab\t.fx", "\x1b[2J.fx"}},
-                    TListCase{"BackslashesAndQuotes", {"C:\\dir\\", "a\\\".fx"}}),
-    [](const testing::TestParamInfo<TListCase>& Info) { return std::string(Info.param.Label); });
+INSTANTIATE_TEST_SUITE_P(Names, NameListRoundTripTest,
+                         testing::Values(TListCase{"Plain", {"a.fx", "my game.fx", "/res/データ.fx"}},
+                                         TListCase{"AQuoteInTheMiddle", {"a.fx", "q\".fx", "b.fx"}},
+                                         TListCase{"QuotesAtBothEnds", {"\"a.fx\"", "\"", "\"\""}},
+                                         TListCase{"WhatLooksLikeAList", {"\"a.fx\" \"b.fx\"", "x\" \"y"}},
+                                         TListCase{"SpacesAtTheEnds", {" a.fx", "b.fx ", "  "}},
+                                         TListCase{"ControlCharacters", {"line\nfeed.fx", "tab\t.fx", "\x1b[2J.fx"}},
+                                         TListCase{"BackslashesAndQuotes", {"C:\\dir\\", "a\\\".fx"}}),
+                         [](const testing::TestParamInfo<TListCase>& Info) { return std::string(Info.param.Label); });
 
 #if !defined(_WIN32)
 // Where a file's name has quotes in it, a box text that is that name names that file.
@@ -104,7 +103,9 @@ TEST(NamesInBoxOnDisk, TheNameOfAnExistingFileIsThatFile)
     const fs::path Folder = fs::temp_directory_path() / ("pellam-names-" + std::to_string(::getpid()));
     fs::create_directories(Folder);
     const fs::path File = Folder / "\"a.fx\" \"b.fx\"";
-    { std::ofstream(File) << "x"; }
+    {
+        std::ofstream(File) << "x";
+    }
     EXPECT_EQ(NamesInBox(File.string()), TNames{File.string()});
     fs::remove(File);
     EXPECT_EQ(NamesInBox((Folder / "\"a.fx\" \"b.fx\"").string()).size(), 1u)

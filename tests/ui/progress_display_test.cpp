@@ -48,7 +48,8 @@ INSTANTIATE_TEST_SUITE_P(
         TShareCase{"LargestSizesDoNotOverflow", {TPass::Extraction, Huge / 2, Huge}, {1, 1}, "GAME.BIN 出力中... 50%"},
         TShareCase{"WrapPassSaysSo", {TPass::Wrap, 250, 1000}, {1, 1}, "GAME.BIN 出力中... Lirra 形式 25%"},
         TShareCase{"FileOfAList", {TPass::Extraction, 420, 1000}, {3, 12}, "GAME.BIN 出力中... 42% (3/12)"},
-        TShareCase{"WrapPassOfAList", {TPass::Wrap, 1000, 1000}, {12, 12}, "GAME.BIN 出力中... Lirra 形式 100% (12/12)"}),
+        TShareCase{
+            "WrapPassOfAList", {TPass::Wrap, 1000, 1000}, {12, 12}, "GAME.BIN 出力中... Lirra 形式 100% (12/12)"}),
     [](const testing::TestParamInfo<TShareCase>& Info) { return std::string(Info.param.Label); });
 
 // A display on a clock that the test moves, recording what it shows and each breath.
@@ -185,7 +186,8 @@ TEST_F(ProgressDisplayTest, ACloseHeardDuringAListIsToldAtOnceAndStays)
     Display.Status("B.BIN 出力中...");
     At(1700ms);
     Display.Progress({TPass::Extraction, 900, 1000});
-    EXPECT_EQ(Shown, (std::vector<std::string>{"A.BIN 出力中...", "B.BIN 出力中...", "b\\x0ab.fx の変換を終えたら閉じます (2/3)"}));
+    EXPECT_EQ(Shown, (std::vector<std::string>{"A.BIN 出力中...", "B.BIN 出力中...",
+                                               "b\\x0ab.fx の変換を終えたら閉じます (2/3)"}));
     EXPECT_EQ(Breaths, 4);
 }
 

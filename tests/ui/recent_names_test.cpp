@@ -10,8 +10,8 @@ namespace {
 
 struct TRecentCase {
     const char* Label;
-    std::vector<std::string> Added;      // in the order converted
-    std::vector<std::string> Listed;     // as the name box lists them
+    std::vector<std::string> Added;   // in the order converted
+    std::vector<std::string> Listed;  // as the name box lists them
 };
 
 void PrintTo(const TRecentCase& Case, std::ostream* Out)
@@ -76,9 +76,9 @@ std::vector<std::string> Numbered(int First, int Last)
 INSTANTIATE_TEST_SUITE_P(
     Cases, RecentNamesTest,
     testing::Values(
-        TRecentCase{"NothingConverted", {}, {}},
-        TRecentCase{"OneName", {"/res/game.fx"}, {"/res/game.fx"}},
-        TRecentCase{"MostRecentFirst", {"/res/a.fx", "/res/b.fx", "/res/c.fx"}, {"/res/c.fx", "/res/b.fx", "/res/a.fx"}},
+        TRecentCase{"NothingConverted", {}, {}}, TRecentCase{"OneName", {"/res/game.fx"}, {"/res/game.fx"}},
+        TRecentCase{
+            "MostRecentFirst", {"/res/a.fx", "/res/b.fx", "/res/c.fx"}, {"/res/c.fx", "/res/b.fx", "/res/a.fx"}},
         TRecentCase{"SameNameAgainMovesToTheTop",
                     {"/res/a.fx", "/res/b.fx", "/res/c.fx", "/res/a.fx"},
                     {"/res/a.fx", "/res/c.fx", "/res/b.fx"}},

@@ -64,7 +64,7 @@ void PauseBeforeWriting(int Descriptor)
     if (Slowed.empty())
         return;
     const long Microseconds = IsHeld(Slowed) ? MicrosecondsSetting("SLOW_WRITES_HELD_MICROSECONDS", 50000)
-                                       : MicrosecondsSetting("SLOW_WRITES_MICROSECONDS", 1000);
+                                             : MicrosecondsSetting("SLOW_WRITES_MICROSECONDS", 1000);
     timespec Pause{Microseconds / 1000000, (Microseconds % 1000000) * 1000};
     nanosleep(&Pause, nullptr);
 }

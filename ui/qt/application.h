@@ -15,8 +15,8 @@
 void InitializeApplication();
 
 // Makes Qt's own texts (the open dialog, the error box's button) Japanese, like the
-// window's, whatever the locale; the dialog's sizes and dates too. False when Qt's Japanese translation is not installed:
-// those texts then stay in English.
+// window's, whatever the locale; the dialog's sizes and dates too. False when Qt's Japanese translation is not
+// installed: those texts then stay in English.
 bool LoadToolkitTranslation();
 
 // The application's title.

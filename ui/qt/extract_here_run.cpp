@@ -82,12 +82,12 @@ int RunExtractHere(const QStringList& Files)
         QElapsedTimer Running;
         Running.start();
         TProgressDisplay Progress([&Window](const std::string& Text) { Window.SetText(Text); },
-                                 [&] {
-                                     if (!Window.isVisible() && Running.elapsed() >= ProgressWindowAfterMs)
-                                         Window.ShowCentred();
-                                     Busy.Breathe();
-                                     return CloseRequested;
-                                 });
+                                  [&] {
+                                      if (!Window.isVisible() && Running.elapsed() >= ProgressWindowAfterMs)
+                                          Window.ShowCentred();
+                                      Busy.Breathe();
+                                      return CloseRequested;
+                                  });
         try {
             Outcome = ExtractHere(Names, Progress);
         } catch (...) {

@@ -1,12 +1,12 @@
 #include "ui/qt/pellamc.h"
 
-#include "ui/qt/application.h"
 #include "ui/busy_moment.h"
+#include "ui/file_to_open.h"
+#include "ui/form_layout.h"
+#include "ui/qt/application.h"
 #include "ui/qt/file_details.h"
 #include "ui/qt/file_dialog_children.h"
 #include "ui/qt/pictures.h"
-#include "ui/file_to_open.h"
-#include "ui/form_layout.h"
 // uic names setupUi's parameter after the form, which is also the global Pellam_Main.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wshadow"
@@ -168,8 +168,8 @@ TPellam_Main::TPellam_Main(QWidget* Parent) : QMainWindow(Parent), Form(std::mak
     Form->setupUi(this);
     setWindowTitle(Text(FormLayout::Caption));
     LayOutControls(this);
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFixedSize(FormLayout::ClientWidth, FormLayout::ClientHeight);
     setWindowIcon(QIcon(QPixmap::fromImage(ApplicationIcon())));
     setFont(FormFont());

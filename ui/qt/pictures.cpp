@@ -3,7 +3,6 @@
 #include "ui/qt/folder.xpm"
 #include "ui/qt/pellam.xpm"
 
-
 QImage FolderGlyph()
 {
     QImage Glyph = QImage(folder_xpm).convertToFormat(QImage::Format_ARGB32);

@@ -3,7 +3,6 @@
 #include <QString>
 #include <QStringList>
 
-
 // The program's command line (ui/command_line.h) as the Qt window takes it. It is read before
 // the window's application object exists, so that help and version need no display.
 struct TStartArguments {

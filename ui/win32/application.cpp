@@ -1,9 +1,9 @@
 #include "ui/win32/application.h"
 
+#include "front_end/win32/wide_text.h"
 #include "ui/application_title.h"
 #include "ui/error_box_text.h"
 #include "ui/win32/list_box.h"
-#include "front_end/win32/wide_text.h"
 
 #include <vector>
 

@@ -9,9 +9,9 @@ namespace {
 
 bool IsInput(UINT Message)
 {
-    return (Message >= WM_KEYFIRST && Message <= WM_KEYLAST) || (Message >= WM_MOUSEFIRST && Message <= WM_MOUSELAST)
-           || (Message >= WM_NCMOUSEMOVE && Message <= WM_NCMBUTTONDBLCLK)
-           || (Message >= WM_NCXBUTTONDOWN && Message <= WM_NCXBUTTONDBLCLK);
+    return (Message >= WM_KEYFIRST && Message <= WM_KEYLAST) || (Message >= WM_MOUSEFIRST && Message <= WM_MOUSELAST) ||
+           (Message >= WM_NCMOUSEMOVE && Message <= WM_NCMBUTTONDBLCLK) ||
+           (Message >= WM_NCXBUTTONDOWN && Message <= WM_NCXBUTTONDBLCLK);
 }
 
 // Alt+F4, the title bar's close button, and the close that the task bar or a window manager

@@ -1,7 +1,7 @@
 #include "ui/win32/open_dialog.h"
 
-#include "ui/form_layout.h"
 #include "front_end/win32/wide_text.h"
+#include "ui/form_layout.h"
 
 #include <cderr.h>
 #include <commdlg.h>

@@ -1,9 +1,9 @@
 // The program's entry: the command line, the common controls, the main form, and the
 // message loop.
+#include "front_end/win32/wide_text.h"
 #include "ui/command_line.h"
 #include "ui/win32/application.h"
 #include "ui/win32/pellamc.h"
-#include "front_end/win32/wide_text.h"
 
 #include <windows.h>
 #include <commctrl.h>
@@ -36,7 +36,8 @@ std::string ProgramName()
     Path.resize(GetModuleFileNameW(nullptr, Path.data(), static_cast<DWORD>(Path.size())));
     const std::size_t Start = Path.find_last_of(L"\\/") + 1;
     const std::size_t Dot = Path.rfind(L'.');
-    const std::wstring Name = Path.substr(Start, Dot == std::wstring::npos || Dot < Start ? std::wstring::npos : Dot - Start);
+    const std::wstring Name =
+        Path.substr(Start, Dot == std::wstring::npos || Dot < Start ? std::wstring::npos : Dot - Start);
     return Name.empty() ? std::string("pellam") : Utf8ReplacingInvalid(Name);
 }
 

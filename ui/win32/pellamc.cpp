@@ -2,12 +2,12 @@
 
 // The form's messages and events: the buttons, drops, the close, and its part in the
 // convert sequence. Its layout is in pellamc_layout.cpp, the open dialog in open_dialog.cpp.
+#include "front_end/win32/wide_text.h"
+#include "ui/busy_moment.h"
 #include "ui/file_to_open.h"
 #include "ui/form_layout.h"
 #include "ui/win32/application.h"
-#include "ui/busy_moment.h"
 #include "ui/win32/resource_ids.h"
-#include "front_end/win32/wide_text.h"
 
 #include "conversion/resource.h"
 
@@ -30,8 +30,8 @@ std::optional<wchar_t> MnemonicOf(std::wstring_view Caption)
     const std::size_t Mark = Caption.find(L'&');
     if (Mark == std::wstring_view::npos || Mark + 1 >= Caption.size())
         return std::nullopt;
-    return static_cast<wchar_t>(reinterpret_cast<std::uintptr_t>(CharUpperW(
-        reinterpret_cast<LPWSTR>(static_cast<std::uintptr_t>(Caption[Mark + 1])))));
+    return static_cast<wchar_t>(reinterpret_cast<std::uintptr_t>(
+        CharUpperW(reinterpret_cast<LPWSTR>(static_cast<std::uintptr_t>(Caption[Mark + 1])))));
 }
 
 std::wstring WindowText(HWND Window)
@@ -65,9 +65,7 @@ std::wstring DroppedFile(HDROP Drop, UINT Index)
 
 }  // namespace
 
-TPellam_Main::TPellam_Main() : TPellam_Main(ScreenPixelsPerInch())
-{
-}
+TPellam_Main::TPellam_Main() : TPellam_Main(ScreenPixelsPerInch()) {}
 
 TPellam_Main::TPellam_Main(int APixelsPerInch) : PixelsPerInch(APixelsPerInch)
 {
@@ -167,8 +165,8 @@ bool TPellam_Main::PressedByMnemonic(const MSG& Message)
         return false;
     const std::optional<wchar_t> Mnemonic =
         MnemonicOf(WideReplacingInvalid(FormLayout::FindControl("Button1")->Caption));
-    const auto Pressed = static_cast<wchar_t>(
-        reinterpret_cast<std::uintptr_t>(CharUpperW(reinterpret_cast<LPWSTR>(Message.wParam))));
+    const auto Pressed =
+        static_cast<wchar_t>(reinterpret_cast<std::uintptr_t>(CharUpperW(reinterpret_cast<LPWSTR>(Message.wParam))));
     if (!Mnemonic || Pressed != *Mnemonic || !IsWindowEnabled(Button1))
         return false;
     Command(IDC_BUTTON1, BN_CLICKED);

@@ -3,9 +3,9 @@
 #include <windows.h>
 #include <shellapi.h>
 
-#include "ui/form_layout.h"
 #include "ui/convert_sequence.h"
 #include "ui/converting_window.h"
+#include "ui/form_layout.h"
 #include "ui/win32/open_dialog.h"
 
 #include <string>

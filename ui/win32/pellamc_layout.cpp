@@ -3,11 +3,11 @@
 // of the name box's list drawn.
 #include "ui/win32/pellamc.h"
 
+#include "front_end/win32/wide_text.h"
 #include "ui/form_layout.h"
 #include "ui/win32/accessible_names.h"
 #include "ui/win32/pictures.h"
 #include "ui/win32/resource_ids.h"
-#include "front_end/win32/wide_text.h"
 
 #include <commctrl.h>
 
@@ -25,8 +25,8 @@ struct TControlId {
 };
 
 constexpr TControlId ControlIds[] = {
-    {"filename", IDC_FILENAME}, {"Button1", IDC_BUTTON1},     {"FileSelect", IDC_FILESELECT},
-    {"St", IDC_ST},             {"LirraText", IDC_LIRRATEXT},
+    {"filename", IDC_FILENAME},   {"Button1", IDC_BUTTON1}, {"FileSelect", IDC_FILESELECT}, {"St", IDC_ST},
+    {"LirraText", IDC_LIRRATEXT},
 };
 
 constexpr int IdOf(std::string_view Name)
@@ -138,8 +138,7 @@ void TPellam_Main::SizeNameList()
     const RECT Place = ScaledPlace(*FormLayout::FindControl("filename"), PixelsPerInch);
     constexpr int ListBorders = 2;
     const int Height = Place.bottom - Place.top + Rows * Scaled(FormLayout::NameListItemHeight) + ListBorders;
-    SetWindowPos(filename, nullptr, 0, 0, Place.right - Place.left, Height,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(filename, nullptr, 0, 0, Place.right - Place.left, Height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void TPellam_Main::TakePictures()
@@ -184,4 +183,3 @@ void TPellam_Main::SizeAndCentre()
     const int Top = GetSystemMetrics(SM_YVIRTUALSCREEN) + (GetSystemMetrics(SM_CYVIRTUALSCREEN) - Height) / 2;
     SetWindowPos(Form, nullptr, Left, Top, Width, Height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
-

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <csignal>
-#include <functional>
 #include <fcntl.h>
+#include <functional>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -20,7 +20,10 @@ struct LostOutputCase {
     std::function<void()> MakeOutput;
 };
 
-void PrintTo(const LostOutputCase& Case, std::ostream* Out) { *Out << Case.Case; }
+void PrintTo(const LostOutputCase& Case, std::ostream* Out)
+{
+    *Out << Case.Case;
+}
 
 class LostOutput : public ScratchDirTest, public ::testing::WithParamInterface<LostOutputCase> {};
 
@@ -65,16 +68,18 @@ TEST_P(LostOutput, EndsTheRunBetweenFilesAndSaysSo)
     EXPECT_EQ(std::count(Said.begin(), Said.end(), '\n'), 1) << Said;
 }
 
-INSTANTIATE_TEST_SUITE_P(Outputs, LostOutput, ::testing::Values(
-    LostOutputCase{"AReaderThatHasGone", [] {
-        int Pipe[2];
-        if (::pipe(Pipe) == 0) {
-            ::close(Pipe[0]);  // the reader has gone before the first line is written
-            ::dup2(Pipe[1], 1);
-        }
-    }},
-    LostOutputCase{"AFullDevice", [] { ::dup2(::open("/dev/full", O_WRONLY), 1); }},
-    LostOutputCase{"Closed", [] { ::close(1); }}),
+INSTANTIATE_TEST_SUITE_P(
+    Outputs, LostOutput,
+    ::testing::Values(LostOutputCase{"AReaderThatHasGone",
+                                     [] {
+                                         int Pipe[2];
+                                         if (::pipe(Pipe) == 0) {
+                                             ::close(Pipe[0]);  // the reader has gone before the first line is written
+                                             ::dup2(Pipe[1], 1);
+                                         }
+                                     }},
+                      LostOutputCase{"AFullDevice", [] { ::dup2(::open("/dev/full", O_WRONLY), 1); }},
+                      LostOutputCase{"Closed", [] { ::close(1); }}),
     [](const auto& Info) { return std::string(Info.param.Case); });
 
 }  // namespace

@@ -73,7 +73,8 @@ TRunningProgram::TRunningProgram(const std::filesystem::path& Program, const std
     }
     ::close(OutputPipe[1]);
     ::close(ErrorPipe[1]);
-    State->OutputReader = std::thread(ReadAll, OutputPipe[0], std::ref(State->Capture), TOutputCapture::TStream::Output);
+    State->OutputReader =
+        std::thread(ReadAll, OutputPipe[0], std::ref(State->Capture), TOutputCapture::TStream::Output);
     State->ErrorReader = std::thread(ReadAll, ErrorPipe[0], std::ref(State->Capture), TOutputCapture::TStream::Error);
 }
 

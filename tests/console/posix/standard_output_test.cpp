@@ -75,7 +75,8 @@ TEST_F(StandardOutputTest, AStopSaysHowManyBytesReachedIt)
     ASSERT_EQ(::kill(Run.Child, SIGINT), 0);
     EXPECT_EQ(Run.Wait(), 130);
     const std::string Said = ReadBytes("error.log");
-    const std::regex Stopped("big\\.fx: 変換を中断しました。標準出力への書き出しは ([0-9]+) バイトまでで、不完全です\n");
+    const std::regex Stopped(
+        "big\\.fx: 変換を中断しました。標準出力への書き出しは ([0-9]+) バイトまでで、不完全です\n");
     std::smatch Parts;
     ASSERT_TRUE(std::regex_match(Said, Parts, Stopped)) << Said;
     EXPECT_EQ(fs::file_size("piped.bin"), std::stoull(Parts[1].str()));
@@ -92,8 +93,9 @@ TEST_F(StandardOutputTest, AnAppendOntoTheResourceFileItselfIsRefused)
     WriteBytes("other.fx", ResourceBytes("OTHER.BIN", "other"));
     TOutputOnFile Run({"-O", "self.fx", "other.fx"}, "self.fx", O_WRONLY | O_APPEND);
     EXPECT_EQ(Run.Wait(), 1);
-    EXPECT_EQ(ReadBytes("error.log"),
-              "self.fx: 書き出し先は変換中のリソースファイルそのものです (書き出すほどリソースファイルが伸びて、終わりません)\n");
+    EXPECT_EQ(
+        ReadBytes("error.log"),
+        "self.fx: 書き出し先は変換中のリソースファイルそのものです (書き出すほどリソースファイルが伸びて、終わりません)\n");
     EXPECT_EQ(ReadBytes("self.fx"), Self + "other");
 }
 

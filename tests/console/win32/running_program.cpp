@@ -60,12 +60,13 @@ TRunningProgram::TRunningProgram(const std::filesystem::path& Program, const std
 {
     SECURITY_ATTRIBUTES Inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
     HANDLE OutputRead, OutputWrite, ErrorRead, ErrorWrite;
-    if (!::CreatePipe(&OutputRead, &OutputWrite, &Inherited, 0) || !::CreatePipe(&ErrorRead, &ErrorWrite, &Inherited, 0))
+    if (!::CreatePipe(&OutputRead, &OutputWrite, &Inherited, 0) ||
+        !::CreatePipe(&ErrorRead, &ErrorWrite, &Inherited, 0))
         throw std::runtime_error("CreatePipe failed");
     ::SetHandleInformation(OutputRead, HANDLE_FLAG_INHERIT, 0);
     ::SetHandleInformation(ErrorRead, HANDLE_FLAG_INHERIT, 0);
-    HANDLE Nothing = ::CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &Inherited,
-                                   OPEN_EXISTING, 0, nullptr);
+    HANDLE Nothing =
+        ::CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &Inherited, OPEN_EXISTING, 0, nullptr);
 
     std::wstring CommandLine = QuotedArgument(Program.wstring());
     for (const std::string& Argument : Arguments)
@@ -78,9 +79,9 @@ TRunningProgram::TRunningProgram(const std::filesystem::path& Program, const std
     Start.hStdError = ErrorWrite;
     // A console of its own, as a program started from a command prompt has, so that
     // Ctrl+C can be sent to it alone.
-    const BOOL Started = ::CreateProcessW(Program.wstring().c_str(), CommandLine.data(), nullptr, nullptr, TRUE,
-                                          CREATE_NEW_CONSOLE, nullptr, Folder.wstring().c_str(), &Start,
-                                          &State->Process);
+    const BOOL Started =
+        ::CreateProcessW(Program.wstring().c_str(), CommandLine.data(), nullptr, nullptr, TRUE, CREATE_NEW_CONSOLE,
+                         nullptr, Folder.wstring().c_str(), &Start, &State->Process);
     ::CloseHandle(OutputWrite);
     ::CloseHandle(ErrorWrite);
     ::CloseHandle(Nothing);

@@ -1,8 +1,8 @@
 #include "conversion/block_file.h"
 
-#include "conversion/in_out_error.h"
 #include "block_file_open_failure.h"
 #include "child_process.h"
+#include "conversion/in_out_error.h"
 #include "test_support.h"
 
 #include <filesystem>
@@ -14,12 +14,18 @@ namespace {
 
 using BlockFileTest = ScratchDirTest;
 
-INSTANTIATE_TEST_SUITE_P(PosixCases, BlockFileOpenFailure, ::testing::Values(
-    OpenFailure{"MissingFolder", [] {}, [](TBlockFile& F) { F.OpenForReading("nofolder/a.fx"); }, 2},
-    OpenFailure{"EmptyName", [] {}, [](TBlockFile& F) { F.OpenForReading(""); }, 2},
-    OpenFailure{"ComponentTooLong", [] {}, [](TBlockFile& F) { F.OpenForReading(std::string(300, 'n')); }, 3},
-    OpenFailure{"CreateThroughLink", [] { WriteBytes("target", "keep"); std::filesystem::create_symlink("target", "link"); },
-                [](TBlockFile& F) { F.Create("link"); }, 1921}),
+INSTANTIATE_TEST_SUITE_P(
+    PosixCases, BlockFileOpenFailure,
+    ::testing::Values(OpenFailure{"MissingFolder", [] {}, [](TBlockFile& F) { F.OpenForReading("nofolder/a.fx"); }, 2},
+                      OpenFailure{"EmptyName", [] {}, [](TBlockFile& F) { F.OpenForReading(""); }, 2},
+                      OpenFailure{"ComponentTooLong", [] {},
+                                  [](TBlockFile& F) { F.OpenForReading(std::string(300, 'n')); }, 3},
+                      OpenFailure{"CreateThroughLink",
+                                  [] {
+                                      WriteBytes("target", "keep");
+                                      std::filesystem::create_symlink("target", "link");
+                                  },
+                                  [](TBlockFile& F) { F.Create("link"); }, 1921}),
     OpenFailureName);
 
 TEST_F(BlockFileTest, NameLongerThan259BytesIsUsedWhole)

@@ -100,14 +100,17 @@ protected:
 // output that is the resource file itself is refused, and the resource file survives.
 struct SpellingCase {
     const char* Case;
-    std::string OnDisk;       // the resource file's name on the stick, in folder "sub"
-    std::string Stored;       // the name its header stores, in Shift-JIS
-    std::string Shown;        // that name in UTF-8, as the refusal names it; "@" is the stick
-    std::string Named;        // how the conversion is given the resource file; "@" is the stick
-    std::string Current;      // the current directory; "@" is the stick
+    std::string OnDisk;   // the resource file's name on the stick, in folder "sub"
+    std::string Stored;   // the name its header stores, in Shift-JIS
+    std::string Shown;    // that name in UTF-8, as the refusal names it; "@" is the stick
+    std::string Named;    // how the conversion is given the resource file; "@" is the stick
+    std::string Current;  // the current directory; "@" is the stick
 };
 
-void PrintTo(const SpellingCase& Case, std::ostream* Out) { *Out << Case.Case; }
+void PrintTo(const SpellingCase& Case, std::ostream* Out)
+{
+    *Out << Case.Case;
+}
 
 class ExfatSpelling : public ExfatTest, public ::testing::WithParamInterface<SpellingCase> {};
 
@@ -132,15 +135,16 @@ TEST_P(ExfatSpelling, TheResourceFileUnderAnotherSpellingIsRefusedAndSurvives)
     EXPECT_EQ(FilesHere(), std::set<std::string>{GetParam().OnDisk});
 }
 
-INSTANTIATE_TEST_SUITE_P(Spellings, ExfatSpelling, ::testing::Values(
-    SpellingCase{"StoredInUpperCase", "x.fx", "X.FX", "X.FX", "x.fx", "@/sub"},
-    SpellingCase{"ByItsFullPath", "x.fx", "X.FX", "X.FX", "@/sub/x.fx", "@/sub"},
-    SpellingCase{"TypedInAnotherCase", "B.fx", "B.fx", "B.fx", "b.fx", "@/sub"},
-    // Named from another folder, or through a spelling of this one that the file system
-    // gives an identity of its own: the refusal names the output by its full path.
-    SpellingCase{"FolderSpeltInAnotherCase", "X.fx", "x.fx", "@/sub/x.fx", "@/SUB/X.fx", "@/sub"},
-    SpellingCase{"ThroughALinkFromElsewhere", "Y.fx", "y.fx", "@/sub/y.fx", "@/../link.fx", "@/sub"},
-    SpellingCase{"FullWidthLetters", "ｘ.fx", "\x82\x77.fx", "Ｘ.fx", "ｘ.fx", "@/sub"}),
+INSTANTIATE_TEST_SUITE_P(
+    Spellings, ExfatSpelling,
+    ::testing::Values(SpellingCase{"StoredInUpperCase", "x.fx", "X.FX", "X.FX", "x.fx", "@/sub"},
+                      SpellingCase{"ByItsFullPath", "x.fx", "X.FX", "X.FX", "@/sub/x.fx", "@/sub"},
+                      SpellingCase{"TypedInAnotherCase", "B.fx", "B.fx", "B.fx", "b.fx", "@/sub"},
+                      // Named from another folder, or through a spelling of this one that the file system
+                      // gives an identity of its own: the refusal names the output by its full path.
+                      SpellingCase{"FolderSpeltInAnotherCase", "X.fx", "x.fx", "@/sub/x.fx", "@/SUB/X.fx", "@/sub"},
+                      SpellingCase{"ThroughALinkFromElsewhere", "Y.fx", "y.fx", "@/sub/y.fx", "@/../link.fx", "@/sub"},
+                      SpellingCase{"FullWidthLetters", "ｘ.fx", "\x82\x77.fx", "Ｘ.fx", "ｘ.fx", "@/sub"}),
     [](const auto& Info) { return std::string(Info.param.Case); });
 
 TEST_F(ExfatTest, AnotherFileWhoseNameDiffersInCaseIsReplacedAsUsual)
@@ -234,8 +238,8 @@ TEST_F(ExfatTest, ANameTheStickCannotHoldIsToldAsTheOutputsFailure)
     const std::vector<TFileOutcome> Outcomes = ConvertResourceList({"x.fx"}, false, {});
     ASSERT_EQ(Outcomes.size(), 1u);
     EXPECT_EQ(Outcomes[0].Outcome, TOutcome::Failed);
-    EXPECT_EQ(Outcomes[0].Text, RefusalText::FailureAbout(RefusalText::CreatingOutputIn(Mount, "A?B"),
-                                                          "ファイルが見つかりません"));
+    EXPECT_EQ(Outcomes[0].Text,
+              RefusalText::FailureAbout(RefusalText::CreatingOutputIn(Mount, "A?B"), "ファイルが見つかりません"));
 }
 
 }  // namespace

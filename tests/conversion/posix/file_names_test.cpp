@@ -1,8 +1,8 @@
 #include "conversion/file_names.h"
 
+#include "child_process.h"
 #include "conversion/in_out_error.h"
 #include "conversion/posix/rename_fallbacks.h"
-#include "child_process.h"
 #include "test_support.h"
 
 #include <sys/stat.h>
@@ -21,7 +21,10 @@ struct MoveCase {
     std::function<bool(const std::string&, const std::string&)> Move;
 };
 
-void PrintTo(const MoveCase& Case, std::ostream* Out) { *Out << Case.Name; }
+void PrintTo(const MoveCase& Case, std::ostream* Out)
+{
+    *Out << Case.Name;
+}
 
 class EveryMove : public ScratchDirTest, public ::testing::WithParamInterface<MoveCase> {};
 
@@ -59,10 +62,13 @@ TEST_P(EveryMove, RaisesTheSystemErrorForAMissingFile)
     EXPECT_FALSE(Exists("new"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Moves, EveryMove, ::testing::Values(
-    MoveCase{"RenameFile", [](const std::string& Old, const std::string& New) { return RenameFile(Old, New); }},
-    MoveCase{"MoveByLink", [](const std::string& Old, const std::string& New) { return MoveByLink(Old, New).value(); }},
-    MoveCase{"MoveByReservation", MoveByReservation}));
+INSTANTIATE_TEST_SUITE_P(
+    Moves, EveryMove,
+    ::testing::Values(MoveCase{"RenameFile",
+                               [](const std::string& Old, const std::string& New) { return RenameFile(Old, New); }},
+                      MoveCase{"MoveByLink", [](const std::string& Old,
+                                                const std::string& New) { return MoveByLink(Old, New).value(); }},
+                      MoveCase{"MoveByReservation", MoveByReservation}));
 
 TEST_F(FileNamesTest, RenameInAFolderItMayNotWriteRaisesAccessDenied)
 {
@@ -73,7 +79,8 @@ TEST_F(FileNamesTest, RenameInAFolderItMayNotWriteRaisesAccessDenied)
     int Status = RunInChild([&] {
         if (!DropPrivileges())
             return 10;
-        return CodeOf([&] { static_cast<void>(RenameFile((Dir / "fixed/file").string(), (Dir / "fixed/new").string())); });
+        return CodeOf(
+            [&] { static_cast<void>(RenameFile((Dir / "fixed/file").string(), (Dir / "fixed/new").string())); });
     });
     EXPECT_EQ(Status, 5) << "10: cannot drop privileges";
     EXPECT_EQ(ReadBytes("fixed/file"), "content");
@@ -94,7 +101,8 @@ TEST_F(FileNamesTest, MoveByLinkUndoesTheLinkWhenTheOldNameStays)
     int Status = RunInChild([&] {
         if (!DropPrivileges())
             return 10;
-        return CodeOf([&] { static_cast<void>(MoveByLink((Dir / "fixed/file").string(), (Dir / "open/file").string())); });
+        return CodeOf(
+            [&] { static_cast<void>(MoveByLink((Dir / "fixed/file").string(), (Dir / "open/file").string())); });
     });
     EXPECT_EQ(Status, 5) << "10: cannot drop privileges";
     EXPECT_EQ(ReadBytes("fixed/file"), "content");
@@ -125,7 +133,7 @@ TEST_F(FileNamesTest, FolderEntriesTellLinksToFoldersApart)
     for (const TFolderEntry& Entry : FolderEntries("tree"))
         Shown.insert(Entry.Name + ":" + std::to_string(Entry.Kind));
     EXPECT_EQ(Shown, (std::set<std::string>{"a.fx:0", "sub:1", "up.fx:2", "loop:2", "link.fx:0", "dangling.fx:0",
-                                             "pipe.fx:0"}));
+                                            "pipe.fx:0"}));
     EXPECT_TRUE(IsFolder("tree/up.fx"));  // a name given by the user is followed
 }
 

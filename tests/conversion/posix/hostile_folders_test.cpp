@@ -2,14 +2,14 @@
 // are expected, files swapped or cut short at the worst moment, a second conversion
 // running beside the first. Each case runs in a fresh folder, in a child process under an
 // alarm, so that a conversion that blocks fails the case instead of hanging the suite.
-#include "conversion/conversion_error.h"
-#include "conversion/folder_lock.h"
-#include "conversion/refusal_texts.h"
-#include "conversion/in_out_error.h"
-#include "conversion/resource.h"
-#include "conversion/text_file.h"
 #include "call_hooks.h"
 #include "child_process.h"
+#include "conversion/conversion_error.h"
+#include "conversion/folder_lock.h"
+#include "conversion/in_out_error.h"
+#include "conversion/refusal_texts.h"
+#include "conversion/resource.h"
+#include "conversion/text_file.h"
 #include "test_support.h"
 #include "tests/support/lirra_reference.h"
 
@@ -118,7 +118,10 @@ struct InputCase {
     std::function<void()> Plant;  // puts something under the name "in.fx"
 };
 
-void PrintTo(const InputCase& Case, std::ostream* Out) { *Out << Case.Case; }
+void PrintTo(const InputCase& Case, std::ostream* Out)
+{
+    *Out << Case.Case;
+}
 
 class InputThatIsNoFile : public HostileFolderTest, public ::testing::WithParamInterface<InputCase> {};
 
@@ -134,11 +137,12 @@ TEST_P(InputThatIsNoFile, IsRefusedAtOnceWithNothingWritten)
     EXPECT_EQ(FilesHere(), Before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Inputs, InputThatIsNoFile, ::testing::Values(
-    InputCase{"Pipe", [] { ASSERT_EQ(mkfifo("in.fx", 0666), 0); }},
-    InputCase{"LinkToRandomDevice", [] { fs::create_symlink("/dev/urandom", "in.fx"); }},
-    InputCase{"LinkToZeroDevice", [] { fs::create_symlink("/dev/zero", "in.fx"); }},
-    InputCase{"Folder", [] { fs::create_directory("in.fx"); }}),
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, InputThatIsNoFile,
+    ::testing::Values(InputCase{"Pipe", [] { ASSERT_EQ(mkfifo("in.fx", 0666), 0); }},
+                      InputCase{"LinkToRandomDevice", [] { fs::create_symlink("/dev/urandom", "in.fx"); }},
+                      InputCase{"LinkToZeroDevice", [] { fs::create_symlink("/dev/zero", "in.fx"); }},
+                      InputCase{"Folder", [] { fs::create_directory("in.fx"); }}),
     [](const auto& Info) { return std::string(Info.param.Case); });
 
 // ---- what appears under a name at the moment the conversion uses it ----
@@ -148,13 +152,16 @@ const std::string Carried = VariedBytes(10000, true);
 struct MomentCase {
     const char* Case;
     bool Wrap;
-    std::function<void()> Arm;  // arms a hook that acts at the moment
-    std::string Outcome;        // the whole outcome, or its start when it ends in "*"
+    std::function<void()> Arm;                           // arms a hook that acts at the moment
+    std::string Outcome;                                 // the whole outcome, or its start when it ends in "*"
     std::map<std::string, std::string> AfterwardsHolds;  // files that must hold exactly this
     std::set<std::string> AfterwardsAbsent;
 };
 
-void PrintTo(const MomentCase& Case, std::ostream* Out) { *Out << Case.Case; }
+void PrintTo(const MomentCase& Case, std::ostream* Out)
+{
+    *Out << Case.Case;
+}
 
 class PlantedAtTheMoment : public HostileFolderTest, public ::testing::WithParamInterface<MomentCase> {};
 
@@ -177,96 +184,117 @@ TEST_P(PlantedAtTheMoment, NeverReportsSuccessWithWrongBytesOrLosesAFile)
 
 const std::string Resource = ResourceBytes("OUT.TXT", Carried);
 
-INSTANTIATE_TEST_SUITE_P(Moments, PlantedAtTheMoment, ::testing::Values(
-    // Between any look at the output's name and its open, another program links the
-    // resource file there: the open file is checked, so the resource file is not emptied.
-    MomentCase{"HardLinkToTheInputJustBeforeTheOutputOpens", false,
-               [] {
-                   CallHooks::BeforeOpen = [](const char* Path, int Flags) {
-                       return std::strcmp(Path, "OUT.TXT") == 0 && (Flags & O_CREAT) && link("in.fx", "OUT.TXT") == 0;
-                   };
-               },
-               Refused("出力ファイル「OUT.TXT」は変換中のリソースファイルそのものです"),
-               {{"in.fx", Resource}, {"OUT.TXT", Resource}}, {}},
-    // Between the extraction and the wrap, another program puts its own file under the
-    // output's name: the wrap must not take it for the extracted file.
-    MomentCase{"OutputSwappedBeforeTheWrapOpensIt", true,
-               [] {
-                   CallHooks::BeforeOpen = [](const char* Path, int Flags) {
-                       return std::strcmp(Path, "OUT.TXT") == 0 && !(Flags & O_CREAT) && unlink("OUT.TXT") == 0 &&
-                              link("secret", "OUT.TXT") == 0;
-                   };
-               },
-               Refused("出力ファイル「OUT.TXT」が変換中に別のファイルに入れ替えられました。変換を中止します"),
-               {{"in.fx", Resource}, {"secret", "not to be copied"}, {"OUT.TXT", "not to be copied"}},
-               {"tmp$$$OUT.TXT"}},
-    // Once the wrap has moved the output aside, a pipe or another program's file planted
-    // under the freed name is neither waited on nor written into.
-    MomentCase{"PipeUnderTheOutputNameAfterTheWrapMovedIt", true,
-               [] {
-                   CallHooks::AfterRename = [](const char*, const char* NewName) {
-                       return std::strcmp(NewName, "tmp$$$OUT.TXT") == 0 && mkfifo("OUT.TXT", 0666) == 0;
-                   };
-               },
-               Refused("変換中に出力ファイル「OUT.TXT」の名前に別のファイルが置かれました。変換を中止します"
-                       " (抽出したファイルは一時ファイル「tmp$$$OUT.TXT」に残っています)"),
-               {{"in.fx", Resource}, {"tmp$$$OUT.TXT", Carried}}, {}},
-    MomentCase{"HardLinkUnderTheOutputNameAfterTheWrapMovedIt", true,
-               [] {
-                   CallHooks::AfterRename = [](const char*, const char* NewName) {
-                       return std::strcmp(NewName, "tmp$$$OUT.TXT") == 0 && link("secret", "OUT.TXT") == 0;
-                   };
-               },
-               "refused: *", {{"in.fx", Resource}, {"tmp$$$OUT.TXT", Carried}, {"secret", "not to be copied"}}, {}},
-    // The temporary file moved away during the pass and a link planted under its name:
-    // the text is still made from the file moved aside, and the final delete leaves the
-    // name alone, since it no longer denotes that file.
-    MomentCase{"TemporaryNameTakenOverDuringThePass", true,
-               [] {
-                   CallHooks::BeforeOpen = [](const char* Path, int Flags) {
-                       return std::strcmp(Path, "OUT.TXT") == 0 && (Flags & O_EXCL) &&
-                              rename("tmp$$$OUT.TXT", "moved") == 0 && symlink("secret", "tmp$$$OUT.TXT") == 0;
-                   };
-               },
-               "ok",
-               {{"OUT.TXT", ReferenceWrap(Carried)}, {"moved", Carried}, {"tmp$$$OUT.TXT", "not to be copied"},
-                {"secret", "not to be copied"}},
-               {}},
-    // The temporary file swapped for a symbolic link to another file: the pass reads the
-    // file it moved aside, or nothing, never the link's target.
-    MomentCase{"TemporaryFileSwappedForALink", true,
-               [] {
-                   CallHooks::AfterRename = [](const char*, const char* NewName) {
-                       return std::strcmp(NewName, "tmp$$$OUT.TXT") == 0 && unlink(NewName) == 0 &&
-                              symlink("secret", NewName) == 0;
-                   };
-               },
-               Refused("一時ファイル「tmp$$$OUT.TXT」が変換中に別のファイルに入れ替えられました。変換を中止します"),
-               {{"in.fx", Resource}, {"secret", "not to be copied"}}, {"OUT.TXT"}},
-    // Another program cuts the resource file short after two blocks: the output lacks
-    // its end and must not pass for the carried file.
-    MomentCase{"ResourceCutShortWhileRead", false,
-               [] {
-                   CallHooks::AfterRead = [Reads = 0](int Descriptor, ssize_t) mutable {
-                       return IsResourceFile(Descriptor) && ++Reads == 3 && truncate("in.fx", 3000) == 0;
-                   };
-               },
-               Refused("リソースファイルが読み込み中に短くなりました。出力ファイル「OUT.TXT」は 10000 バイトのうち "
-                       "4096 バイトしかなく、不完全です"),
-               {{"OUT.TXT", Carried.substr(0, 4096)}}, {}},
-    // One that grows meanwhile is copied to its new end.
-    MomentCase{"ResourceGrowingWhileRead", false,
-               [] {
-                   CallHooks::AfterRead = [Reads = 0](int Descriptor, ssize_t) mutable {
-                       if (!IsResourceFile(Descriptor) || ++Reads != 3)
-                           return false;
-                       int Appending = ::open("in.fx", O_WRONLY | O_APPEND);
-                       bool Done = Appending >= 0 && write(Appending, "TAIL", 4) == 4;
-                       close(Appending);
-                       return Done;
-                   };
-               },
-               "ok", {{"OUT.TXT", Carried + "TAIL"}}, {}}),
+INSTANTIATE_TEST_SUITE_P(
+    Moments, PlantedAtTheMoment,
+    ::testing::Values(
+        // Between any look at the output's name and its open, another program links the
+        // resource file there: the open file is checked, so the resource file is not emptied.
+        MomentCase{"HardLinkToTheInputJustBeforeTheOutputOpens",
+                   false,
+                   [] {
+                       CallHooks::BeforeOpen = [](const char* Path, int Flags) {
+                           return std::strcmp(Path, "OUT.TXT") == 0 && (Flags & O_CREAT) &&
+                                  link("in.fx", "OUT.TXT") == 0;
+                       };
+                   },
+                   Refused("出力ファイル「OUT.TXT」は変換中のリソースファイルそのものです"),
+                   {{"in.fx", Resource}, {"OUT.TXT", Resource}},
+                   {}},
+        // Between the extraction and the wrap, another program puts its own file under the
+        // output's name: the wrap must not take it for the extracted file.
+        MomentCase{"OutputSwappedBeforeTheWrapOpensIt",
+                   true,
+                   [] {
+                       CallHooks::BeforeOpen = [](const char* Path, int Flags) {
+                           return std::strcmp(Path, "OUT.TXT") == 0 && !(Flags & O_CREAT) && unlink("OUT.TXT") == 0 &&
+                                  link("secret", "OUT.TXT") == 0;
+                       };
+                   },
+                   Refused("出力ファイル「OUT.TXT」が変換中に別のファイルに入れ替えられました。変換を中止します"),
+                   {{"in.fx", Resource}, {"secret", "not to be copied"}, {"OUT.TXT", "not to be copied"}},
+                   {"tmp$$$OUT.TXT"}},
+        // Once the wrap has moved the output aside, a pipe or another program's file planted
+        // under the freed name is neither waited on nor written into.
+        MomentCase{"PipeUnderTheOutputNameAfterTheWrapMovedIt",
+                   true,
+                   [] {
+                       CallHooks::AfterRename = [](const char*, const char* NewName) {
+                           return std::strcmp(NewName, "tmp$$$OUT.TXT") == 0 && mkfifo("OUT.TXT", 0666) == 0;
+                       };
+                   },
+                   Refused("変換中に出力ファイル「OUT.TXT」の名前に別のファイルが置かれました。変換を中止します"
+                           " (抽出したファイルは一時ファイル「tmp$$$OUT.TXT」に残っています)"),
+                   {{"in.fx", Resource}, {"tmp$$$OUT.TXT", Carried}},
+                   {}},
+        MomentCase{"HardLinkUnderTheOutputNameAfterTheWrapMovedIt",
+                   true,
+                   [] {
+                       CallHooks::AfterRename = [](const char*, const char* NewName) {
+                           return std::strcmp(NewName, "tmp$$$OUT.TXT") == 0 && link("secret", "OUT.TXT") == 0;
+                       };
+                   },
+                   "refused: *",
+                   {{"in.fx", Resource}, {"tmp$$$OUT.TXT", Carried}, {"secret", "not to be copied"}},
+                   {}},
+        // The temporary file moved away during the pass and a link planted under its name:
+        // the text is still made from the file moved aside, and the final delete leaves the
+        // name alone, since it no longer denotes that file.
+        MomentCase{"TemporaryNameTakenOverDuringThePass",
+                   true,
+                   [] {
+                       CallHooks::BeforeOpen = [](const char* Path, int Flags) {
+                           return std::strcmp(Path, "OUT.TXT") == 0 && (Flags & O_EXCL) &&
+                                  rename("tmp$$$OUT.TXT", "moved") == 0 && symlink("secret", "tmp$$$OUT.TXT") == 0;
+                       };
+                   },
+                   "ok",
+                   {{"OUT.TXT", ReferenceWrap(Carried)},
+                    {"moved", Carried},
+                    {"tmp$$$OUT.TXT", "not to be copied"},
+                    {"secret", "not to be copied"}},
+                   {}},
+        // The temporary file swapped for a symbolic link to another file: the pass reads the
+        // file it moved aside, or nothing, never the link's target.
+        MomentCase{"TemporaryFileSwappedForALink",
+                   true,
+                   [] {
+                       CallHooks::AfterRename = [](const char*, const char* NewName) {
+                           return std::strcmp(NewName, "tmp$$$OUT.TXT") == 0 && unlink(NewName) == 0 &&
+                                  symlink("secret", NewName) == 0;
+                       };
+                   },
+                   Refused("一時ファイル「tmp$$$OUT.TXT」が変換中に別のファイルに入れ替えられました。変換を中止します"),
+                   {{"in.fx", Resource}, {"secret", "not to be copied"}},
+                   {"OUT.TXT"}},
+        // Another program cuts the resource file short after two blocks: the output lacks
+        // its end and must not pass for the carried file.
+        MomentCase{"ResourceCutShortWhileRead",
+                   false,
+                   [] {
+                       CallHooks::AfterRead = [Reads = 0](int Descriptor, ssize_t) mutable {
+                           return IsResourceFile(Descriptor) && ++Reads == 3 && truncate("in.fx", 3000) == 0;
+                       };
+                   },
+                   Refused("リソースファイルが読み込み中に短くなりました。出力ファイル「OUT.TXT」は 10000 バイトのうち "
+                           "4096 バイトしかなく、不完全です"),
+                   {{"OUT.TXT", Carried.substr(0, 4096)}},
+                   {}},
+        // One that grows meanwhile is copied to its new end.
+        MomentCase{"ResourceGrowingWhileRead",
+                   false,
+                   [] {
+                       CallHooks::AfterRead = [Reads = 0](int Descriptor, ssize_t) mutable {
+                           if (!IsResourceFile(Descriptor) || ++Reads != 3)
+                               return false;
+                           int Appending = ::open("in.fx", O_WRONLY | O_APPEND);
+                           bool Done = Appending >= 0 && write(Appending, "TAIL", 4) == 4;
+                           close(Appending);
+                           return Done;
+                       };
+                   },
+                   "ok",
+                   {{"OUT.TXT", Carried + "TAIL"}},
+                   {}}),
     [](const auto& Info) { return std::string(Info.param.Case); });
 
 // Another program cuts the temporary file short while the wrap pass reads it: the pass
@@ -282,9 +310,11 @@ TEST_F(HostileFolderTest, TemporaryFileCutShortDuringTheWrapFailsAndStays)
     };
     const std::string Outcome = OutcomeOf([] { Convert("in.fx", true); });
     const auto FirstRead = static_cast<std::size_t>(TTextFile::BufferSize);
-    EXPECT_EQ(Outcome, Refused("一時ファイル「tmp$$$OUT.TXT」が Lirra 形式への変換中に短くなりました。出力ファイル「OUT.TXT」は " +
-                               std::to_string(Big.size()) + " バイトのうち " + std::to_string(FirstRead) +
-                               " バイトしか変換されておらず、不完全です (一時ファイルは削除していません)"));
+    EXPECT_EQ(
+        Outcome,
+        Refused("一時ファイル「tmp$$$OUT.TXT」が Lirra 形式への変換中に短くなりました。出力ファイル「OUT.TXT」は " +
+                std::to_string(Big.size()) + " バイトのうち " + std::to_string(FirstRead) +
+                " バイトしか変換されておらず、不完全です (一時ファイルは削除していません)"));
     EXPECT_TRUE(ReadBytes("tmp$$$OUT.TXT") == Big.substr(0, 100000)) << "the temporary file must stay";
     EXPECT_TRUE(ReadBytes("OUT.TXT") == ReferenceWrap(Big.substr(0, FirstRead)));
 }
@@ -334,7 +364,10 @@ struct LockFailureCase {
     std::string Outcome;
 };
 
-void PrintTo(const LockFailureCase& Case, std::ostream* Out) { *Out << Case.Case; }
+void PrintTo(const LockFailureCase& Case, std::ostream* Out)
+{
+    *Out << Case.Case;
+}
 
 class FolderWithoutLocks : public HostileFolderTest, public ::testing::WithParamInterface<LockFailureCase> {};
 
@@ -346,12 +379,12 @@ TEST_P(FolderWithoutLocks, ConvertsUnguardedOrFails)
     EXPECT_EQ(Exists("OUT.TXT"), GetParam().Outcome == "ok");
 }
 
-INSTANTIATE_TEST_SUITE_P(Errnos, FolderWithoutLocks, ::testing::Values(
-    LockFailureCase{"NoLocks", ENOLCK, "ok"},
-    LockFailureCase{"NotSupported", EOPNOTSUPP, "ok"},
-    LockFailureCase{"NetworkFolderOpenedForReading", EBADF, "ok"},
-    LockFailureCase{"DeviceError", EIO, "failed: 1117"}),
-    [](const auto& Info) { return std::string(Info.param.Case); });
+INSTANTIATE_TEST_SUITE_P(Errnos, FolderWithoutLocks,
+                         ::testing::Values(LockFailureCase{"NoLocks", ENOLCK, "ok"},
+                                           LockFailureCase{"NotSupported", EOPNOTSUPP, "ok"},
+                                           LockFailureCase{"NetworkFolderOpenedForReading", EBADF, "ok"},
+                                           LockFailureCase{"DeviceError", EIO, "failed: 1117"}),
+                         [](const auto& Info) { return std::string(Info.param.Case); });
 
 // A folder that may be written but not read cannot be locked, and is written all the
 // same.

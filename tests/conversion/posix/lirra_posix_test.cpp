@@ -1,7 +1,7 @@
 #include "conversion/lirra.h"
 
-#include "conversion/resource.h"
 #include "child_process.h"
+#include "conversion/resource.h"
 #include "test_support.h"
 
 #include <vector>

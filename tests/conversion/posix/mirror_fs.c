@@ -243,7 +243,8 @@ int main(int argc, char* argv[])
         }
     }
     if (argc - First < 2) {
-        fprintf(stderr, "usage: mirror_fs [--zero-size] [--short-reads=N] [--no-noreplace] FOLDER MOUNTPOINT [FUSE options]\n");
+        fprintf(stderr,
+                "usage: mirror_fs [--zero-size] [--short-reads=N] [--no-noreplace] FOLDER MOUNTPOINT [FUSE options]\n");
         return 2;
     }
     Folder = open(argv[First], O_RDONLY | O_DIRECTORY);

@@ -3,10 +3,10 @@
 // that numbers inodes itself, reports size 0 or returns short reads, and sshfs against an
 // sshd of the test's own on 127.0.0.1. Needs root (mounts); skipped, with the reason,
 // where a mount cannot be made.
+#include "call_hooks.h"
 #include "conversion/conversion_error.h"
 #include "conversion/resource.h"
 #include "conversion/resource_list.h"
-#include "call_hooks.h"
 #include "test_support.h"
 #include "tests/support/lirra_reference.h"
 
@@ -142,8 +142,8 @@ protected:
     {
         fs::create_directory(Dir / "lower");
         fs::create_directory(Dir / "work");
-        ASSERT_TRUE(RunShell("mount -t overlay overlay -o lowerdir=" + Quoted(Dir / "lower") + ",upperdir=" +
-                             Quoted(Folder) + ",workdir=" + Quoted(Dir / "work") + " " + Quoted(View)))
+        ASSERT_TRUE(RunShell("mount -t overlay overlay -o lowerdir=" + Quoted(Dir / "lower") +
+                             ",upperdir=" + Quoted(Folder) + ",workdir=" + Quoted(Dir / "work") + " " + Quoted(View)))
             << "mount -t overlay failed";
         Mounted = true;
     }
@@ -178,7 +178,10 @@ struct SecondViewCase {
     bool Wrap;
 };
 
-void PrintTo(const SecondViewCase& Case, std::ostream* Out) { *Out << Case.Case; }
+void PrintTo(const SecondViewCase& Case, std::ostream* Out)
+{
+    *Out << Case.Case;
+}
 
 class SecondView : public MountTest, public ::testing::WithParamInterface<SecondViewCase> {};
 
@@ -201,18 +204,20 @@ TEST_P(SecondView, OfTheResourceFileIsRefusedAndTheFileStays)
     // The resource file is named in another folder, so the text names the output by its
     // full path in the current directory.
     EXPECT_THROW_MSG(ConvertResource(Named.string(), GetParam().Wrap, Status.Sink()), EConversionError,
-                     "出力ファイル「" + (fs::current_path() / "r.fx").string() + "」は変換中のリソースファイルそのものです");
+                     "出力ファイル「" + (fs::current_path() / "r.fx").string() +
+                         "」は変換中のリソースファイルそのものです");
     EXPECT_TRUE(ReadBytes(Named.string()) == Contents) << "the resource file was changed";
     EXPECT_EQ(FilesHere(), std::set<std::string>{"r.fx"});
 }
 
-INSTANTIATE_TEST_SUITE_P(Views, SecondView, ::testing::Values(
-    SecondViewCase{"OverlayUpperFileIntoTheMergedView", TKind::Overlay, false, false},
-    SecondViewCase{"OverlayMergedFileIntoTheUpperFolder", TKind::Overlay, true, false},
-    SecondViewCase{"OverlayWithTheWrap", TKind::Overlay, false, true},
-    SecondViewCase{"FolderFileIntoTheMirror", TKind::Mirror, false, false},
-    SecondViewCase{"MirroredFileIntoTheFolder", TKind::Mirror, true, false},
-    SecondViewCase{"MirrorWithTheWrap", TKind::Mirror, true, true}),
+INSTANTIATE_TEST_SUITE_P(
+    Views, SecondView,
+    ::testing::Values(SecondViewCase{"OverlayUpperFileIntoTheMergedView", TKind::Overlay, false, false},
+                      SecondViewCase{"OverlayMergedFileIntoTheUpperFolder", TKind::Overlay, true, false},
+                      SecondViewCase{"OverlayWithTheWrap", TKind::Overlay, false, true},
+                      SecondViewCase{"FolderFileIntoTheMirror", TKind::Mirror, false, false},
+                      SecondViewCase{"MirroredFileIntoTheFolder", TKind::Mirror, true, false},
+                      SecondViewCase{"MirrorWithTheWrap", TKind::Mirror, true, true}),
     [](const auto& Info) { return std::string(Info.param.Case); });
 
 // ---- a mirror that bends POSIX ----
@@ -223,7 +228,10 @@ struct BentCase {
     bool Wrap;
 };
 
-void PrintTo(const BentCase& Case, std::ostream* Out) { *Out << Case.Case; }
+void PrintTo(const BentCase& Case, std::ostream* Out)
+{
+    *Out << Case.Case;
+}
 
 class BentMirror : public MountTest, public ::testing::WithParamInterface<BentCase> {};
 
@@ -247,13 +255,14 @@ TEST_P(BentMirror, ConvertsTheWholeFile)
     EXPECT_EQ(FilesHere(), (std::set<std::string>{"r.fx", "OUT.TXT"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Mirrors, BentMirror, ::testing::Values(
-    BentCase{"SizeZero", {"--zero-size"}, false},
-    BentCase{"SizeZeroWithTheWrap", {"--zero-size"}, true},
-    BentCase{"ShortReads", {"--short-reads=100"}, false},
-    BentCase{"ShortReadsWithTheWrap", {"--short-reads=100"}, true},
-    BentCase{"NoRenameThatRefusesToReplace", {"--no-noreplace"}, true},
-    BentCase{"AllAtOnce", {"--zero-size", "--short-reads=1000", "--no-noreplace"}, true}),
+INSTANTIATE_TEST_SUITE_P(
+    Mirrors, BentMirror,
+    ::testing::Values(BentCase{"SizeZero", {"--zero-size"}, false},
+                      BentCase{"SizeZeroWithTheWrap", {"--zero-size"}, true},
+                      BentCase{"ShortReads", {"--short-reads=100"}, false},
+                      BentCase{"ShortReadsWithTheWrap", {"--short-reads=100"}, true},
+                      BentCase{"NoRenameThatRefusesToReplace", {"--no-noreplace"}, true},
+                      BentCase{"AllAtOnce", {"--zero-size", "--short-reads=1000", "--no-noreplace"}, true}),
     [](const auto& Info) { return std::string(Info.param.Case); });
 
 // A file system that reports size 0 still has the bytes that a byte 26 cuts off the text
@@ -397,11 +406,12 @@ protected:
         const int Port = FreePort();
         if (Port == 0)
             return false;
-        WriteBytes((Keys / "sshd_config").string(),
-                   "Port " + std::to_string(Port) + "\nListenAddress 127.0.0.1\nHostKey " + (Keys / "host").string() +
-                       "\nAuthorizedKeysFile " + (Keys / "authorized_keys").string() +
-                       "\nPermitRootLogin prohibit-password\nPasswordAuthentication no\nKbdInteractiveAuthentication no\n"
-                       "StrictModes no\nUsePAM no\nPidFile none\nSubsystem sftp internal-sftp\n");
+        WriteBytes(
+            (Keys / "sshd_config").string(),
+            "Port " + std::to_string(Port) + "\nListenAddress 127.0.0.1\nHostKey " + (Keys / "host").string() +
+                "\nAuthorizedKeysFile " + (Keys / "authorized_keys").string() +
+                "\nPermitRootLogin prohibit-password\nPasswordAuthentication no\nKbdInteractiveAuthentication no\n"
+                "StrictModes no\nUsePAM no\nPidFile none\nSubsystem sftp internal-sftp\n");
         if (!Sshd.Start({"/usr/sbin/sshd", "-D", "-e", "-f", (Keys / "sshd_config").string()}))
             return false;
         bool Listening = false;
@@ -439,7 +449,8 @@ TEST_F(SshfsTest, TheResourceFileThroughTheOtherViewIsRefusedAndStays)
     fs::current_path(View);
     StatusLog Status;
     EXPECT_THROW_MSG(ConvertResource((Folder / "r.fx").string(), false, Status.Sink()), EConversionError,
-                     "出力ファイル「" + (fs::current_path() / "r.fx").string() + "」は変換中のリソースファイルそのものです");
+                     "出力ファイル「" + (fs::current_path() / "r.fx").string() +
+                         "」は変換中のリソースファイルそのものです");
     EXPECT_TRUE(ReadBytes((Folder / "r.fx").string()) == Contents);
 }
 

@@ -16,7 +16,10 @@ struct ErrnoCase {
     std::int32_t Code;
 };
 
-void PrintTo(const ErrnoCase& Case, std::ostream* Out) { *Out << "errno " << Case.Errno; }
+void PrintTo(const ErrnoCase& Case, std::ostream* Out)
+{
+    *Out << "errno " << Case.Errno;
+}
 
 class ErrnoTranslation : public ::testing::TestWithParam<ErrnoCase> {};
 
@@ -25,19 +28,18 @@ TEST_P(ErrnoTranslation, GivesTheWindowsCode)
     EXPECT_EQ(ErrorCodeFromErrno(GetParam().Errno), GetParam().Code) << "errno " << GetParam().Errno;
 }
 
-INSTANTIATE_TEST_SUITE_P(Errnos, ErrnoTranslation, ::testing::Values(
-    ErrnoCase{ENOENT, 2},
-    ErrnoCase{ENOTDIR, 3}, ErrnoCase{ENAMETOOLONG, 3}, ErrnoCase{EILSEQ, 3},
-    ErrnoCase{EMFILE, 4}, ErrnoCase{ENFILE, 4},
-    ErrnoCase{EACCES, 5}, ErrnoCase{EPERM, 5}, ErrnoCase{EROFS, 5}, ErrnoCase{EISDIR, 5},
-    ErrnoCase{ETXTBSY, 32}, ErrnoCase{EBUSY, 32},
-    ErrnoCase{ENOSPC, 101}, ErrnoCase{EDQUOT, 101}));
+INSTANTIATE_TEST_SUITE_P(Errnos, ErrnoTranslation,
+                         ::testing::Values(ErrnoCase{ENOENT, 2}, ErrnoCase{ENOTDIR, 3}, ErrnoCase{ENAMETOOLONG, 3},
+                                           ErrnoCase{EILSEQ, 3}, ErrnoCase{EMFILE, 4}, ErrnoCase{ENFILE, 4},
+                                           ErrnoCase{EACCES, 5}, ErrnoCase{EPERM, 5}, ErrnoCase{EROFS, 5},
+                                           ErrnoCase{EISDIR, 5}, ErrnoCase{ETXTBSY, 32}, ErrnoCase{EBUSY, 32},
+                                           ErrnoCase{ENOSPC, 101}, ErrnoCase{EDQUOT, 101}));
 
 // No errno outside the table may be read as one of the table's meanings.
 TEST(ErrnoTranslation, OtherErrnosNeverBorrowATableMeaning)
 {
-    const int Listed[] = {ENOENT, ENOTDIR, ENAMETOOLONG, EILSEQ, EMFILE, ENFILE, EACCES,
-                          EPERM, EROFS, EISDIR, ETXTBSY, EBUSY, ENOSPC, EDQUOT};
+    const int Listed[] = {ENOENT, ENOTDIR, ENAMETOOLONG, EILSEQ,  EMFILE, ENFILE, EACCES,
+                          EPERM,  EROFS,   EISDIR,       ETXTBSY, EBUSY,  ENOSPC, EDQUOT};
     const std::int32_t Meaningful[] = {2, 3, 4, 5, 100, 101, 103, 104, 105, 106};
     for (int Errno = 0; Errno < 200; ++Errno) {
         if (std::find(std::begin(Listed), std::end(Listed), Errno) != std::end(Listed))

@@ -151,7 +151,8 @@ TEST_F(JobsAtMoments, TheLaterOfTwoFilesStoringOneNameWaitsForTheEarlier)
     ASSERT_EQ(Outcomes.size(), 3u);
     EXPECT_EQ(Outcomes[0].Outcome, TOutcome::Converted);
     EXPECT_EQ(Outcomes[1].Outcome, TOutcome::Refused);
-    EXPECT_NE(Outcomes[1].Text.find("この変換で先に「a.fx」から書き出したファイルです"), std::string::npos) << Outcomes[1].Text;
+    EXPECT_NE(Outcomes[1].Text.find("この変換で先に「a.fx」から書き出したファイルです"), std::string::npos)
+        << Outcomes[1].Text;
     EXPECT_EQ(Outcomes[2].Outcome, TOutcome::Converted);
     EXPECT_EQ(ReadBytes("X.BIN"), First);
     EXPECT_EQ(ReadBytes("C.BIN"), "other");

@@ -1,10 +1,10 @@
 #include "conversion/resource.h"
 
+#include "child_process.h"
 #include "conversion/conversion_error.h"
 #include "conversion/in_out_error.h"
 #include "conversion/refusal_texts.h"
 #include "conversion/resource_list.h"
-#include "child_process.h"
 #include "test_support.h"
 
 #include <filesystem>
@@ -51,9 +51,9 @@ TEST_F(ConvertResourceTest, RefusalNamesTheOutputWithItsFolderWhenTheResourceIsE
                      "出力ファイル「" + Utf8Of(fs::current_path() / "OUT.BIN") + "」" + Link);
     EXPECT_THROW_MSG(ConvertResource("here/a.fx", false, Status.Sink()), EConversionError,
                      "出力ファイル「OUT.BIN」" + Link);
-    EXPECT_THROW_MSG(ConvertResource("here/../" + Utf8Of(fs::current_path().filename()) + "/a.fx", false,
-                                     Status.Sink()),
-                     EConversionError, "出力ファイル「OUT.BIN」" + Link);
+    EXPECT_THROW_MSG(
+        ConvertResource("here/../" + Utf8Of(fs::current_path().filename()) + "/a.fx", false, Status.Sink()),
+        EConversionError, "出力ファイル「OUT.BIN」" + Link);
 }
 
 TEST_F(ConvertResourceTest, PipeUnderTheStoredNameIsRefusedRatherThanWrittenInto)

@@ -25,8 +25,8 @@ TEST_P(PosixStoredName, IsTakenAsItIs)
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, PosixStoredName,
-                         ::testing::Values("CON", "nul.txt", "LPT1", "a?b", "a*b", "a<b>c", "a|b", "say\"hi\"",
-                                           "name.", "name "));
+                         ::testing::Values("CON", "nul.txt", "LPT1", "a?b", "a*b", "a<b>c", "a|b", "say\"hi\"", "name.",
+                                           "name "));
 
 // With every descriptor taken, the code page's tables cannot be opened: that is the
 // failure "too many open files" (4), not a missing table. This half runs in a fresh

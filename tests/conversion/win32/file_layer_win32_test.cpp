@@ -63,7 +63,10 @@ struct FailureCase {
     std::int32_t Code;
 };
 
-void PrintTo(const FailureCase& Case, std::ostream* Out) { *Out << Case.Case; }
+void PrintTo(const FailureCase& Case, std::ostream* Out)
+{
+    *Out << Case.Case;
+}
 
 class FileLayerFailure : public FileLayerTest, public ::testing::WithParamInterface<FailureCase> {};
 
@@ -77,20 +80,28 @@ TEST_P(FileLayerFailure, RaisesTheWindowsCodeWithItsCause)
     EXPECT_EQ(std::string(Error.what()), EInOutError::MessageFor(GetParam().Code));
 }
 
-void MakeFolder() { std::filesystem::create_directory("folder"); }
-void MakeFile() { WriteBytes("plain", "x"); }
+void MakeFolder()
+{
+    std::filesystem::create_directory("folder");
+}
+void MakeFile()
+{
+    WriteBytes("plain", "x");
+}
 
-INSTANTIATE_TEST_SUITE_P(Codes, FileLayerFailure, ::testing::Values(
-    FailureCase{"MissingFileOnRead", [] {}, [] { TBlockFile().OpenForReading("missing.fx"); }, 2},
-    FailureCase{"MissingFolderOnRead", [] {}, [] { TBlockFile().OpenForReading("nofolder\\a.fx"); }, 3},
-    FailureCase{"MissingFolderOnCreate", [] {}, [] { TBlockFile().Create("nofolder/a.bin"); }, 3},
-    FailureCase{"FileUsedAsFolder", MakeFile, [] { TBlockFile().OpenForReading("plain\\a.fx"); }, 3},
-    FailureCase{"EmptyName", [] {}, [] { TBlockFile().OpenForReading(""); }, 3},
-    FailureCase{"FolderOpenedForReading", MakeFolder, [] { TBlockFile().OpenForReading("folder"); }, 5},
-    FailureCase{"FolderOpenedForWriting", MakeFolder, [] { TTextFile().Create("folder"); }, 5},
-    FailureCase{"WildcardInName", [] {}, [] { TBlockFile().OpenForReading("a?b.fx"); }, 123},
-    FailureCase{"RenameOfAMissingFile", [] {}, [] { static_cast<void>(RenameFile("missing", "new")); }, 2},
-    FailureCase{"IdentityOfABadName", [] {}, [] { IdentityOfName("a|b"); }, 123}),
+INSTANTIATE_TEST_SUITE_P(
+    Codes, FileLayerFailure,
+    ::testing::Values(
+        FailureCase{"MissingFileOnRead", [] {}, [] { TBlockFile().OpenForReading("missing.fx"); }, 2},
+        FailureCase{"MissingFolderOnRead", [] {}, [] { TBlockFile().OpenForReading("nofolder\\a.fx"); }, 3},
+        FailureCase{"MissingFolderOnCreate", [] {}, [] { TBlockFile().Create("nofolder/a.bin"); }, 3},
+        FailureCase{"FileUsedAsFolder", MakeFile, [] { TBlockFile().OpenForReading("plain\\a.fx"); }, 3},
+        FailureCase{"EmptyName", [] {}, [] { TBlockFile().OpenForReading(""); }, 3},
+        FailureCase{"FolderOpenedForReading", MakeFolder, [] { TBlockFile().OpenForReading("folder"); }, 5},
+        FailureCase{"FolderOpenedForWriting", MakeFolder, [] { TTextFile().Create("folder"); }, 5},
+        FailureCase{"WildcardInName", [] {}, [] { TBlockFile().OpenForReading("a?b.fx"); }, 123},
+        FailureCase{"RenameOfAMissingFile", [] {}, [] { static_cast<void>(RenameFile("missing", "new")); }, 2},
+        FailureCase{"IdentityOfABadName", [] {}, [] { IdentityOfName("a|b"); }, 123}),
     [](const auto& Info) { return std::string(Info.param.Case); });
 
 // No fixed code for an overlong name: Windows says 206, Wine 2. Whatever the system
@@ -99,8 +110,8 @@ TEST_F(FileLayerTest, OverlongNameRaisesTheSystemsOwnCode)
 {
     const std::string Name(300, 'n');
     ::SetLastError(NO_ERROR);
-    HANDLE Direct = ::CreateFileW(std::wstring(Name.begin(), Name.end()).c_str(), GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE Direct = ::CreateFileW(std::wstring(Name.begin(), Name.end()).c_str(), GENERIC_WRITE, 0, nullptr,
+                                  OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_EQ(Direct, INVALID_HANDLE_VALUE) << "a 300-character name was created";
     const auto Expected = static_cast<std::int32_t>(::GetLastError());
     ASSERT_NE(Expected, 0);
@@ -323,7 +334,8 @@ TEST_F(FileLayerTest, InputThatIsADeviceOrAPipeIsRefused)
     HANDLE Pipe = ::CreateNamedPipeW(PipeName.c_str(), PIPE_ACCESS_OUTBOUND, PIPE_TYPE_BYTE, 1, 4096, 4096, 0, nullptr);
     ASSERT_NE(Pipe, INVALID_HANDLE_VALUE) << "error " << ::GetLastError();
     const std::string Pipe8 = Utf8Of(std::filesystem::path(PipeName));
-    const std::string NotOnDisk = "は通常のファイルではありません (パイプ、デバイスまたはフォルダー)。変換できるのはディスク上のファイルだけです";
+    const std::string NotOnDisk =
+        "は通常のファイルではありません (パイプ、デバイスまたはフォルダー)。変換できるのはディスク上のファイルだけです";
     for (const std::string& Name : {std::string("NUL.fx"), Pipe8}) {
         StatusLog Status;
         EXPECT_THROW_MSG(ConvertResource(Name, false, Status.Sink()), EConversionError, "「" + Name + "」" + NotOnDisk);
@@ -349,7 +361,10 @@ struct NameCase {
     std::string Utf8;
 };
 
-void PrintTo(const NameCase& Case, std::ostream* Out) { *Out << Case.Case; }
+void PrintTo(const NameCase& Case, std::ostream* Out)
+{
+    *Out << Case.Case;
+}
 
 class TwoByteStoredName : public FileLayerTest, public ::testing::WithParamInterface<NameCase> {};
 
@@ -370,11 +385,12 @@ TEST_P(TwoByteStoredName, IsWrittenUnderTheRightName)
     EXPECT_EQ(Status.Texts.front(), GetParam().Utf8 + Progress);
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, TwoByteStoredName, ::testing::Values(
-    NameCase{"Kanji", "\x93\xfa\x96\x7b\x8c\xea.txt", L"\u65e5\u672c\u8a9e.txt", "日本語.txt"},
-    NameCase{"BackslashAsTrailByte", "\x95\x5c\x8e\xa6.fx", L"\u8868\u793a.fx", "表示.fx"},
-    NameCase{"HalfWidthKatakana", "\xb1\xb2\xb3.bin", L"\uff71\uff72\uff73.bin", "ｱｲｳ.bin"},
-    NameCase{"WaveDashAndCircledOne", "\x81\x60\x87\x40.dat", L"\uff5e\u2460.dat", "～①.dat"}),
+INSTANTIATE_TEST_SUITE_P(
+    Names, TwoByteStoredName,
+    ::testing::Values(NameCase{"Kanji", "\x93\xfa\x96\x7b\x8c\xea.txt", L"\u65e5\u672c\u8a9e.txt", "日本語.txt"},
+                      NameCase{"BackslashAsTrailByte", "\x95\x5c\x8e\xa6.fx", L"\u8868\u793a.fx", "表示.fx"},
+                      NameCase{"HalfWidthKatakana", "\xb1\xb2\xb3.bin", L"\uff71\uff72\uff73.bin", "ｱｲｳ.bin"},
+                      NameCase{"WaveDashAndCircledOne", "\x81\x60\x87\x40.dat", L"\uff5e\u2460.dat", "～①.dat"}),
     [](const auto& Info) { return std::string(Info.param.Case); });
 
 }  // namespace

@@ -126,14 +126,16 @@ private:
 // What taking the lock on another thread gives: nothing, or the refusal's text.
 std::optional<std::string> TryLockOnAnotherThread()
 {
-    return std::async(std::launch::async, []() -> std::optional<std::string> {
-        try {
-            TFolderLock Lock;
-            return std::nullopt;
-        } catch (const EConversionError& Refusal) {
-            return std::string(Refusal.what());
-        }
-    }).get();
+    return std::async(std::launch::async,
+                      []() -> std::optional<std::string> {
+                          try {
+                              TFolderLock Lock;
+                              return std::nullopt;
+                          } catch (const EConversionError& Refusal) {
+                              return std::string(Refusal.what());
+                          }
+                      })
+        .get();
 }
 
 TEST_F(FolderLockTest, SecondLockIsRefusedOnAnotherThreadAndOnTheSameOne)
@@ -185,14 +187,14 @@ TEST_F(FolderLockTest, ConversionIntoAHeldFolderIsRefusedBeforeAnythingIsWritten
     WriteBytes("r.fx", ResourceBytes("OUT.BIN", "carried"));
     TFolderLock Held;
     std::string Refusal = std::async(std::launch::async, [] {
-        StatusLog Status;
-        try {
-            ConvertResource("r.fx", true, Status.Sink());
-        } catch (const EConversionError& Error) {
-            return std::string(Error.what()) + (Status.Texts.empty() ? "" : " (status changed)");
-        }
-        return std::string("converted");
-    }).get();
+                              StatusLog Status;
+                              try {
+                                  ConvertResource("r.fx", true, Status.Sink());
+                              } catch (const EConversionError& Error) {
+                                  return std::string(Error.what()) + (Status.Texts.empty() ? "" : " (status changed)");
+                              }
+                              return std::string("converted");
+                          }).get();
     EXPECT_EQ(Refusal, RefusalText::FolderBusy());
     EXPECT_EQ(FilesHere(), std::set<std::string>{"r.fx"});
 }

@@ -46,17 +46,18 @@ TEST_P(QuotedArgumentRoundTrip, IsReadBackAsItIs)
     EXPECT_EQ(Read[2], L"next");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Arguments, QuotedArgumentRoundTrip,
-    testing::Values(TArgumentCase{"Plain", L"plain"}, TArgumentCase{"Empty", L""},
-                    TArgumentCase{"TwoWords", L"two words"}, TArgumentCase{"Option", L"-C"},
-                    TArgumentCase{"FolderEndingInBackslash", L"C:\\Program Files\\pellam\\"},
-                    TArgumentCase{"NetworkShare", L"\\\\server\\share"},
-                    TArgumentCase{"Quotes", L"say \"hi\""}, TArgumentCase{"QuotesAlone", L"\"\""},
-                    TArgumentCase{"BackslashBeforeAQuote", L"\\\""},
-                    TArgumentCase{"BackslashesBeforeAQuote", L"a\\\\\"b"},
-                    TArgumentCase{"JapaneseAfterATab", L"\t\u65E5\u672C\u8A9E \u8868\u793A.fx"}),
-    [](const testing::TestParamInfo<TArgumentCase>& Info) { return std::string(Info.param.Label); });
+INSTANTIATE_TEST_SUITE_P(Arguments, QuotedArgumentRoundTrip,
+                         testing::Values(TArgumentCase{"Plain", L"plain"}, TArgumentCase{"Empty", L""},
+                                         TArgumentCase{"TwoWords", L"two words"}, TArgumentCase{"Option", L"-C"},
+                                         TArgumentCase{"FolderEndingInBackslash", L"C:\\Program Files\\pellam\\"},
+                                         TArgumentCase{"NetworkShare", L"\\\\server\\share"},
+                                         TArgumentCase{"Quotes", L"say \"hi\""}, TArgumentCase{"QuotesAlone", L"\"\""},
+                                         TArgumentCase{"BackslashBeforeAQuote", L"\\\""},
+                                         TArgumentCase{"BackslashesBeforeAQuote", L"a\\\\\"b"},
+                                         TArgumentCase{"JapaneseAfterATab", L"\t\u65E5\u672C\u8A9E \u8868\u793A.fx"}),
+                         [](const testing::TestParamInfo<TArgumentCase>& Info) {
+                             return std::string(Info.param.Label);
+                         });
 
 TEST(QuotedArgumentTest, AQuoteIsEscapedAndItsBackslashesDoubled)
 {

@@ -23,9 +23,12 @@ TEST(WideTextTest, NothingStaysNothing)
 // A text is shown even when a name in it is malformed: the rest of it is kept.
 TEST(WideTextTest, AnInvalidSequenceBecomesTheReplacementCharacter)
 {
-    EXPECT_EQ(WideReplacingInvalid("a\xFF" "b"), L"a\uFFFDb");
+    EXPECT_EQ(WideReplacingInvalid("a\xFF"
+                                   "b"),
+              L"a\uFFFDb");
     const wchar_t LoneSurrogate[] = {L'a', wchar_t(0xD800), L'b', 0};
-    EXPECT_EQ(Utf8ReplacingInvalid(LoneSurrogate), "a\xEF\xBF\xBD" "b");
+    EXPECT_EQ(Utf8ReplacingInvalid(LoneSurrogate), "a\xEF\xBF\xBD"
+                                                   "b");
 }
 
 }  // namespace

@@ -60,9 +60,11 @@ int PrintVersion(const wchar_t* File)
         return 1;
     wchar_t Prefix[64];
     wsprintfW(Prefix, L"\\StringFileInfo\\%04x%04x\\", Translation->Language, Translation->CodePage);
-    for (const wchar_t* Name : {L"FileDescription", L"FileVersion", L"OriginalFilename", L"ProductName", L"ProductVersion"}) {
+    for (const wchar_t* Name :
+         {L"FileDescription", L"FileVersion", L"OriginalFilename", L"ProductName", L"ProductVersion"}) {
         wchar_t* Value = nullptr;
-        if (VerQueryValueW(Block.data(), (std::wstring(Prefix) + Name).c_str(), reinterpret_cast<void**>(&Value), &Length))
+        if (VerQueryValueW(Block.data(), (std::wstring(Prefix) + Name).c_str(), reinterpret_cast<void**>(&Value),
+                           &Length))
             Print(std::wstring(Name) + L"=" + Value);
     }
     return 0;

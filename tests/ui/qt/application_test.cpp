@@ -17,10 +17,7 @@ class TApplicationTest : public QObject {
 private slots:
     void initTestCase() { InitializeApplication(); }
 
-    void titleOfThisProgram()
-    {
-        QCOMPARE(ApplicationTitle(), QStringLiteral("application_test"));
-    }
+    void titleOfThisProgram() { QCOMPARE(ApplicationTitle(), QStringLiteral("application_test")); }
 
     void handleEventShowsTheFailure_data()
     {
@@ -39,10 +36,14 @@ private slots:
         TModalWatch Watch;
         HandleEvent([Kind] {
             switch (Kind) {
-            case 0: throw EInOutError(InOutCode::FileNotFound);
-            case 1: throw EInOutError(InOutCode::SharingViolation);
-            case 2: throw EConversionError("ヘッダーがありません (128 バイト)");
-            default: throw std::runtime_error("<b>not bold</b>");
+            case 0:
+                throw EInOutError(InOutCode::FileNotFound);
+            case 1:
+                throw EInOutError(InOutCode::SharingViolation);
+            case 2:
+                throw EConversionError("ヘッダーがありません (128 バイト)");
+            default:
+                throw std::runtime_error("<b>not bold</b>");
             }
         });
         QCOMPARE(Watch.Seen().size(), 1);

@@ -17,7 +17,7 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "%s: cannot open the display\n", argv[0]);
         return 1;
     }
-    XEvent Message {};
+    XEvent Message{};
     Message.xclient.type = ClientMessage;
     Message.xclient.window = static_cast<Window>(std::strtoul(argv[1], nullptr, 0));
     Message.xclient.message_type = XInternAtom(Connection, "WM_PROTOCOLS", False);

@@ -20,10 +20,10 @@
 struct TModalSeen {
     QString ClassName;
     QString Title;
-    QString Text;  // a message box's text
+    QString Text;          // a message box's text
     QString DetailedText;  // and what its details part holds
-    QRect Frame;  // where it was, frame and all
-    QRect Screen;  // what its screen has for windows
+    QRect Frame;           // where it was, frame and all
+    QRect Screen;          // what its screen has for windows
     QMessageBox::Icon Icon = QMessageBox::NoIcon;
     QMessageBox::StandardButtons Buttons;
     Qt::TextFormat TextFormat = Qt::AutoText;

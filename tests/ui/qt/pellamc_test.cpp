@@ -17,21 +17,21 @@
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QFontInfo>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QHeaderView>
 #include <QListView>
 #include <QLocale>
-#include <QTreeView>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QStyle>
-#include <QStyleOptionViewItem>
 #include <QStyleOptionButton>
+#include <QStyleOptionViewItem>
 #include <QTemporaryDir>
+#include <QTreeView>
 #include <QUrl>
 #include <QtTest>
 
@@ -162,8 +162,10 @@ private slots:
         QStyleOptionButton Option;
         Option.initFrom(LirraText);
         QRect Box = LirraText->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &Option, LirraText);
-        QVERIFY2(LirraText->rect().contains(Box),
-                 qPrintable(QStringLiteral("box %1 x %2 at %3, %4").arg(Box.width()).arg(Box.height()).arg(Box.x()).arg(Box.y())));
+        QVERIFY2(
+            LirraText->rect().contains(Box),
+            qPrintable(
+                QStringLiteral("box %1 x %2 at %3, %4").arg(Box.width()).arg(Box.height()).arg(Box.x()).arg(Box.y())));
     }
 
     void fixedSizeWithoutMaximise()
@@ -284,9 +286,8 @@ private slots:
             << "res/game.fx" << true << QByteArray("HELLO.TXT") << false << "HELLO.TXT" << Carried;
         QTest::newRow("wrapped as Lirra text")
             << "game.fx" << false << QByteArray("HELLO.TXT") << true << "HELLO.TXT" << Wrapped;
-        QTest::newRow("Japanese file names")
-            << u"ゲーム.fx"_s << true << QByteArray("\x83\x66\x81\x5B\x83\x5E.TXT") << false << u"データ.TXT"_s
-            << Carried;
+        QTest::newRow("Japanese file names") << u"ゲーム.fx"_s << true << QByteArray("\x83\x66\x81\x5B\x83\x5E.TXT")
+                                             << false << u"データ.TXT"_s << Carried;
     }
 
     void convert()
@@ -424,8 +425,11 @@ private slots:
         QCOMPARE(Box.Icon, QMessageBox::Critical);
         QVERIFY2(Box.Screen.contains(Box.Frame),
                  qPrintable(u"the box at %1, %2, %3 x %4 on a screen of %5 x %6"_s.arg(Box.Frame.x())
-                                .arg(Box.Frame.y()).arg(Box.Frame.width()).arg(Box.Frame.height())
-                                .arg(Box.Screen.width()).arg(Box.Screen.height())));
+                                .arg(Box.Frame.y())
+                                .arg(Box.Frame.width())
+                                .arg(Box.Frame.height())
+                                .arg(Box.Screen.width())
+                                .arg(Box.Screen.height())));
         QCOMPARE(ReadFile("GOOD.TXT"), Carried);
         QCOMPARE(Form->StatusText(), u"1 個を書き出し、300 個は変換できませんでした"_s);
     }
@@ -504,7 +508,8 @@ private slots:
         QCOMPARE(Box.Icon, QMessageBox::Warning);
         QCOMPARE(Box.Title, QStringLiteral("pellamc_test"));
         QCOMPARE(Box.Buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
-        QVERIFY2(Box.Text.contains(u"オフセット %1 の 0x1A から後ろの 7 バイト"_s.arg(Carried.size())), qPrintable(Box.Text));
+        QVERIFY2(Box.Text.contains(u"オフセット %1 の 0x1A から後ろの 7 バイト"_s.arg(Carried.size())),
+                 qPrintable(Box.Text));
         QVERIFY(Box.Text.endsWith(u'.'));
         QCOMPARE(Form->StatusText(), Credit());
         QCOMPARE(ReadFile("HELLO.TXT"), Carried.left(56) + "\r\n" + Carried.mid(56));
@@ -529,9 +534,9 @@ private slots:
         QVERIFY(List.size() > 32767);
 
         Form->OpenFiles(Paths);
-        QVERIFY2(filename->currentText() == List, qPrintable(u"the name box holds %1 of the list's %2 characters"_s
-                                                                  .arg(filename->currentText().size())
-                                                                  .arg(List.size())));
+        QVERIFY2(filename->currentText() == List,
+                 qPrintable(u"the name box holds %1 of the list's %2 characters"_s.arg(filename->currentText().size())
+                                .arg(List.size())));
 
         TModalWatch Watch;
         QTest::mouseClick(Button1, Qt::LeftButton);
@@ -632,7 +637,8 @@ private slots:
                 return;
             }
             List->scrollTo(RowOf("b.fx"));
-            QTest::mouseClick(List->viewport(), Qt::LeftButton, Qt::NoModifier, List->visualRect(RowOf("b.fx")).center());
+            QTest::mouseClick(List->viewport(), Qt::LeftButton, Qt::NoModifier,
+                              List->visualRect(RowOf("b.fx")).center());
             QTest::mouseClick(List->viewport(), Qt::LeftButton, Qt::ControlModifier,
                               List->visualRect(RowOf("a one.fx")).center());
             Clicked = true;
@@ -790,16 +796,26 @@ private slots:
         QTest::addColumn<QString>("Kind");
         QTest::addColumn<QString>("Where");  // the control under the drop
         QTest::addColumn<bool>("Accepted");
-        QTest::newRow("local file on the name box") << "file" << "filename" << true;
-        QTest::newRow("local file on the status bar") << "file" << "St" << true;
-        QTest::newRow("local file on the check box") << "file" << "LirraText" << true;
-        QTest::newRow("two files: a list, from the first one's folder") << "two files" << "Button1" << true;
-        QTest::newRow("two files in one folder: a list of their names") << "two files in one folder" << "St" << true;
-        QTest::newRow("a folder and a file: the file") << "folder and file" << "St" << true;
-        QTest::newRow("plain text on the name box") << "text" << "filename" << false;
-        QTest::newRow("file address as plain text") << "address as text" << "filename" << false;
-        QTest::newRow("remote address") << "remote" << "St" << false;
-        QTest::newRow("a folder") << "folder" << "St" << false;
+        QTest::newRow("local file on the name box") << "file"
+                                                    << "filename" << true;
+        QTest::newRow("local file on the status bar") << "file"
+                                                      << "St" << true;
+        QTest::newRow("local file on the check box") << "file"
+                                                     << "LirraText" << true;
+        QTest::newRow("two files: a list, from the first one's folder") << "two files"
+                                                                        << "Button1" << true;
+        QTest::newRow("two files in one folder: a list of their names") << "two files in one folder"
+                                                                        << "St" << true;
+        QTest::newRow("a folder and a file: the file") << "folder and file"
+                                                       << "St" << true;
+        QTest::newRow("plain text on the name box") << "text"
+                                                    << "filename" << false;
+        QTest::newRow("file address as plain text") << "address as text"
+                                                    << "filename" << false;
+        QTest::newRow("remote address") << "remote"
+                                        << "St" << false;
+        QTest::newRow("a folder") << "folder"
+                                  << "St" << false;
     }
 
     void drop()
@@ -811,7 +827,8 @@ private slots:
         const QString Resource = QDir(Work->path()).filePath("res/game.fx");
         const QString Other = QDir(Work->path()).filePath("other.fx");
         const QString Beside = QDir(Work->path()).filePath("res/a b.fx");
-        QVERIFY(WriteFile(Resource, ResourceFile("HELLO.TXT", Carried)) && WriteFile(Other, "x") && WriteFile(Beside, "x"));
+        QVERIFY(WriteFile(Resource, ResourceFile("HELLO.TXT", Carried)) && WriteFile(Other, "x") &&
+                WriteFile(Beside, "x"));
         filename->setCurrentText(QStringLiteral("typed.fx"));
         const QString Before = QDir::currentPath();
 
@@ -952,7 +969,8 @@ private slots:
         QCOMPARE(Date, Written.toString(u"yyyy/MM/dd H:mm"_s));
         QCOMPARE(ColumnsAndWidths.size(), 2);
         for (const auto& [Width, TextWidth] : ColumnsAndWidths)
-            QVERIFY2(Width >= TextWidth, qPrintable(QStringLiteral("%1 px for %2 px of text").arg(Width).arg(TextWidth)));
+            QVERIFY2(Width >= TextWidth,
+                     qPrintable(QStringLiteral("%1 px for %2 px of text").arg(Width).arg(TextWidth)));
     }
 
     void dialogFilters_data()
@@ -1028,7 +1046,8 @@ private slots:
         auto FileModels = [] {
             qsizetype Count = 0;
             for (QWidget* Window : QApplication::topLevelWidgets())
-                Count += Window->findChildren<QFileSystemModel*>().size() + (qobject_cast<QFileDialog*>(Window) ? 1 : 0);
+                Count +=
+                    Window->findChildren<QFileSystemModel*>().size() + (qobject_cast<QFileDialog*>(Window) ? 1 : 0);
             return Count;
         };
         QCOMPARE(Form->findChildren<QFileDialog*>().size(), 0);

@@ -32,8 +32,8 @@ int main(int argc, char* argv[])
 
     // A time stamp of our own tells our ping's answer from any other.
     static unsigned long Serial = 0;
-    const long Stamp = static_cast<long>(std::chrono::steady_clock::now().time_since_epoch().count() & 0x7fffffff)
-                       + static_cast<long>(++Serial);
+    const long Stamp = static_cast<long>(std::chrono::steady_clock::now().time_since_epoch().count() & 0x7fffffff) +
+                       static_cast<long>(++Serial);
     XEvent Message{};
     Message.xclient.type = ClientMessage;
     Message.xclient.window = Pinged;
@@ -51,15 +51,17 @@ int main(int argc, char* argv[])
         while (XPending(Connection)) {
             XEvent Event;
             XNextEvent(Connection, &Event);
-            if (Event.type == ClientMessage && Event.xclient.message_type == Protocols
-                && static_cast<Atom>(Event.xclient.data.l[0]) == Ping && Event.xclient.data.l[1] == Stamp) {
-                const auto Took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - Sent);
+            if (Event.type == ClientMessage && Event.xclient.message_type == Protocols &&
+                static_cast<Atom>(Event.xclient.data.l[0]) == Ping && Event.xclient.data.l[1] == Stamp) {
+                const auto Took =
+                    std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - Sent);
                 std::printf("%lld\n", static_cast<long long>(Took.count()));
                 XCloseDisplay(Connection);
                 return 0;
             }
         }
-        const auto Left = std::chrono::duration_cast<std::chrono::milliseconds>(Deadline - std::chrono::steady_clock::now());
+        const auto Left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(Deadline - std::chrono::steady_clock::now());
         if (Left.count() <= 0)
             break;
         pollfd Wait{ConnectionNumber(Connection), POLLIN, 0};

@@ -14,14 +14,15 @@ private slots:
         QTest::addColumn<QStringList>("Files");
         QTest::newRow("no arguments") << QStringList{"pellam"} << QStringList();
         QTest::newRow("one file") << QStringList{"pellam", "/res/game.fx"} << QStringList{"/res/game.fx"};
-        QTest::newRow("relative file kept as given") << QStringList{"pellam", "res/game.fx"} << QStringList{"res/game.fx"};
-        QTest::newRow("several files, in their order") << QStringList{"pellam", "b.fx", "a.fx", "c.txt"}
-                                                       << QStringList{"b.fx", "a.fx", "c.txt"};
+        QTest::newRow("relative file kept as given")
+            << QStringList{"pellam", "res/game.fx"} << QStringList{"res/game.fx"};
+        QTest::newRow("several files, in their order")
+            << QStringList{"pellam", "b.fx", "a.fx", "c.txt"} << QStringList{"b.fx", "a.fx", "c.txt"};
         QTest::newRow("a folder is left out") << QStringList{"pellam", "/", "a.fx"} << QStringList{"a.fx"};
         QTest::newRow("Japanese name") << QStringList{"pellam", QStringLiteral("ゲーム.fx")}
                                        << QStringList{QStringLiteral("ゲーム.fx")};
-        QTest::newRow("name that looks like an option, after --") << QStringList{"pellam", "--", "-odd.fx"}
-                                                                  << QStringList{"-odd.fx"};
+        QTest::newRow("name that looks like an option, after --")
+            << QStringList{"pellam", "--", "-odd.fx"} << QStringList{"-odd.fx"};
         QTest::newRow("a lone dash is a name") << QStringList{"pellam", "-"} << QStringList{"-"};
     }
 
@@ -42,8 +43,8 @@ private slots:
         QTest::addColumn<QStringList>("Files");
         QTest::newRow("files") << QStringList{"pellam", "--extract-here", "/res/a.fx", "b.fx"}
                                << QStringList{"/res/a.fx", "b.fx"};
-        QTest::newRow("names that look like options") << QStringList{"pellam", "--extract-here", "-v.fx", "--help"}
-                                                       << QStringList{"-v.fx", "--help"};
+        QTest::newRow("names that look like options")
+            << QStringList{"pellam", "--extract-here", "-v.fx", "--help"} << QStringList{"-v.fx", "--help"};
         QTest::newRow("a folder is kept") << QStringList{"pellam", "-extract-here", "/"} << QStringList{"/"};
         QTest::newRow("no file") << QStringList{"pellam", "--extract-here"} << QStringList();
     }
@@ -65,31 +66,34 @@ private slots:
         QTest::addColumn<int>("ExitStatus");
         QTest::addColumn<bool>("ToError");
         QTest::addColumn<QString>("OutputHas");
-        QTest::newRow("--help") << QStringList{"pellam", "--help"} << 0 << false << u"使い方: pellam [オプション] [FILE...]"_s;
+        QTest::newRow("--help") << QStringList{"pellam", "--help"} << 0 << false
+                                << u"使い方: pellam [オプション] [FILE...]"_s;
         QTest::newRow("-h") << QStringList{"pellam", "-h"} << 0 << false << u"オプション:"_s;
-        QTest::newRow("help names the console converter") << QStringList{"pellam", "-help"} << 0 << false
-                                                           << u"pellam-convert"_s;
-        QTest::newRow("help wins over a file") << QStringList{"pellam", "game.fx", "--help"} << 0 << false
-                                               << "--version";
+        QTest::newRow("help names the console converter")
+            << QStringList{"pellam", "-help"} << 0 << false << u"pellam-convert"_s;
+        QTest::newRow("help wins over a file")
+            << QStringList{"pellam", "game.fx", "--help"} << 0 << false << "--version";
         QTest::newRow("--version") << QStringList{"pellam", "--version"} << 0 << false << "pellam 1.0";
         QTest::newRow("-v") << QStringList{"pellam", "-v"} << 0 << false << "pellam 1.0";
-        QTest::newRow("help tells of --extract-here") << QStringList{"pellam", "--help"} << 0 << false
-                                                      << u"pellam --extract-here FILE..."_s;
-        QTest::newRow("help before --extract-here") << QStringList{"pellam", "--help", "--extract-here", "a.fx"} << 0
-                                                    << false << u"オプション:"_s;
-        QTest::newRow("program name from its path") << QStringList{"/opt/bin/pellam", "--version"} << 0 << false
-                                                     << "pellam 1.0";
-        QTest::newRow("unknown long option") << QStringList{"pellam", "--bogus"} << 2 << true
-                                             << u"pellam: 不明なオプションです: --bogus\n使い方: pellam [オプション] [FILE...]\n"_s;
-        QTest::newRow("unknown short option") << QStringList{"pellam", "-x", "game.fx"} << 2 << true
-                                              << u"不明なオプションです: -x\n"_s;
-        QTest::newRow("an unknown option wins over help") << QStringList{"pellam", "--help", "--convert"} << 2 << true
-                                                          << u"不明なオプションです: --convert\n"_s;
-        QTest::newRow("a value given to an option") << QStringList{"pellam", "--help=all"} << 2 << true
-                                                    << u"不明なオプションです: --help=all\n"_s;
-        QTest::newRow("Qt's own options are not offered") << QStringList{"pellam", "-platform", "xcb"} << 2 << true
-                                                          << u"不明なオプションです: -platform\n"_s;
-        QTest::newRow("no --help-all") << QStringList{"pellam", "--help-all"} << 2 << true << u"不明なオプションです: --help-all\n"_s;
+        QTest::newRow("help tells of --extract-here")
+            << QStringList{"pellam", "--help"} << 0 << false << u"pellam --extract-here FILE..."_s;
+        QTest::newRow("help before --extract-here")
+            << QStringList{"pellam", "--help", "--extract-here", "a.fx"} << 0 << false << u"オプション:"_s;
+        QTest::newRow("program name from its path")
+            << QStringList{"/opt/bin/pellam", "--version"} << 0 << false << "pellam 1.0";
+        QTest::newRow("unknown long option")
+            << QStringList{"pellam", "--bogus"} << 2 << true
+            << u"pellam: 不明なオプションです: --bogus\n使い方: pellam [オプション] [FILE...]\n"_s;
+        QTest::newRow("unknown short option")
+            << QStringList{"pellam", "-x", "game.fx"} << 2 << true << u"不明なオプションです: -x\n"_s;
+        QTest::newRow("an unknown option wins over help")
+            << QStringList{"pellam", "--help", "--convert"} << 2 << true << u"不明なオプションです: --convert\n"_s;
+        QTest::newRow("a value given to an option")
+            << QStringList{"pellam", "--help=all"} << 2 << true << u"不明なオプションです: --help=all\n"_s;
+        QTest::newRow("Qt's own options are not offered")
+            << QStringList{"pellam", "-platform", "xcb"} << 2 << true << u"不明なオプションです: -platform\n"_s;
+        QTest::newRow("no --help-all") << QStringList{"pellam", "--help-all"} << 2 << true
+                                       << u"不明なオプションです: --help-all\n"_s;
     }
 
     void endsAtOnce()

@@ -89,10 +89,7 @@ class TThemeIconsTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY2(qEnvironmentVariableIsSet("PELLAM_ICON_DIR"), "PELLAM_ICON_DIR names no folder");
-    }
+    void initTestCase() { QVERIFY2(qEnvironmentVariableIsSet("PELLAM_ICON_DIR"), "PELLAM_ICON_DIR names no folder"); }
 
     void smallIconIsTheSixteenColourPicture()
     {
@@ -116,8 +113,9 @@ private slots:
         // Enlarged from 32 pixels, every block of Size / 32 pixels would be of one colour.
         const int Factor = Size / 32;
         const int Blocks = (Size / Factor) * (Size / Factor);
-        QVERIFY2(MixedBlocks(Large, Factor) * 10 > Blocks / 10,
-                 qPrintable(QStringLiteral("only %1 of %2 blocks have detail").arg(MixedBlocks(Large, Factor)).arg(Blocks)));
+        QVERIFY2(
+            MixedBlocks(Large, Factor) * 10 > Blocks / 10,
+            qPrintable(QStringLiteral("only %1 of %2 blocks have detail").arg(MixedBlocks(Large, Factor)).arg(Blocks)));
         // The small icon's colours, but for the smoothed edges of slanted lines.
         const double Share = ShareIn(Large, OpaqueColours(ApplicationIcon()));
         QVERIFY2(Share >= 0.95, qPrintable(QStringLiteral("%1% of the opaque pixels in the palette").arg(Share * 100)));
@@ -131,7 +129,8 @@ private slots:
         const QImage Medium = Loaded("64x64/pellam.png");
         const QImage Halved = Large.scaled(64, 64, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         const TDifference Halving = DifferenceOf(Halved, Medium);
-        QVERIFY2(Halving.Mean < 4, qPrintable(QStringLiteral("64 px differs from 128 px halved by %1 on average").arg(Halving.Mean)));
+        QVERIFY2(Halving.Mean < 4,
+                 qPrintable(QStringLiteral("64 px differs from 128 px halved by %1 on average").arg(Halving.Mean)));
 
         QSvgRenderer Scalable(IconPath("scalable/pellam.svg"));
         QVERIFY(Scalable.isValid());

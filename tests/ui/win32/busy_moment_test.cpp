@@ -10,11 +10,11 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <algorithm>
+#include <atomic>
 #include <cstring>
-#include <thread>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -69,8 +69,9 @@ TEST_F(BusyMomentTest, InputQueuedWhileBusyIsDroppedAndTheRestKept)
 {
     {
         TBusyMoment Busy(CloseRequested);
-        const UINT Input[] = {WM_KEYDOWN, WM_CHAR, WM_KEYUP, WM_SYSKEYDOWN, WM_SYSCHAR, WM_LBUTTONDOWN,
-                              WM_LBUTTONUP, WM_MOUSEMOVE, WM_RBUTTONDBLCLK, WM_MOUSEWHEEL, WM_NCLBUTTONDOWN};
+        const UINT Input[] = {WM_KEYDOWN,       WM_CHAR,        WM_KEYUP,        WM_SYSKEYDOWN,
+                              WM_SYSCHAR,       WM_LBUTTONDOWN, WM_LBUTTONUP,    WM_MOUSEMOVE,
+                              WM_RBUTTONDBLCLK, WM_MOUSEWHEEL,  WM_NCLBUTTONDOWN};
         for (UINT Message : Input)
             PostMessageW(Window, Message, 'C', 0);
         PostMessageW(Window, WM_USER + 1, 0, 0);
@@ -115,8 +116,8 @@ protected:
         Class.hInstance = GetModuleHandleW(nullptr);
         Class.lpszClassName = L"pellam_breath_test";
         RegisterClassW(&Class);
-        Window = CreateWindowExW(0, Class.lpszClassName, L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
-                                 Class.hInstance, nullptr);
+        Window = CreateWindowExW(0, Class.lpszClassName, L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, Class.hInstance,
+                                 nullptr);
         ASSERT_NE(Window, nullptr);
         QueuedFor(Window);
         SetWindowLongPtrW(Window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
@@ -140,7 +141,8 @@ protected:
 TEST_F(BreathTest, HandsOnWhatIsNotInputAndDropsTheInput)
 {
     TBusyMoment Busy(CloseRequested);
-    for (UINT Message : {UINT(WM_KEYDOWN), UINT(WM_CHAR), UINT(WM_LBUTTONDOWN), UINT(WM_MOUSEMOVE), UINT(WM_NCLBUTTONDOWN)})
+    for (UINT Message :
+         {UINT(WM_KEYDOWN), UINT(WM_CHAR), UINT(WM_LBUTTONDOWN), UINT(WM_MOUSEMOVE), UINT(WM_NCLBUTTONDOWN)})
         PostMessageW(Window, Message, 'C', 0);
     PostMessageW(Window, WM_USER + 3, 0, 0);
     Busy.Breathe();

@@ -69,8 +69,8 @@ public:
             return {};
         const std::size_t Count = std::min<std::size_t>(LOWORD(Length), Room - 1);
         DWORD_PTR Ignored = 0;
-        if (!SendMessageTimeoutW(Bar, SB_GETTEXTW, SimplePart, reinterpret_cast<LPARAM>(Lent), SMTO_ABORTIFHUNG, AnswerTime,
-                                 &Ignored))
+        if (!SendMessageTimeoutW(Bar, SB_GETTEXTW, SimplePart, reinterpret_cast<LPARAM>(Lent), SMTO_ABORTIFHUNG,
+                                 AnswerTime, &Ignored))
             return {};
         std::wstring Text(Count, L'\0');
         SIZE_T Read = 0;

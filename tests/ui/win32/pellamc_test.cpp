@@ -3,10 +3,10 @@
 // line or a drop; and failures in the error box.
 #include "ui/win32/pellamc.h"
 
+#include "front_end/win32/wide_text.h"
 #include "tests/ui/win32/window_test_support.h"
 #include "ui/win32/application.h"
 #include "ui/win32/resource_ids.h"
-#include "front_end/win32/wide_text.h"
 
 #include "conversion/resource.h"
 
@@ -47,18 +47,42 @@ struct TScreenCase {
 };
 
 constexpr TScreenCase ScreenCases[] = {
-    {96, 333, 62, 12,
-     {{{IDC_FILENAME, {4, 4, 253, 24}}, {IDC_BUTTON1, {280, 4, 329, 25}}, {IDC_FILESELECT, {256, 4, 277, 25}},
-       {IDC_ST, {0, 43, 333, 62}}, {IDC_LIRRATEXT, {8, 28, 261, 41}}}}},
-    {120, 416, 78, 15,
-     {{{IDC_FILENAME, {5, 5, 316, 30}}, {IDC_BUTTON1, {350, 5, 411, 31}}, {IDC_FILESELECT, {320, 5, 346, 31}},
-       {IDC_ST, {0, 54, 416, 78}}, {IDC_LIRRATEXT, {10, 35, 326, 51}}}}},
-    {144, 500, 93, 18,
-     {{{IDC_FILENAME, {6, 6, 380, 36}}, {IDC_BUTTON1, {420, 6, 494, 38}}, {IDC_FILESELECT, {384, 6, 416, 38}},
-       {IDC_ST, {0, 65, 500, 93}}, {IDC_LIRRATEXT, {12, 42, 392, 62}}}}},
-    {168, 583, 109, 21,
-     {{{IDC_FILENAME, {7, 7, 443, 42}}, {IDC_BUTTON1, {490, 7, 576, 44}}, {IDC_FILESELECT, {448, 7, 485, 44}},
-       {IDC_ST, {0, 75, 583, 109}}, {IDC_LIRRATEXT, {14, 49, 457, 72}}}}},
+    {96,
+     333,
+     62,
+     12,
+     {{{IDC_FILENAME, {4, 4, 253, 24}},
+       {IDC_BUTTON1, {280, 4, 329, 25}},
+       {IDC_FILESELECT, {256, 4, 277, 25}},
+       {IDC_ST, {0, 43, 333, 62}},
+       {IDC_LIRRATEXT, {8, 28, 261, 41}}}}},
+    {120,
+     416,
+     78,
+     15,
+     {{{IDC_FILENAME, {5, 5, 316, 30}},
+       {IDC_BUTTON1, {350, 5, 411, 31}},
+       {IDC_FILESELECT, {320, 5, 346, 31}},
+       {IDC_ST, {0, 54, 416, 78}},
+       {IDC_LIRRATEXT, {10, 35, 326, 51}}}}},
+    {144,
+     500,
+     93,
+     18,
+     {{{IDC_FILENAME, {6, 6, 380, 36}},
+       {IDC_BUTTON1, {420, 6, 494, 38}},
+       {IDC_FILESELECT, {384, 6, 416, 38}},
+       {IDC_ST, {0, 65, 500, 93}},
+       {IDC_LIRRATEXT, {12, 42, 392, 62}}}}},
+    {168,
+     583,
+     109,
+     21,
+     {{{IDC_FILENAME, {7, 7, 443, 42}},
+       {IDC_BUTTON1, {490, 7, 576, 44}},
+       {IDC_FILESELECT, {448, 7, 485, 44}},
+       {IDC_ST, {0, 75, 583, 109}},
+       {IDC_LIRRATEXT, {14, 49, 457, 72}}}}},
 };
 
 const TScreenCase* ScreenCaseAt(int Dpi)
@@ -452,11 +476,10 @@ TEST_P(PellamcConversionTest, Button1ConvertsTheTypedRelativeNameIntoTheCurrentD
     SetWindowTextW(Control(IDC_FILENAME), L"game.fx");
     CheckDlgButton(Form->Handle(), IDC_LIRRATEXT, Case.Wrap ? BST_CHECKED : BST_UNCHECKED);
 
-    const std::optional<TSeenBox> Box =
-        WatchForBox(ApplicationTitle(), [this] {
-            SendMessageW(Form->Handle(), WM_COMMAND, MAKEWPARAM(IDC_BUTTON1, BN_CLICKED),
-                         reinterpret_cast<LPARAM>(Control(IDC_BUTTON1)));
-        });
+    const std::optional<TSeenBox> Box = WatchForBox(ApplicationTitle(), [this] {
+        SendMessageW(Form->Handle(), WM_COMMAND, MAKEWPARAM(IDC_BUTTON1, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(Control(IDC_BUTTON1)));
+    });
     EXPECT_FALSE(Box) << "the conversion failed: " << Utf8ReplacingInvalid(Box ? Box->Text : L"");
     EXPECT_EQ(ReadBytes(Folder.Path() / "HELLO.TXT"), Case.Expected);
     EXPECT_EQ(StatusText(Control(IDC_ST)), WideReplacingInvalid(CreditLine));
@@ -464,10 +487,15 @@ TEST_P(PellamcConversionTest, Button1ConvertsTheTypedRelativeNameIntoTheCurrentD
 
 const std::string Line(56, 'a');
 
-INSTANTIATE_TEST_SUITE_P(Cases, PellamcConversionTest,
-                         testing::Values(TConversionCase{"Plain", false, "AB\r\nCD\x1A" "EF", "AB\r\nCD\x1A" "EF"},
-                                         TConversionCase{"Wrapped", true, Line + Line + "xyz", Line + "\r\n" + Line + "\r\nxyz"}),
-                         [](const testing::TestParamInfo<TConversionCase>& Info) { return std::string(Info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PellamcConversionTest,
+    testing::Values(TConversionCase{"Plain", false,
+                                    "AB\r\nCD\x1A"
+                                    "EF",
+                                    "AB\r\nCD\x1A"
+                                    "EF"},
+                    TConversionCase{"Wrapped", true, Line + Line + "xyz", Line + "\r\n" + Line + "\r\nxyz"}),
+    [](const testing::TestParamInfo<TConversionCase>& Info) { return std::string(Info.param.Name); });
 
 // The height of the name box's drop-down list as it shows when dropped.
 int DroppedListHeight(HWND NameBox)
@@ -488,7 +516,8 @@ std::vector<std::wstring> ListedNames(HWND NameBox)
     const LRESULT Count = SendMessageW(NameBox, CB_GETCOUNT, 0, 0);
     for (LRESULT Row = 0; Row < Count; ++Row) {
         std::wstring Name(static_cast<std::size_t>(SendMessageW(NameBox, CB_GETLBTEXTLEN, Row, 0)) + 1, L'\0');
-        Name.resize(static_cast<std::size_t>(SendMessageW(NameBox, CB_GETLBTEXT, Row, reinterpret_cast<LPARAM>(Name.data()))));
+        Name.resize(
+            static_cast<std::size_t>(SendMessageW(NameBox, CB_GETLBTEXT, Row, reinterpret_cast<LPARAM>(Name.data()))));
         Names.push_back(Name);
     }
     return Names;
@@ -507,16 +536,18 @@ TEST_F(PellamcTest, TheNameBoxListsTheConvertedFilesInRowsOfItsOwnHeight)
     ShowWindow(Form->Handle(), SW_SHOWNOACTIVATE);
     HWND NameBox = Control(IDC_FILENAME);
     const int Row = ThisScreen().FontPixels;  // the height of a row of the list
-    const int Borders = 4;  // at most two pixels above and below the rows
+    const int Borders = 4;                    // at most two pixels above and below the rows
     EXPECT_GE(DroppedListHeight(NameBox), Row);
     EXPECT_LE(DroppedListHeight(NameBox), Row + Borders) << "an empty list drops more than a row";
 
     auto Convert = [this, NameBox](const std::wstring& Name) {
         SetWindowTextW(NameBox, Name.c_str());
-        return WatchForBox(ApplicationTitle(), [this] {
-            SendMessageW(Form->Handle(), WM_COMMAND, MAKEWPARAM(IDC_BUTTON1, BN_CLICKED),
-                         reinterpret_cast<LPARAM>(Control(IDC_BUTTON1)));
-        }).has_value();
+        return WatchForBox(ApplicationTitle(),
+                           [this] {
+                               SendMessageW(Form->Handle(), WM_COMMAND, MAKEWPARAM(IDC_BUTTON1, BN_CLICKED),
+                                            reinterpret_cast<LPARAM>(Control(IDC_BUTTON1)));
+                           })
+            .has_value();
     };
     const std::wstring A = CurrentDirectory() + L"\\res\\a.fx";
     const std::wstring B = CurrentDirectory() + L"\\b.fx";
@@ -554,7 +585,8 @@ TEST_F(PellamcTest, ANoteOnAGoodConversionShowsTheWarningBox)
     EXPECT_TRUE(Box->WarningIcon) << "not the warning icon";
     EXPECT_FALSE(Box->StopIcon);
     EXPECT_TRUE(Box->OnlyOk);
-    EXPECT_NE(Box->Text.find(L"オフセット 60 の 0x1A から後ろの 11 バイト"), std::wstring::npos) << Utf8ReplacingInvalid(Box->Text);
+    EXPECT_NE(Box->Text.find(L"オフセット 60 の 0x1A から後ろの 11 バイト"), std::wstring::npos)
+        << Utf8ReplacingInvalid(Box->Text);
     EXPECT_EQ(Box->Text.back(), L'.');
     EXPECT_EQ(StatusText(Control(IDC_ST)), WideReplacingInvalid(CreditLine));
     EXPECT_EQ(ReadBytes(Folder.Path() / "HELLO.TXT"), std::string(56, 'x') + "\r\n" + std::string(4, 'x'));
@@ -594,8 +626,8 @@ TEST_P(PellamcSentCloseTest, TheFormClosesOnlyOnceTheConversionHasEnded)
         DWORD_PTR Result = 0;
         // Answered only from a breath of the conversion: after it, the test pumps no
         // messages until this thread has ended.
-        Answered = !Ended && SendMessageTimeoutW(Window, GetParam().Message, GetParam().WParam, 0, SMTO_NORMAL,
-                                                 60000, &Result) != 0;
+        Answered = !Ended && SendMessageTimeoutW(Window, GetParam().Message, GetParam().WParam, 0, SMTO_NORMAL, 60000,
+                                                 &Result) != 0;
         std::filesystem::remove(Hold);
     });
     SendMessageW(Window, WM_COMMAND, MAKEWPARAM(IDC_BUTTON1, BN_CLICKED),
@@ -616,7 +648,9 @@ TEST_P(PellamcSentCloseTest, TheFormClosesOnlyOnceTheConversionHasEnded)
 INSTANTIATE_TEST_SUITE_P(Requests, PellamcSentCloseTest,
                          testing::Values(TSentCloseCase{"Close", WM_CLOSE, 0},
                                          TSentCloseCase{"SystemMenuClose", WM_SYSCOMMAND, SC_CLOSE}),
-                         [](const testing::TestParamInfo<TSentCloseCase>& Info) { return std::string(Info.param.Name); });
+                         [](const testing::TestParamInfo<TSentCloseCase>& Info) {
+                             return std::string(Info.param.Name);
+                         });
 
 // A close that another program sends while a list writes its second file stops the list:
 // the status line says at once that the form closes after that file, which is written
@@ -695,12 +729,14 @@ TEST_F(PellamcTest, ALongListOfFailuresShowsABoxThatFitsTheScreen)
     });
     ASSERT_TRUE(Box) << "no error box captioned with the application's title";
     const std::wstring Short = L": リソースファイルが短すぎます (128 バイトのヘッダーがありません)";
-    EXPECT_EQ(Box->Text, L"300 個のファイルを変換できませんでした。はじめの 5 個:\nshort-001.fx" + Short + L"\nshort-002.fx" +
-                             Short + L"\nshort-003.fx" + Short + L"\nshort-004.fx" + Short + L"\nshort-005.fx" + Short);
+    EXPECT_EQ(Box->Text, L"300 個のファイルを変換できませんでした。はじめの 5 個:\nshort-001.fx" + Short +
+                             L"\nshort-002.fx" + Short + L"\nshort-003.fx" + Short + L"\nshort-004.fx" + Short +
+                             L"\nshort-005.fx" + Short);
     std::wstring Whole;
     for (int Index = 1; Index <= 300; ++Index)
         Whole += (Index > 1 ? L"\r\n" : L"") + (L"short-" + std::to_wstring(1000 + Index).substr(1) + L".fx") + Short;
-    EXPECT_TRUE(Box->Details == Whole) << "the field holds " << Box->Details.size() << " characters of " << Whole.size();
+    EXPECT_TRUE(Box->Details == Whole) << "the field holds " << Box->Details.size() << " characters of "
+                                       << Whole.size();
     EXPECT_TRUE(Box->StopIcon);
     EXPECT_TRUE(Box->OnlyOk);
     EXPECT_TRUE(Box->FitsTheScreen);
@@ -719,8 +755,9 @@ TEST_F(PellamcTest, ALongListIsHeldWholeAndConverted)
     std::wstring List;
     for (int Index = 0; Index < Count; ++Index) {
         const std::string Number = std::string(Index < 10 ? "00" : Index < 100 ? "0" : "") + std::to_string(Index);
-        const std::wstring Name = L"a-resource-file-with-a-rather-long-name-in-a-list-of-many-chosen-at-once-from-one-folder-of-the-disk-" +
-                                  std::wstring(Number.begin(), Number.end()) + L".fx";
+        const std::wstring Name =
+            L"a-resource-file-with-a-rather-long-name-in-a-list-of-many-chosen-at-once-from-one-folder-of-the-disk-" +
+            std::wstring(Number.begin(), Number.end()) + L".fx";
         WriteResource(Folder.Path() / Name, "R" + Number + ".TXT", Number);
         Paths.push_back((Folder.Path() / Name).wstring());
         List += (List.empty() ? L"\"" : L" \"") + Name + L"\"";
@@ -781,8 +818,9 @@ TEST_F(PellamcTest, ANameWithoutAUtf8SpellingIsRefusedAndNothingIsConverted)
                      reinterpret_cast<LPARAM>(Control(IDC_BUTTON1)));
     });
     ASSERT_TRUE(Box) << "no error box";
-    EXPECT_EQ(Box->Text, L"ファイル名「\uFFFD.fx」には文字として読めないバイトがあり、ウィンドウでは元の名前のまま扱えません"
-                         L" (別のファイルと取り違えるおそれがあります)。ファイル名を変えてから変換してください.");
+    EXPECT_EQ(Box->Text,
+              L"ファイル名「\uFFFD.fx」には文字として読めないバイトがあり、ウィンドウでは元の名前のまま扱えません"
+              L" (別のファイルと取り違えるおそれがあります)。ファイル名を変えてから変換してください.");
     EXPECT_FALSE(std::filesystem::exists(Folder.Path() / "B.BIN"));
 }
 
@@ -800,9 +838,9 @@ TEST_F(PellamcTest, AnOpenedFileFillsTheNameBoxAndBecomesTheCurrentDirectory)
 }
 
 // The open dialog's parts, by the control identifiers of the common dialog's template.
-constexpr int FileTypeBox = 0x470;  // cmb1
-constexpr int ReadOnlyBox = 0x410;  // chx1
-constexpr int FileNameBox = 0x47C;  // cmb13
+constexpr int FileTypeBox = 0x470;     // cmb1
+constexpr int ReadOnlyBox = 0x410;     // chx1
+constexpr int FileNameBox = 0x47C;     // cmb13
 constexpr int OldFileNameBox = 0x480;  // edt1
 
 HWND FileNameField(HWND Dialog)
@@ -859,7 +897,11 @@ TEST_F(PellamcTest, FileSelectOpensTheDialogWithTheLayoutsFiltersAndTakesTheChoi
 
     TSeenDialog First;
     ASSERT_TRUE(WatchForDialog(
-        Form->Handle(), [&First](HWND Dialog) { First = Look(Dialog); Choose(Dialog, L"res\\game"); },
+        Form->Handle(),
+        [&First](HWND Dialog) {
+            First = Look(Dialog);
+            Choose(Dialog, L"res\\game");
+        },
         [this] { Form->FileSelectClick(); }))
         << "no open dialog";
     EXPECT_EQ(First.FileTypes, (std::vector<std::wstring>{L"Sorvathリソースファイル(*.fx)", L"テキストファイル(*.txt)",
@@ -877,7 +919,11 @@ TEST_F(PellamcTest, FileSelectOpensTheDialogWithTheLayoutsFiltersAndTakesTheChoi
     SetCurrentDirectoryW(Folder.Path().c_str());
     TSeenDialog Second;
     ASSERT_TRUE(WatchForDialog(
-        Form->Handle(), [&Second](HWND Dialog) { Second = Look(Dialog); Cancel(Dialog); },
+        Form->Handle(),
+        [&Second](HWND Dialog) {
+            Second = Look(Dialog);
+            Cancel(Dialog);
+        },
         [this] { Form->FileSelectClick(); }));
     EXPECT_NE(Second.FileName.find(L"game.fx"), std::wstring::npos) << Utf8ReplacingInvalid(Second.FileName);
     EXPECT_EQ(WindowText(Control(IDC_FILENAME)), Chosen.lexically_normal().wstring());
@@ -995,8 +1041,10 @@ TEST_P(PellamcDropTest, DroppedFilesAreOpenedAsIfChosen)
 INSTANTIATE_TEST_SUITE_P(
     Cases, PellamcDropTest,
     testing::Values(TDropCase{"OneFile", {L"a\\one.fx"}, L"{}\\a\\one.fx", L"a"},
-                    TDropCase{"SeveralAsAListFromTheFirstOnesFolder", {L"b\\two.fx", L"a\\one.fx", L"b\\three.fx"},
-                              L"\"two.fx\" \"{}\\a\\one.fx\" \"three.fx\"", L"b"},
+                    TDropCase{"SeveralAsAListFromTheFirstOnesFolder",
+                              {L"b\\two.fx", L"a\\one.fx", L"b\\three.fx"},
+                              L"\"two.fx\" \"{}\\a\\one.fx\" \"three.fx\"",
+                              L"b"},
                     TDropCase{"AFolderAmongFilesIsLeftOut", {L"a", L"b\\two.fx"}, L"{}\\b\\two.fx", L"b"},
                     TDropCase{"AFolderIsRefused", {L"a"}, L"", L""}),
     [](const testing::TestParamInfo<TDropCase>& Info) { return std::string(Info.param.Name); });

@@ -12,8 +12,8 @@
 TTemporaryFolder::TTemporaryFolder()
 {
     static int Count = 0;
-    Folder = std::filesystem::temp_directory_path()
-             / ("pellam-window-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++Count));
+    Folder = std::filesystem::temp_directory_path() /
+             ("pellam-window-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++Count));
     std::filesystem::remove_all(Folder);
     std::filesystem::create_directories(Folder);
 }
@@ -87,8 +87,8 @@ bool FitsItsScreen(HWND Box)
     Monitor.cbSize = sizeof Monitor;
     if (!GetWindowRect(Box, &Place) || !GetMonitorInfoW(MonitorFromWindow(Box, MONITOR_DEFAULTTONEAREST), &Monitor))
         return false;
-    return Place.left >= Monitor.rcWork.left && Place.top >= Monitor.rcWork.top && Place.right <= Monitor.rcWork.right &&
-           Place.bottom <= Monitor.rcWork.bottom;
+    return Place.left >= Monitor.rcWork.left && Place.top >= Monitor.rcWork.top &&
+           Place.right <= Monitor.rcWork.right && Place.bottom <= Monitor.rcWork.bottom;
 }
 
 // A box of another caption would hold Action for ever: close every dialog of the thread.
@@ -126,9 +126,13 @@ std::optional<TSeenBox> WatchForBox(const std::wstring& Caption, const std::func
         TBoxParts Parts;
         EnumChildWindows(Box, NoteBoxPart, reinterpret_cast<LPARAM>(&Parts));
         HWND Ok = GetDlgItem(Box, IDOK);
-        Seen = TSeenBox{WindowText(Box), Parts.Text ? WindowText(Parts.Text) : L"", Parts.StopIcon,
-                        Parts.WarningIcon, Parts.Buttons == 1 && Ok != nullptr,
-                        Parts.Details ? WindowText(Parts.Details) : L"", FitsItsScreen(Box)};
+        Seen = TSeenBox{WindowText(Box),
+                        Parts.Text ? WindowText(Parts.Text) : L"",
+                        Parts.StopIcon,
+                        Parts.WarningIcon,
+                        Parts.Buttons == 1 && Ok != nullptr,
+                        Parts.Details ? WindowText(Parts.Details) : L"",
+                        FitsItsScreen(Box)};
         PostMessageW(Box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(Ok));
     });
     Action();
