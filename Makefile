@@ -74,16 +74,18 @@ package: release-build
 check: build
 	@scripts/run-ctest.sh $(BUILD) -j $(JOBS) -LE 'slow|root|display|wine|package'
 
-# The style gate: clang-tidy over the sources of both builds, the Windows build's as its
-# compiler sees them (.clang-tidy says which checks, and why some are left out).
+# The style gate: clang-format's check of every source (.clang-format), and clang-tidy over
+# the sources of both builds, the Windows build's as its compiler sees them (.clang-tidy
+# says which checks, and why some are left out).
 lint: build windows-build
 	@JOBS=$(JOBS) scripts/lint.sh $(BUILD) $(WINDOWS_BUILD)
 
-# Every test: the plain build's first, then under the sanitizers, then the fuzz replay.
+# Every test: the plain build's first, then under the sanitizers, then the fuzz replay,
+# then the style gate.
 # Each test prints one line; a failing one prints its output in full.
 test: build
 	@scripts/run-ctest.sh $(BUILD) -j $(JOBS) $(if $(SKIP_LABELS),-LE '$(SKIP_LABELS)')
-	@$(MAKE) --no-print-directory test-asan test-fuzz
+	@$(MAKE) --no-print-directory test-asan test-fuzz lint
 
 # The tests again under AddressSanitizer and UBSan: the conversion library's, the window
 # rules', and the Qt suites that run offscreen; not those that need a real display.

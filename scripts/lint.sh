@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # The style gate: scripts/lint.sh BUILD WINDOWS_BUILD
+# clang-format's check of every C and C++ source the repository holds (.clang-format), then
 # clang-tidy (.clang-tidy) over the project's sources in BUILD's compile_commands.json and
 # over the Windows-only sources in WINDOWS_BUILD's, as the mingw-w64 compiler sees them.
 # Prints each finding and exits 1 if there is any; prints one line and exits 0 if not.
@@ -41,6 +42,7 @@ mingw_cxx_includes() {
 findings=$(mktemp)
 trap 'rm -f "$findings"' EXIT
 
+git ls-files '*.cpp' '*.h' '*.c' | xargs clang-format --dry-run --Werror 2>>"$findings" || true
 project_sources "$build" . | tidy -p "$build" >>"$findings"
 project_sources "$windows_build" '/win32/' |
   tidy -p "$windows_build" --extra-arg=--target=x86_64-w64-mingw32 $(mingw_cxx_includes) >>"$findings"
@@ -50,4 +52,4 @@ if grep -qE '(warning|error):' "$findings"; then
   echo "lint: $(grep -cE '(warning|error):' "$findings") findings" >&2
   exit 1
 fi
-echo "lint: clang-tidy finds nothing"
+echo "lint: clang-format and clang-tidy find nothing"
