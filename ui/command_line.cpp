@@ -117,13 +117,17 @@ TRequest Read(const std::vector<std::string>& Arguments, TSystem System)
     return {TRequest::OpenWindow, FilesToOpen(Files), {}};
 }
 
+// The columns of "使い方: " on a terminal (each of its three characters takes two), so that
+// the further usage lines begin under the program's name.
+constexpr std::size_t UsageIndent = 8;
+
 std::string HelpText(std::string_view Program, TSystem System)
 {
     const std::string Name(Program);
     std::string Text = UsageText::UsageLine(Program, Synopsis);
     for (const TWindowOption& Option : WindowOptions())
         if (Offered(Option, System) && !Option.Value.empty())
-            Text += "      " + Name + " " + Spellings(Option, System) + "\n";
+            Text += std::string(UsageIndent, ' ') + Name + " " + Spellings(Option, System) + "\n";
     Text += "\n"
             "Sorvath リソース変換ツールのウィンドウを開きます。FILE を指定すると、ファイルの選択で\n"
             "FILE を選んだときと同じく、FILE を名前の欄に入れ、FILE のあるフォルダーを現在のフォルダー\n"
