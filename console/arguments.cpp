@@ -25,15 +25,6 @@ const TOptionSpelling* OptionOfShort(char Letter)
     return nullptr;
 }
 
-// The short form when there is one: what a text about the option names it by.
-std::string ShownName(TOptionName Name)
-{
-    for (const TOptionSpelling& Option : ConvertOptions())
-        if (Option.Name == Name)
-            return Option.Short != '\0' ? std::string{'-', Option.Short} : "--" + std::string(Option.Long);
-    return {};
-}
-
 // A whole number from 1 to MostJobs, in decimal digits alone: no sign, no space.
 std::optional<unsigned> JobsOf(const std::string& Value)
 {
@@ -174,15 +165,29 @@ private:
         }
     }
 
-    // A listing writes nothing, standard output takes one stream of bytes, and quiet is
-    // the opposite of verbose.
+    bool Given(TOptionName Name) const
+    {
+        switch (Name) {
+        case TOptionName::List:
+            return Parsed.List;
+        case TOptionName::ToStandardOutput:
+            return Parsed.ToStandardOutput;
+        case TOptionName::Verbose:
+            return Parsed.Verbose;
+        case TOptionName::Quiet:
+            return Parsed.Quiet;
+        default:
+            return false;
+        }
+    }
+
     void RefuseWhatCannotGoTogether()
     {
-        if (Parsed.List && Parsed.ToStandardOutput)
-            Fail(ConsoleText::OptionsConflict(ShownName(TOptionName::List), ShownName(TOptionName::ToStandardOutput)));
-        else if (Parsed.Quiet && Parsed.Verbose)
-            Fail(ConsoleText::OptionsConflict(ShownName(TOptionName::Quiet), ShownName(TOptionName::Verbose)));
-        else if (Parsed.Files.empty())
+        for (const TOptionConflict& Conflict : ConflictingOptions())
+            if (Given(Conflict.First) && Given(Conflict.Second))
+                return Fail(
+                    ConsoleText::OptionsConflict(ShownOptionName(Conflict.First), ShownOptionName(Conflict.Second)));
+        if (Parsed.Files.empty())
             Fail(ConsoleText::NoFiles());
     }
 
@@ -218,6 +223,23 @@ const std::vector<TOptionSpelling>& ConvertOptions()
         {TOptionName::Version, '\0', "version", ""},
     };
     return Options;
+}
+
+const std::vector<TOptionConflict>& ConflictingOptions()
+{
+    static const std::vector<TOptionConflict> Conflicts{
+        {TOptionName::List, TOptionName::ToStandardOutput},
+        {TOptionName::Quiet, TOptionName::Verbose},
+    };
+    return Conflicts;
+}
+
+std::string ShownOptionName(TOptionName Name)
+{
+    for (const TOptionSpelling& Option : ConvertOptions())
+        if (Option.Name == Name)
+            return Option.Short != '\0' ? std::string{'-', Option.Short} : "--" + std::string(Option.Long);
+    return {};
 }
 
 TConvertArguments ParseConvertArguments(const std::vector<std::string>& Arguments,

@@ -58,6 +58,18 @@ struct TOptionSpelling {
 // Every option, in the order that --help shows them.
 const std::vector<TOptionSpelling>& ConvertOptions();
 
+// Two options that cannot be given together: a listing writes nothing, standard output
+// takes one stream of bytes, and quiet is the opposite of verbose. The parse refuses each
+// pair, and --help and the manual say it under the one that --help lists later.
+struct TOptionConflict {
+    TOptionName First;
+    TOptionName Second;
+};
+const std::vector<TOptionConflict>& ConflictingOptions();
+
+// The short form when there is one, else the long: what a text about the option names it by.
+std::string ShownOptionName(TOptionName Name);
+
 // Reads the arguments that follow the program's name; Unreadable holds the positions of
 // those that came as no text.
 TConvertArguments ParseConvertArguments(const std::vector<std::string>& Arguments,

@@ -5,6 +5,8 @@
 #include "front_end/usage_text.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace ConsoleText {
 
@@ -42,7 +44,8 @@ std::string WhatOptionDoes(TOptionName Name)
         return "出力を現在のフォルダーではなく DIR に書き出す\n"
                "(FILE はこれまでどおり現在のフォルダーから見た名前)";
     case TOptionName::Jobs:
-        return "N 個のファイルを同時に変換する (既定は 1)\n"
+        return "N 個のファイルを同時に変換する (1 から " + std::to_string(MostJobs) +
+               "、既定は 1)\n"
                "(出力と表示は 1 つずつ変換したときと同じ。-t と -O では 1 つずつ)";
     case TOptionName::Lirra:
         return "出力を Lirra 形式のテキスト (56 バイトごとに CR LF) に変換する";
@@ -54,7 +57,7 @@ std::string WhatOptionDoes(TOptionName Name)
     case TOptionName::Help:
         return "この説明を表示して終了する";
     case TOptionName::Version:
-        return "版を表示して終了する";
+        return "バージョンを表示して終了する";
     }
     return {};
 }
@@ -69,6 +72,25 @@ std::string SpelledForms(const TOptionSpelling& Option)
     return Forms;
 }
 
+// The option that cannot be given with Name and comes before it in --help, as a line of
+// its text; none when there is none.
+std::string ConflictLine(TOptionName Name)
+{
+    const std::vector<TOptionSpelling>& Options = ConvertOptions();
+    const auto Place = [&Options](TOptionName Of) {
+        return std::find_if(Options.begin(), Options.end(),
+                            [Of](const TOptionSpelling& Option) { return Option.Name == Of; });
+    };
+    for (const TOptionConflict& Conflict : ConflictingOptions()) {
+        const auto [Earlier, Later] = Place(Conflict.First) < Place(Conflict.Second)
+                                          ? std::pair(Conflict.First, Conflict.Second)
+                                          : std::pair(Conflict.Second, Conflict.First);
+        if (Later == Name)
+            return "(" + ShownOptionName(Earlier) + " とは一緒に指定できない)";
+    }
+    return {};
+}
+
 std::string OptionLines()
 {
     std::size_t Width = 0;
@@ -79,7 +101,9 @@ std::string OptionLines()
     for (const TOptionSpelling& Option : ConvertOptions()) {
         const std::string Forms = SpelledForms(Option);
         Lines += Forms + std::string(Indent.size() - Forms.size(), ' ');
-        const std::string Text = WhatOptionDoes(Option.Name);
+        std::string Text = WhatOptionDoes(Option.Name);
+        if (const std::string Conflict = ConflictLine(Option.Name); !Conflict.empty())
+            Text += "\n" + Conflict;
         for (std::size_t Begin = 0; Begin < Text.size();) {
             const std::size_t End = std::min(Text.find('\n', Begin), Text.size());
             if (Begin > 0)
