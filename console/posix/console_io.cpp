@@ -1,5 +1,7 @@
 #include "console/console_io.h"
 
+#include "console/posix/stop_signals.h"
+
 #include "conversion/in_out_error.h"
 
 #include <cerrno>
@@ -95,10 +97,8 @@ TStopRequests::TStopRequests()
     struct sigaction Action {};
     Action.sa_handler = NoteStop;
     sigemptyset(&Action.sa_mask);
-    // A closed terminal or a dropped ssh connection is a stop like any other: the output
-    // being written is not left cut in the middle of a block.
-    for (int Signal : {SIGINT, SIGTERM, SIGHUP})
-        ::sigaction(Signal, &Action, nullptr);
+    for (const TStopSignal& Signal : StopSignals)
+        ::sigaction(Signal.Number, &Action, nullptr);
 }
 
 TStopRequests::~TStopRequests() = default;
