@@ -69,8 +69,8 @@ std::string OptionHelp(const TWindowOption& Option, TSystem System)
 const std::vector<TWindowOption>& WindowOptions()
 {
     static const std::vector<TWindowOption> Options{
-        {TRequest::ShowHelp, "-h", "--help", "/?", "", true, {"この説明を表示して終わります"}},
-        {TRequest::ShowVersion, "-v", "--version", "", "", true, {"バージョンを表示して終わります"}},
+        {TRequest::ShowHelp, "-h", "--help", "/?", "", true, {"この説明を表示して終了します"}},
+        {TRequest::ShowVersion, "-v", "--version", "", "", true, {"バージョンを表示して終了します"}},
         {TRequest::ExtractHere,
          "",
          "--extract-here",

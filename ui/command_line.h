@@ -60,8 +60,10 @@ std::string VersionText(std::string_view Program);
 // What is said of a command line that is not understood: what is wrong, the usage line
 // and where to read on, as pellam-convert says it of its own.
 std::string UsageErrorText(std::string_view Program, std::string_view Option);
-// The window cannot open without a display; the console converter needs none.
+// The window cannot open without a display; the console converter needs none. The
+// program then ends with NoDisplayStatus.
 std::string NoDisplayText(std::string_view Program);
+inline constexpr int NoDisplayStatus = 1;
 
 // The program's version, as "pellam --version" shows it.
 std::string_view ProgramVersion();

@@ -87,7 +87,7 @@ TEST(CommandLineTest, HelpListsTheOptionsOfItsSystem)
         }
         EXPECT_EQ(Help.find("/?") != std::string::npos, System == Windows) << Help;
     }
-    EXPECT_NE(CommandLine::HelpText("pellam", Linux).find("  -h, --help     この説明を表示して終わります\n"),
+    EXPECT_NE(CommandLine::HelpText("pellam", Linux).find("  -h, --help     この説明を表示して終了します\n"),
               std::string::npos);
 }
 

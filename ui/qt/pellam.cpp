@@ -72,7 +72,7 @@ private:
         if (Type == QtFatalMsg) {
             std::fputs(CommandLine::NoDisplayText(Watch->Program.toStdString()).c_str(), stderr);
             std::fflush(stderr);
-            std::_Exit(1);
+            std::_Exit(CommandLine::NoDisplayStatus);
         }
         Watch->Held.append({Type, QByteArray(Context.category), Text});
     }
