@@ -17,6 +17,7 @@
 #include <fstream>
 #include <map>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -326,6 +327,40 @@ std::vector<TPageCase> ConverterCases()
 
 INSTANTIATE_TEST_SUITE_P(EachProgramAndLanguage, ManualPage, testing::ValuesIn(PageCases()), CaseName);
 INSTANTIATE_TEST_SUITE_P(EachLanguage, ConverterManualPage, testing::ValuesIn(ConverterCases()), CaseName);
+
+// The README's table of pellam-convert's options: each option of the table but help and
+// version (which its text names) in the spellings of --help, and no other.
+TEST(ReadMe, TellsOfTheConvertersOptionsAndStopSignals)
+{
+    std::set<std::string> Told;
+    std::string Text;
+    bool InConverter = false;
+    const std::regex Spelling("`(-[^`]*)`");
+    for (const std::string& Line : LinesOf(ReadFile(SourceFolder / "README.md"))) {
+        if (Line.starts_with("## "))
+            InConverter = Line.find("pellam-convert") != std::string::npos;
+        if (!InConverter)
+            continue;
+        Text += Line + " ";
+        if (!Line.starts_with("| `"))
+            continue;
+        const std::string FirstCell = Line.substr(0, Line.find(" |", 2));
+        for (std::sregex_iterator Match(FirstCell.begin(), FirstCell.end(), Spelling), End; Match != End; ++Match)
+            Told.insert((*Match)[1]);
+    }
+    std::set<std::string> Expected;
+    for (const TOptionSpelling& Option : ConvertOptions()) {
+        if (Option.Name == TOptionName::Help || Option.Name == TOptionName::Version)
+            continue;
+        const std::string Value = Option.Value.empty() ? "" : std::string(Option.Value);
+        if (Option.Short != '\0')
+            Expected.insert(std::string{'-', Option.Short} + (Value.empty() ? "" : " " + Value));
+        Expected.insert("--" + std::string(Option.Long) + (Value.empty() ? "" : "=" + Value));
+    }
+    EXPECT_EQ(Told, Expected) << "README.md's table of options is not --help's";
+    for (const TStopSignal& Signal : StopSignals)
+        EXPECT_NE(Text.find(Signal.Name), std::string::npos) << "README.md does not name " << Signal.Name;
+}
 
 // Kana and kanji: a run of them takes a space before and after a run of Latin letters and
 // digits ("ステータスは 1 つずつ"), as the program's own texts have it.
