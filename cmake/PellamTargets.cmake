@@ -18,6 +18,16 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_L
   target_compile_options(pellam_build_settings INTERFACE -Wno-restrict)
 endif()
 target_compile_definitions(pellam_build_settings INTERFACE PELLAM_VERSION="${PROJECT_VERSION}")
+# The builds that are packaged name the source and build folders by relative paths in what
+# they write (__FILE__, debug data), so that two builds in different folders give the same
+# programs; the build folder is mapped on its own only when it lies outside the source. A
+# debug build keeps its absolute paths, for the debugger to find the sources from anywhere.
+set(prefix_maps -ffile-prefix-map=${PROJECT_SOURCE_DIR}/=)
+cmake_path(IS_PREFIX PROJECT_SOURCE_DIR ${PROJECT_BINARY_DIR} build_inside)
+if(NOT build_inside)
+  list(APPEND prefix_maps -ffile-prefix-map=${PROJECT_BINARY_DIR}/=build/)
+endif()
+target_compile_options(pellam_build_settings INTERFACE "$<$<CONFIG:Release,MinSizeRel>:${prefix_maps}>")
 if(WIN32)
   # Defined empty, as a "#define NAME" in a source would define them.
   target_compile_definitions(pellam_build_settings INTERFACE WIN32_LEAN_AND_MEAN= NOMINMAX=)
