@@ -16,7 +16,10 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
+# The linker would stamp each program's PE header with the time of the link, so that no
+# two builds of one source were the same bytes: the stamp is left at zero, which Windows
+# does not read.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -Wl,--no-insert-timestamp")
 
 # GCC 12 warns of overlapping copies inside std::string's own concatenation when it
 # optimises (a false alarm of that release, gone in GCC 13); it would stop every
