@@ -64,9 +64,10 @@ release-build: deps
 install: release-build
 	cmake --install $(RELEASE_BUILD) --prefix $(PREFIX) --strip
 
-# The Debian package, $(RELEASE_BUILD)/pellam_VERSION_amd64.deb, checked by lintian.
+# The Debian package, $(RELEASE_BUILD)/pellam_VERSION_amd64.deb, checked by lintian. Two
+# builds of one commit give the same bytes.
 package: release-build
-	cd $(RELEASE_BUILD) && cpack -G DEB
+	packaging/debian/make_package.sh $(RELEASE_BUILD)
 	packaging/debian/lint.sh $(RELEASE_BUILD)/pellam_*_amd64.deb
 
 # The inner loop: the plain build, and its tests but those that are slow, need root, a

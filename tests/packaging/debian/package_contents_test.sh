@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Makes the Debian package of a build with CPack, as "make package" does, and checks it:
+# Makes the Debian package of a build as "make package" does, and checks it:
 # lintian passes it, its name, version and metainfo carry the project's version, its
 # dependencies were read from the programs, and it holds everything the desktop and
 # Debian need, no more.
@@ -15,7 +15,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 # An install from the build folder writes its installed entries there: one at a time.
-flock "$build/install.lock" cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1 ||
+flock "$build/install.lock" "$source_dir/packaging/debian/make_package.sh" "$build" "$work/out" >"$work/cpack.log" 2>&1 ||
   fail "cpack failed: $(cat "$work/cpack.log")"
 deb=$work/out/pellam_${version}_amd64.deb
 [[ -f $deb ]] || fail "no pellam_${version}_amd64.deb; cpack made: $(ls "$work/out")"
