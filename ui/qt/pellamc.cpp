@@ -3,10 +3,12 @@
 #include "ui/busy_moment.h"
 #include "ui/file_to_open.h"
 #include "ui/form_layout.h"
+#include "ui/qt/accessible_controls.h"
 #include "ui/qt/application.h"
 #include "ui/qt/file_details.h"
 #include "ui/qt/file_dialog_children.h"
 #include "ui/qt/pictures.h"
+#include "ui/qt/status_line.h"
 // uic names setupUi's parameter after the form, which is also the global Pellam_Main.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wshadow"
@@ -26,7 +28,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QIcon>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPixmap>
@@ -165,6 +166,8 @@ QStringList DraggedFiles(const QMimeData* Data)
 
 TPellam_Main::TPellam_Main(QWidget* Parent) : QMainWindow(Parent), Form(std::make_unique<Ui::TPellam_Main>())
 {
+    // Before the first control exists, so that each gets the interface meant for it.
+    InstallAccessibleControls();
     Form->setupUi(this);
     setWindowTitle(Text(FormLayout::Caption));
     LayOutControls(this);
@@ -182,11 +185,10 @@ TPellam_Main::TPellam_Main(QWidget* Parent) : QMainWindow(Parent), Form(std::mak
     Form->LirraText->setStyle(CheckBoxStyle);
 
     Form->St->setFont(StatusBarFont());
-    SimpleText = new QLabel(Form->St);
+    SimpleText = new TStatusLine(Form->St);
     SimpleText->setObjectName(QStringLiteral("SimpleText"));
-    SimpleText->setTextFormat(Qt::PlainText);
     Form->St->addWidget(SimpleText, 1);
-    SimpleText->setText(QString::fromUtf8(CreditLine));
+    SimpleText->ShowText(QString::fromUtf8(CreditLine));
 
     // A drop anywhere on the window opens the file; the name box would paste its address.
     setAcceptDrops(true);
@@ -372,7 +374,7 @@ void TPellam_Main::ShowStatusText(const std::string& Text)
     QString Shown = QString::fromUtf8(Text);
     if (Shown == SimpleText->text())
         return;
-    SimpleText->setText(Shown);
+    SimpleText->ShowText(Shown);
     // The conversion holds the event loop between its breaths, so paint the text now.
     SimpleText->repaint();
 }

@@ -16,7 +16,7 @@ class QDragEnterEvent;
 class QDragMoveEvent;
 class QDropEvent;
 class QFileDialog;
-class QLabel;
+class TStatusLine;
 
 namespace Ui {
 class TPellam_Main;
@@ -82,7 +82,7 @@ private:
     static QString WithDefaultExtension(const QString& Selected);
 
     std::unique_ptr<Ui::TPellam_Main> Form;
-    QLabel* SimpleText = nullptr;
+    TStatusLine* SimpleText = nullptr;
     QString LastChosen;
     // What the user set in FileOpen (its filter, view, size and place), for its next opening.
     QString FileOpenFilter;

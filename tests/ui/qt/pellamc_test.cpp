@@ -8,6 +8,7 @@
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleInterface>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -1162,6 +1163,80 @@ private slots:
             QVERIFY(Field);
             QCOMPARE(Field->text(QAccessible::Name), Name);
         }
+    }
+
+    // On Linux Qt would call an editable combo box by the text in it: the name box keeps
+    // its name whatever is typed, and the text is its value.
+    void nameBoxKeepsItsNameWithATextInIt_data()
+    {
+        QTest::addColumn<QString>("Typed");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("a path") << u"/tmp/game.fx"_s;
+        QTest::newRow("a Japanese name") << u"表示.fx"_s;
+    }
+
+    void nameBoxKeepsItsNameWithATextInIt()
+    {
+        QFETCH(QString, Typed);
+        filename->setEditText(Typed);
+        QAccessibleInterface* Box = QAccessible::queryAccessibleInterface(filename);
+        QVERIFY(Box);
+        QCOMPARE(Box->role(), QAccessible::ComboBox);
+        QCOMPARE(Box->text(QAccessible::Name), u"変換するファイル"_s);
+        QCOMPARE(Box->text(QAccessible::Value), Typed);
+        // Its children are its list and its field, and each names the box as its parent.
+        QCOMPARE(Box->childCount(), 2);
+        QCOMPARE(Box->child(1), QAccessible::queryAccessibleInterface(filename->lineEdit()));
+        for (int Index = 0; Index < Box->childCount(); ++Index) {
+            QVERIFY(Box->child(Index));
+            QCOMPARE(Box->child(Index)->parent(), Box);
+            QCOMPARE(Box->indexOfChild(Box->child(Index)), Index);
+        }
+    }
+
+    // Its list opens and closes through its action, as a screen reader's user would press it.
+    void nameBoxListOpensThroughItsAction()
+    {
+        filename->addItem(u"/tmp/game.fx"_s);
+        QAccessibleInterface* Box = QAccessible::queryAccessibleInterface(filename);
+        QAccessibleActionInterface* Actions = Box->actionInterface();
+        QVERIFY(Actions);
+        QVERIFY(Actions->actionNames().contains(QAccessibleActionInterface::showMenuAction()));
+        QVERIFY(!Box->state().expanded);
+        Actions->doAction(QAccessibleActionInterface::showMenuAction());
+        QTRY_VERIFY(filename->view()->isVisible());
+        QVERIFY(Box->state().expanded);
+        Actions->doAction(QAccessibleActionInterface::showMenuAction());
+        QTRY_VERIFY(!filename->view()->isVisible());
+    }
+
+    // The status line is a text that a screen reader reads, whole or in part, and follows
+    // from one text to the next. (That each change is announced is seen through AT-SPI:
+    // the offscreen platform has no accessibility bridge, so Qt sends no events here.)
+    void statusLineIsAText()
+    {
+        auto* Shown = St->findChild<QLabel*>("SimpleText");
+        QVERIFY(Shown);
+        QAccessibleInterface* Line = QAccessible::queryAccessibleInterface(Shown);
+        QVERIFY(Line);
+        QAccessibleTextInterface* Text = Line->textInterface();
+        QVERIFY(Text);
+        QCOMPARE(Text->text(0, Text->characterCount()), Credit());
+        QCOMPARE(Text->text(0, -1), Credit());
+        QCOMPARE(Text->text(0, 7), u"Sorvath"_s);
+        QCOMPARE(Text->text(8, 9), u"リ"_s);
+        QCOMPARE(Line->text(QAccessible::Name), Credit());
+
+        // A failed conversion leaves its progress text, which the interface then gives.
+        QVERIFY(WriteFile("game.fx", ResourceFile("HELLO.TXT", Carried)) && QDir().mkdir("HELLO.TXT"));
+        filename->setCurrentText(QStringLiteral("game.fx"));
+        {
+            TModalWatch Watch;
+            QTest::mouseClick(Button1, Qt::LeftButton);
+            QCOMPARE(Watch.Seen().size(), 1);
+        }
+        QCOMPARE(Text->text(0, -1), u"HELLO.TXT 出力中..."_s);
+        QCOMPARE(Text->characterCount(), qsizetype(16));
     }
 
 private:
