@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QHeaderView>
+#include <QLabel>
 #include <QTreeView>
 
 #include <utility>
@@ -46,6 +47,21 @@ bool FitDetailColumns(QFileDialog* Dialog, int SizeColumn, int DateColumn)
     for (int Column : {SizeColumn, DateColumn})
         Details->header()->setSectionResizeMode(Column, QHeaderView::ResizeToContents);
     return true;
+}
+
+bool LabelBoxes(QFileDialog* Dialog)
+{
+    bool Found = true;
+    for (const auto& [LabelName, BoxName] :
+         {std::pair{"lookInLabel", "lookInCombo"}, std::pair{"fileTypeLabel", "fileTypeCombo"}}) {
+        auto* Label = Dialog->findChild<QLabel*>(QString::fromLatin1(LabelName));
+        auto* Box = Dialog->findChild<QComboBox*>(QString::fromLatin1(BoxName));
+        if (Label && Box)
+            Label->setBuddy(Box);
+        else
+            Found = false;
+    }
+    return Found;
 }
 
 }  // namespace FileDialogChildren

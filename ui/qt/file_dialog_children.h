@@ -8,7 +8,8 @@ class QFileDialog;
 
 // The open dialog's refinements that go through children Qt's own QFileDialog keeps
 // private: its file model and file type box ("fileTypeCombo"), its list view ("listView")
-// and its detail view ("treeView"), as Qt 6.4.2 names them. They are looked up here and
+// and its detail view ("treeView"), the folder box ("lookInCombo") and the labels of the
+// two boxes ("lookInLabel", "fileTypeLabel"), as Qt 6.4.2 names them. They are looked up here and
 // nowhere else. A Qt that renames or drops one loses only the refinement made through it,
 // and the dialog works as Qt's own: each refinement says whether it could be made.
 namespace FileDialogChildren {
@@ -27,5 +28,10 @@ bool LetChooseSeveral(QFileDialog* Dialog);
 // The details' size and date columns take the width of what they show; the dialog's fixed
 // widths cut them short.
 bool FitDetailColumns(QFileDialog* Dialog, int SizeColumn, int DateColumn);
+
+// Makes the labels beside the folder box and the file type box their buddies, as the file
+// name's label is already: screen readers then call each box by its label (and find the
+// label through its relation), not by the folder or the filter it shows.
+bool LabelBoxes(QFileDialog* Dialog);
 
 }  // namespace FileDialogChildren

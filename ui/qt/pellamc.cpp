@@ -237,6 +237,7 @@ std::unique_ptr<QFileDialog> TPellam_Main::MakeFileOpen()
     ShowFileDetailsInLocale(FileOpen.get());
     FileDialogChildren::ListByPatterns(FileOpen.get(), PatternsOf);
     FileDialogChildren::LetChooseSeveral(FileOpen.get());
+    FileDialogChildren::LabelBoxes(FileOpen.get());
     if (!FileOpenState.isEmpty())
         FileOpen->restoreState(FileOpenState);
     if (!FileOpenGeometry.isEmpty())

@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QHeaderView>
+#include <QLabel>
 #include <QListView>
 #include <QTemporaryDir>
 #include <QTreeView>
@@ -39,7 +40,7 @@ std::unique_ptr<QFileDialog> QtsOwnDialog(const QString& Folder)
 // A dialog as a Qt that names its children otherwise would make it.
 void RenamePrivateChildren(QFileDialog* Dialog)
 {
-    for (const char* Name : {"fileTypeCombo", "listView", "treeView"}) {
+    for (const char* Name : {"fileTypeCombo", "listView", "treeView", "lookInLabel"}) {
         QObject* Child = Dialog->findChild<QObject*>(QString::fromLatin1(Name));
         QVERIFY2(Child, Name);
         Child->setObjectName(QStringLiteral("renamed_") + QString::fromLatin1(Name));
@@ -100,6 +101,7 @@ private slots:
         QVERIFY(!FileDialogChildren::ListByPatterns(Dialog.get(), ResourcePatterns));
         QVERIFY(!FileDialogChildren::LetChooseSeveral(Dialog.get()));
         QVERIFY(!FileDialogChildren::FitDetailColumns(Dialog.get(), SizeColumn, DateColumn));
+        QVERIFY(!FileDialogChildren::LabelBoxes(Dialog.get()));
         QCoreApplication::processEvents();
         QCOMPARE(Model->nameFilters(), OwnPatterns);
         for (auto* View : Dialog->findChildren<QAbstractItemView*>(QStringLiteral("renamed_listView")))
@@ -114,6 +116,20 @@ private slots:
         static_cast<QDialog*>(Dialog.get())->accept();
         QCOMPARE(Dialog->result(), int(QDialog::Accepted));
         QCOMPARE(Dialog->selectedFiles(), QStringList{Chosen});
+    }
+
+    // Each box is its label's buddy, which is what gives it its name for screen readers.
+    void boxesTakeTheirLabels()
+    {
+        const auto Dialog = QtsOwnDialog(Work->path());
+        QVERIFY(FileDialogChildren::LabelBoxes(Dialog.get()));
+        for (const auto& [LabelName, BoxName] :
+             {std::pair{"lookInLabel", "lookInCombo"}, std::pair{"fileTypeLabel", "fileTypeCombo"}}) {
+            auto* Label = Dialog->findChild<QLabel*>(QString::fromLatin1(LabelName));
+            auto* Box = Dialog->findChild<QComboBox*>(QString::fromLatin1(BoxName));
+            QVERIFY2(Label && Box, LabelName);
+            QCOMPARE(Label->buddy(), Box);
+        }
     }
 
 private:
