@@ -14,6 +14,7 @@ packages=(
   qt6-svg-dev dpkg-dev file lintian debootstrap
   bash-completion zsh fish
   python3-gi gir1.2-nautilus-4.0
+  at-spi2-core python3-pyatspi dbus
 )
 # `install-deps.sh coverage`: llvm-cov and llvm-profdata as well, for make coverage.
 if [[ "${1:-}" == coverage ]]; then
