@@ -38,8 +38,9 @@ std::optional<unsigned> JobsOf(const std::string& Value)
 
 class TParse {
 public:
-    TParse(const std::vector<std::string>& AArguments, const std::set<std::size_t>& AUnreadable)
-        : Arguments(AArguments), Unreadable(AUnreadable)
+    TParse(const std::vector<std::string>& AArguments, const std::set<std::size_t>& AUnreadable,
+           const std::set<std::size_t>& AExpanded)
+        : Arguments(AArguments), Unreadable(AUnreadable), Expanded(AExpanded)
     {
     }
 
@@ -48,7 +49,7 @@ public:
         bool OptionsEnded = false;
         for (Index = 0; Index < Arguments.size() && Parsed.Action == TAction::Convert; ++Index) {
             const std::string& Argument = Arguments[Index];
-            if (OptionsEnded || Argument.size() < 2 || Argument[0] != '-')
+            if (OptionsEnded || Expanded.contains(Index) || Argument.size() < 2 || Argument[0] != '-')
                 AddFile(Argument);
             else if (Argument == "--")
                 OptionsEnded = true;
@@ -200,6 +201,7 @@ private:
 
     const std::vector<std::string>& Arguments;
     const std::set<std::size_t>& Unreadable;
+    const std::set<std::size_t>& Expanded;
     std::size_t Index = 0;
     TConvertArguments Parsed;
 };
@@ -243,7 +245,7 @@ std::string ShownOptionName(TOptionName Name)
 }
 
 TConvertArguments ParseConvertArguments(const std::vector<std::string>& Arguments,
-                                        const std::set<std::size_t>& Unreadable)
+                                        const std::set<std::size_t>& Unreadable, const std::set<std::size_t>& Expanded)
 {
-    return TParse(Arguments, Unreadable).Run();
+    return TParse(Arguments, Unreadable, Expanded).Run();
 }

@@ -71,6 +71,10 @@ const std::vector<TOptionConflict>& ConflictingOptions();
 std::string ShownOptionName(TOptionName Name);
 
 // Reads the arguments that follow the program's name; Unreadable holds the positions of
-// those that came as no text.
+// those that came as no text, Expanded those of names that the program's own wildcard
+// expansion produced (on Windows): such a name is a file's, never an option, even when it
+// begins with "-" ("-Cx.fx" is a file, not -C with x.fx). One that follows an option
+// taking a value is that value, as it would be after a Unix shell's expansion.
 TConvertArguments ParseConvertArguments(const std::vector<std::string>& Arguments,
-                                        const std::set<std::size_t>& Unreadable = {});
+                                        const std::set<std::size_t>& Unreadable = {},
+                                        const std::set<std::size_t>& Expanded = {});

@@ -507,9 +507,10 @@ int Run(const TConvertArguments& Parsed)
 
 }  // namespace
 
-int RunPellamConvert(const std::vector<std::string>& Arguments, const std::set<std::size_t>& Unreadable)
+int RunPellamConvert(const std::vector<std::string>& Arguments, const std::set<std::size_t>& Unreadable,
+                     const std::set<std::size_t>& Expanded)
 {
-    const TConvertArguments Parsed = ParseConvertArguments(Arguments, Unreadable);
+    const TConvertArguments Parsed = ParseConvertArguments(Arguments, Unreadable, Expanded);
     // Whatever ends the run early is said in one line, when standard error still takes one.
     try {
         try {

@@ -1,18 +1,13 @@
 #include "console/convert_run.h"
+#include "console/win32/wildcard_arguments.h"
 
-#include "conversion/in_out_error.h"
-#include "conversion/win32/wide_names.h"
-#include "front_end/win32/wide_text.h"
-
-#include <cstddef>
-#include <set>
 #include <string>
 #include <vector>
 
-// cmd.exe passes "*.fx" on as it is: the C runtime expands wildcards in the arguments
-// before wmain, as a Unix shell would.
+// The C runtime's own expansion of wildcards stays off: the program expands them itself
+// (wildcard_arguments.h), so that it knows which names came from a pattern.
 extern "C" {
-int _dowildcard = -1;
+int _dowildcard = 0;
 }
 
 // The arguments come as UTF-16, so that names outside the ANSI code page arrive whole. One
@@ -20,15 +15,6 @@ int _dowildcard = -1;
 // whose name really holds U+FFFD: it goes on in that form to be shown, marked unreadable.
 int wmain(int argc, wchar_t** argv)
 {
-    std::vector<std::string> Arguments;
-    std::set<std::size_t> Unreadable;
-    for (int Index = 1; Index < argc; ++Index) {
-        try {
-            Arguments.push_back(NarrowNameOrRaise(argv[Index]));
-        } catch (const EInOutError&) {
-            Unreadable.insert(Arguments.size());
-            Arguments.push_back(Utf8ReplacingInvalid(argv[Index]));
-        }
-    }
-    return RunPellamConvert(Arguments, Unreadable);
+    const TWildcardArguments Expanded = ExpandWildcardArguments(std::vector<std::wstring>(argv + 1, argv + argc));
+    return RunPellamConvert(Expanded.Arguments, Expanded.Unreadable, Expanded.Expanded);
 }

@@ -55,6 +55,7 @@ struct ParseCase {
     std::vector<std::string> Arguments;
     std::string Summary;
     std::set<std::size_t> Unreadable = {};  // positions of the arguments that were no text
+    std::set<std::size_t> Expanded = {};    // positions of names that a wildcard expansion produced
 };
 
 void PrintTo(const ParseCase& Case, std::ostream* Out)
@@ -67,7 +68,8 @@ class Arguments : public ::testing::TestWithParam<ParseCase> {};
 
 TEST_P(Arguments, ParseAsTheHelpSays)
 {
-    EXPECT_EQ(Summary(ParseConvertArguments(GetParam().Arguments, GetParam().Unreadable)), GetParam().Summary);
+    EXPECT_EQ(Summary(ParseConvertArguments(GetParam().Arguments, GetParam().Unreadable, GetParam().Expanded)),
+              GetParam().Summary);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -126,7 +128,18 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{{"-C", "out", "a.fx"}, "convert into?[out] <a.fx>", {1}},
         ParseCase{{"-Cout", "a.fx"}, "convert into?[out] <a.fx>", {0}},
         ParseCase{{"--directory=out", "a.fx"}, "convert into?[out] <a.fx>", {0}},
-        ParseCase{{"-C", "out", "a.fx"}, "convert into[out] <?a.fx>", {2}}));
+        ParseCase{{"-C", "out", "a.fx"}, "convert into[out] <?a.fx>", {2}},
+        // Names that the program's own wildcard expansion produced are files whatever they
+        // begin with; the arguments typed around them are read as ever.
+        ParseCase{{"-Cx.fx", "a.fx"}, "convert <-Cx.fx> <a.fx>", {}, {0}},
+        ParseCase{{"-Cx.fx", "a.fx"}, "convert into[x.fx] <a.fx>"},
+        ParseCase{{"-v", "-t.fx", "-O.fx"}, "convert verbose <-t.fx> <-O.fx>", {}, {1, 2}},
+        ParseCase{{"--help.fx"}, "convert <--help.fx>", {}, {0}},
+        ParseCase{{"--version"}, "convert <--version>", {}, {0}},
+        ParseCase{{"--", "-v", "a.fx"}, "convert verbose <--> <a.fx>", {}, {0}},
+        ParseCase{{"-j.fx", "-q", "a.fx"}, "convert quiet <-j.fx> <a.fx>", {}, {0}},
+        ParseCase{{"-C", "-out", "a.fx"}, "convert into[-out] <a.fx>", {}, {1}},
+        ParseCase{{"-v", "-x.fx"}, "convert verbose <?-x.fx>", {1}, {1}}));
 
 std::string TestNameOf(const TOptionSpelling& Option)
 {

@@ -375,6 +375,39 @@ TEST_F(ProgramTest, AWildcardIsExpandedByTheProgramOnWindows)
     EXPECT_NE(Result.Output.find("B.BIN: 3 バイト\n"), std::string::npos) << Result.Output;
     EXPECT_EQ(FilesHere(), (std::set<std::string>{"a.fx", "b.fx", "notes.txt", "A.BIN", "B.BIN"}));
 }
+
+// A name that the program's expansion of "*.fx" produced is a file's, whatever it begins
+// with: read as options, "-Cx.fx" would send the outputs into a folder "x.fx" and "-O.fx"
+// would stream them, and the file itself would never be converted.
+class ExpandedNameWithADash : public ScratchDirTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ExpandedNameWithADash, IsConvertedAsAFile)
+{
+    const std::string Name = GetParam();
+    WriteBytes(Name, ResourceBytes("DASH.BIN", "dash"));
+    WriteBytes("a.fx", ResourceBytes("A.BIN", "alpha"));
+    const TProgramResult Result = RunProgram(Program(), {"-v", "*.fx"}, Dir);
+    EXPECT_EQ(Result.ExitStatus, 0) << Result.Error;
+    EXPECT_EQ(Result.Error, "");
+    EXPECT_NE(Result.Output.find("DASH.BIN: 4 バイト\n"), std::string::npos) << Result.Output;
+    EXPECT_NE(Result.Output.find("A.BIN: 5 バイト\n"), std::string::npos) << Result.Output;
+    EXPECT_EQ(FilesHere(), (std::set<std::string>{Name, "a.fx", "DASH.BIN", "A.BIN"}));
+    EXPECT_EQ(ReadBytes("DASH.BIN"), "dash");
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, ExpandedNameWithADash, ::testing::Values("-Cx.fx", "-O.fx", "--help.fx", "-t.fx"));
+
+// The options typed beside the pattern are still read as options.
+TEST_F(ProgramTest, ATypedOptionBesideAnExpandedDashNameStaysAnOption)
+{
+    fs::create_directory("out");
+    WriteBytes("-Cx.fx", ResourceBytes("DASH.BIN", "dash"));
+    const TProgramResult Result = RunProgram(Program(), {"-C", "out", "*.fx"}, Dir);
+    EXPECT_EQ(Result.ExitStatus, 0) << Result.Error;
+    EXPECT_EQ(Result.Error, "");
+    EXPECT_EQ(FilesBelow(Dir), (std::map<std::string, std::string>{{"-Cx.fx", ResourceBytes("DASH.BIN", "dash")},
+                                                                   {"out/DASH.BIN", "dash"}}));
+}
 #endif
 
 // A resource file large enough to still be running when it is interrupted, made sparse so
