@@ -4,6 +4,8 @@
 #include "ui/name_box_conversion.h"
 #include "ui/progress_display.h"
 
+#include "conversion/resource.h"
+
 #include <utility>
 
 namespace {
@@ -35,6 +37,11 @@ void TConvertSequence::Press()
 
 void TConvertSequence::Button1Click()
 {
+    // A list's outcome is about that list alone: once another press begins, the status line
+    // is what a conversion that ended well leaves, so that a press that fails before its
+    // first text (a missing file) shows no word of the earlier list.
+    if (std::exchange(ListOutcomeShown, false))
+        Window.ShowStatusText(CreditLine);
     TNameBoxOutcome Outcome;
     {
         const TConvertingMark Mark(Running);
@@ -47,8 +54,10 @@ void TConvertSequence::Button1Click()
             Outcome = ConvertNameBox(Window.NameBoxText(), Window.LirraTextChecked(), Display);
         });
     }
-    if (!Outcome.Status.empty())
+    if (!Outcome.Status.empty()) {
         Window.ShowStatusText(Outcome.Status);
+        ListOutcomeShown = true;
+    }
     RememberConverted(Outcome.Converted);
     if (!Outcome.NotConverted.Text.empty())
         Window.ShowNotConvertedBox(Outcome.NotConverted);

@@ -8,10 +8,10 @@
 
 // What the form does when Convert is pressed, the same in every window: the conversion of
 // the name box (ConvertNameBox) in a busy moment with its progress in the status bar, then
-// the status line of a list, the converted files listed in the name box, and the boxes for
-// what was not converted and for notes, in that order; and a close that the user asked for
-// meanwhile, carried out once all that has ended. The window does its part through
-// TConvertingWindow.
+// the status line of a list (which stands until the next press begins), the converted
+// files listed in the name box, and the boxes for what was not converted and for notes,
+// in that order; and a close that the user asked for meanwhile, carried out once all that
+// has ended. The window does its part through TConvertingWindow.
 class TConvertSequence {
 public:
     explicit TConvertSequence(TConvertingWindow& AWindow);
@@ -40,5 +40,7 @@ private:
     TConvertingWindow& Window;
     bool Running = false;
     bool CloseRequested = false;
+    // The status line tells a list's outcome, until the next press begins.
+    bool ListOutcomeShown = false;
     TRecentNames Recent;
 };

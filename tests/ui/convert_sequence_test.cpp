@@ -216,6 +216,59 @@ INSTANTIATE_TEST_SUITE_P(
                    {"status: 1 個のファイルを書き出しました", "list: FOLDER/a.fx", "close"}}),
     [](const testing::TestParamInfo<TPressCase>& Info) { return std::string(Info.param.Name); });
 
+// A list's outcome stands until the next press begins; from then on the status line is
+// what one file's press leaves after a conversion that ended well: the credit line, kept
+// by a missing file and by a name that is not converted, and a failure's progress text.
+struct TAfterListCase {
+    const char* Name;
+    const char* BoxText;
+    TLog Log;
+};
+
+class ConvertSequenceAfterListTest : public ConvertSequenceTest, public testing::WithParamInterface<TAfterListCase> {};
+
+TEST_P(ConvertSequenceAfterListTest, TheListsOutcomeGivesWayWhenTheNextPressBegins)
+{
+    WriteResourceFile("a.fx", "A.BIN", "alpha");
+    WriteResourceFile("b.fx", "B.BIN", "beta");
+    WriteResourceFile("blocked.fx", "BLOCKED.BIN", "blocked");
+    fs::create_directory("BLOCKED.BIN");
+    std::ofstream("notes.txt") << "plain text";
+    ASSERT_EQ(Press("\"a.fx\" \"missing.fx\"").front(), "status: 1 個を書き出し、1 個は変換できませんでした");
+    TLog Expected;
+    for (std::string Entry : GetParam().Log) {
+        for (std::size_t At; (At = Entry.find("FOLDER/")) != std::string::npos;)
+            Entry.replace(At, 7, FullPath(""));
+        Expected.push_back(Entry);
+    }
+    EXPECT_EQ(Press(GetParam().BoxText), Expected);
+}
+
+// Once the list's outcome has given way, a press that fails at once leaves the status line
+// alone, as it does after a fresh start.
+TEST_F(ConvertSequenceTest, TheCreditLineIsShownOnceAfterAList)
+{
+    WriteResourceFile("a.fx", "A.BIN", "alpha");
+    Press("\"a.fx\" \"missing.fx\"");
+    EXPECT_EQ(Press("missing.fx"), (TLog{Credit, "error: " + Missing}));
+    EXPECT_EQ(Press("missing.fx"), (TLog{"error: " + Missing}));
+    EXPECT_EQ(Press("a.fx"), (TLog{Credit, "list: " + FullPath("a.fx")}));
+    EXPECT_EQ(Press("missing.fx"), (TLog{"error: " + Missing}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Presses, ConvertSequenceAfterListTest,
+    testing::Values(TAfterListCase{"AMissingFile", "missing.fx", {Credit, "error: " + Missing}},
+                    TAfterListCase{"ANameThatIsNotAResourceFile", "notes.txt", {Credit}},
+                    TAfterListCase{"AFailureAfterItsFirstText",
+                                   "blocked.fx",
+                                   {"status: BLOCKED.BIN 出力中...", "error: ファイルへのアクセスが拒否されました."}},
+                    TAfterListCase{"AListAgain",
+                                   "\"b.fx\" \"missing.fx\"",
+                                   {"status: 1 個を書き出し、1 個は変換できませんでした",
+                                    "list: FOLDER/b.fx|FOLDER/a.fx", "not converted: missing.fx: " + Missing}}),
+    [](const testing::TestParamInfo<TAfterListCase>& Info) { return std::string(Info.param.Name); });
+
 TEST_F(ConvertSequenceTest, OneFileIsWrittenAsTheNameBoxAndTheOptionSay)
 {
     WriteResourceFile("a.fx", "A.TXT", std::string(60, 'x'));

@@ -399,6 +399,26 @@ private slots:
         QCOMPARE(Form->StatusText(), u"4 個のファイルを書き出しました"_s);
     }
 
+    // A list's outcome stands until the next press: a press on a missing file then shows
+    // its box over the credit line, as after a fresh start, not over the list's outcome.
+    void aFailureAfterAListShowsTheCreditLine()
+    {
+        QVERIFY(WriteFile("a.fx", ResourceFile("A.BIN", Carried)));
+        filename->setCurrentText(u"\"a.fx\" \"missing.fx\""_s);
+        {
+            TModalWatch Watch;
+            QTest::mouseClick(Button1, Qt::LeftButton);
+            QCOMPARE(Watch.Seen().size(), 1);
+        }
+        QCOMPARE(Form->StatusText(), u"1 個を書き出し、1 個は変換できませんでした"_s);
+        filename->setCurrentText(u"missing.fx"_s);
+        TModalWatch Watch;
+        QTest::mouseClick(Button1, Qt::LeftButton);
+        QCOMPARE(Watch.Seen().size(), 1);
+        QCOMPARE(Watch.Seen().constFirst().Text, u"ファイルが見つかりません."_s);
+        QCOMPARE(Form->StatusText(), Credit());
+    }
+
     // A list of which 300 files fail shows a box that fits the screen: how many failed and
     // the first five, with every failure in the details, which can be scrolled and copied.
     void aLongListOfFailuresFitsTheScreen()

@@ -744,6 +744,28 @@ TEST_F(PellamcTest, ALongListOfFailuresShowsABoxThatFitsTheScreen)
     EXPECT_EQ(StatusText(Control(IDC_ST)), L"1 個を書き出し、300 個は変換できませんでした");
 }
 
+// A list's outcome stands until the next press: a press on a missing file then shows its
+// box over the credit line, as after a fresh start, not over the list's outcome.
+TEST_F(PellamcTest, AFailureAfterAListShowsTheCreditLine)
+{
+    TTemporaryFolder Folder;
+    ASSERT_TRUE(SetCurrentDirectoryW(Folder.Path().c_str()));
+    WriteResource(Folder.Path() / "a.fx", "A.BIN", "alpha");
+    const auto Press = [this](const wchar_t* Names) {
+        SetWindowTextW(Control(IDC_FILENAME), Names);
+        return WatchForBox(ApplicationTitle(), [this] {
+            SendMessageW(Form->Handle(), WM_COMMAND, MAKEWPARAM(IDC_BUTTON1, BN_CLICKED),
+                         reinterpret_cast<LPARAM>(Control(IDC_BUTTON1)));
+        });
+    };
+    ASSERT_TRUE(Press(L"\"a.fx\" \"missing.fx\""));
+    EXPECT_EQ(StatusText(Control(IDC_ST)), L"1 個を書き出し、1 個は変換できませんでした");
+    const std::optional<TSeenBox> Box = Press(L"missing.fx");
+    ASSERT_TRUE(Box) << "no error box for the missing file";
+    EXPECT_EQ(Box->Text, L"ファイルが見つかりません.");
+    EXPECT_EQ(StatusText(Control(IDC_ST)), WideReplacingInvalid(CreditLine));
+}
+
 // A list of more names than an edit control takes by default (32767 characters) goes into
 // the name box whole, every file of it is converted, and the user can type on after it.
 TEST_F(PellamcTest, ALongListIsHeldWholeAndConverted)
