@@ -64,11 +64,16 @@ TListBoxText BoxOfLines(const std::string& Lines, std::size_t Count,
 
 }  // namespace
 
-TListBoxText ListErrorBox(const std::vector<TFileOutcome>& Outcomes)
+TListBoxText ListErrorBox(const std::vector<TFileOutcome>& Outcomes, std::size_t NotBegun)
 {
     const auto Count = std::size_t(std::count_if(Outcomes.begin(), Outcomes.end(),
                                                  [](const TFileOutcome& Outcome) { return !WasConverted(Outcome); }));
-    return BoxOfLines(ListErrorBoxText(Outcomes), Count, ListText::FirstNotConverted);
+    TListBoxText Box = BoxOfLines(ListErrorBoxText(Outcomes), Count, ListText::FirstNotConverted);
+    // Said in a box that the failures show anyway: a box of its own would stand in the way
+    // of the close that the user asked for.
+    if (NotBegun > 0 && !Box.Text.empty())
+        Box.Text += "\n\n" + ListText::NotBegun(NotBegun);
+    return Box;
 }
 
 TListBoxText ListNoteBox(const std::vector<TFileOutcome>& Outcomes)

@@ -33,8 +33,9 @@ inline constexpr std::size_t FirstLinesShown = 5;
 
 // The one error box after a list: its lines (ListErrorBoxText) as they are when there are
 // at most FirstLinesShown; else how many files were not converted, the first of them, and
-// every line in the Details.
-TListBoxText ListErrorBox(const std::vector<TFileOutcome>& Outcomes);
+// every line in the Details. When there is a box, the NotBegun files that a close left
+// unbegun are told of in a last line of its own; they make no box alone.
+TListBoxText ListErrorBox(const std::vector<TFileOutcome>& Outcomes, std::size_t NotBegun = 0);
 
 // The one note box after a list, its lines (ListNoteBoxText) shown in the same way.
 TListBoxText ListNoteBox(const std::vector<TFileOutcome>& Outcomes);

@@ -123,7 +123,7 @@ TExtractHereOutcome ExtractHere(const std::vector<std::string>& Files, TProgress
     for (std::optional<TFileOutcome>& File : ByPlace)
         if (File)
             Outcome.Files.push_back(std::move(*File));
-    Outcome.NotConverted = ListErrorBox(Outcome.Files);
+    Outcome.NotConverted = ListErrorBox(Outcome.Files, Files.size() - Outcome.Files.size());
     Outcome.Notes = ListNoteBox(Outcome.Files);
     return Outcome;
 }

@@ -11,9 +11,13 @@ namespace ListText {
 inline constexpr char ExtractHereCaption[] = "ここに展開";
 
 // The status line after a list: how many files were written, how many of those named
-// again were left alone (they were written under their first name), and how many were not
-// converted.
-std::string Outcome(std::size_t Written, std::size_t Repeated, std::size_t NotConverted);
+// again were left alone (they were written under their first name), how many were not
+// converted, and how many a close left unbegun.
+std::string Outcome(std::size_t Written, std::size_t Repeated, std::size_t NotConverted, std::size_t NotBegun = 0);
+
+// The last line of the error box after a list that a close stopped, Count files before
+// it was through.
+std::string NotBegun(std::size_t Count);
 
 // The first line of the error box after a list of which Count files were not converted,
 // when it shows only the first Shown of them.
@@ -24,8 +28,9 @@ std::string FirstNotConverted(std::size_t Shown, std::size_t Count);
 std::string FirstNotes(std::size_t Shown, std::size_t Count);
 
 // The status line once the user has asked to close the window during a list: the window
-// closes when FileName, the file at Index of Count that runs, has ended.
-std::string ClosingAfter(const std::string& FileName, std::size_t Index, std::size_t Count);
+// closes when the file at Index of Count that runs has ended. Output names it as its
+// progress text does: the output it writes, or the file's own name before it is known.
+std::string ClosingAfter(const std::string& Output, std::size_t Index, std::size_t Count);
 
 // The status line while a list waits for Folder, which another conversion holds.
 std::string WaitingForFolder(const std::string& Folder);

@@ -65,8 +65,9 @@ TNameBoxOutcome ConvertNameBox(const std::string& Text, bool WrapLines, TProgres
     }
     const auto NotConverted = std::size_t(
         std::count_if(Files.begin(), Files.end(), [](const TFileOutcome& File) { return !WasConverted(File); }));
-    Outcome.NotConverted = ListErrorBox(Files);
+    const std::size_t NotBegun = Names.size() - Files.size();
+    Outcome.NotConverted = ListErrorBox(Files, NotBegun);
     Outcome.Notes = ListNoteBox(Files);
-    Outcome.Status = ListText::Outcome(Outcome.Converted.size(), Repeated, NotConverted);
+    Outcome.Status = ListText::Outcome(Outcome.Converted.size(), Repeated, NotConverted, NotBegun);
     return Outcome;
 }

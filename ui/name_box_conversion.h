@@ -10,8 +10,8 @@
 struct TNameBoxOutcome {
     // The files converted, as the name box named them, in the order converted.
     std::vector<std::string> Converted;
-    // The error box for the files of a list that were not converted; none when every one
-    // was.
+    // The error box for the files of a list that were not converted, and for those that a
+    // close left unbegun; none when every one was converted.
     TListBoxText NotConverted;
     // The note box: what the user should know of outputs written well (a text cut at a
     // byte 26); none when there is nothing to say.

@@ -2,6 +2,9 @@
 
 #include "ui/list_texts.h"
 
+#include "conversion/resource.h"
+
+#include <filesystem>
 #include <utility>
 
 std::string ProgressTextWithShare(const std::string& Text, const TProgress& Progress, TListPlace Place)
@@ -25,12 +28,18 @@ TProgressDisplay::TProgressDisplay(std::function<void(const std::string&)> AShow
 void TProgressDisplay::BeginFile(TListPlace NewPlace, const std::string& NewFileName)
 {
     Place = NewPlace;
-    FileName = NewFileName;
+    // Until the file's header tells its output, the closing line names the file by its own
+    // name, without the folder that the list may give.
+    Output = std::filesystem::path(NewFileName).filename().string();
 }
 
 void TProgressDisplay::Status(const std::string& NewText)
 {
     Text = NewText;
+    // The closing line names the output as the progress text does.
+    const std::string Writing = WritingStatus("");
+    if (NewText.size() > Writing.size() && NewText.ends_with(Writing))
+        Output = NewText.substr(0, NewText.size() - Writing.size());
     Reached.reset();
     PassBegun = false;
     if (!IsList()) {
@@ -105,7 +114,7 @@ void TProgressDisplay::Refresh(TClock::time_point At)
 std::string TProgressDisplay::DueText(TClock::time_point At) const
 {
     if (Closing)
-        return ListText::ClosingAfter(FileName, Place.Index, Place.Count);
+        return ListText::ClosingAfter(Output, Place.Index, Place.Count);
     if (Reached && !Text.empty() && At - Began >= ShareAfter)
         return ProgressTextWithShare(Text, *Reached, Place);
     return Text;

@@ -74,7 +74,8 @@ private:
     TClock::time_point Began;
     TClock::time_point LastBreath;
     TListPlace Place;
-    std::string FileName;
+    // What the closing line names: the output that the file's progress text names.
+    std::string Output;
     bool Closing = false;
     std::string Text;
     std::string Shown;

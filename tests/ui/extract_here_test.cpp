@@ -123,7 +123,8 @@ TEST_F(ExtractHereTest, ACloseStopsTheRunAfterTheFileThatRuns)
     EXPECT_FALSE(fs::exists(Folder / "a" / "ONE.TXT"));
     EXPECT_FALSE(fs::exists(Folder / "b c" / "TWO.TXT"));
     EXPECT_EQ(Outcome.Files.size(), 1u);
-    EXPECT_EQ(Shown.back(), In("a", "big.fx") + " の変換を終えたら閉じます (1/3)");
+    EXPECT_EQ(Shown.back(), "BIG.TXT の変換を終えたら閉じます (1/3)");
+    EXPECT_EQ(Outcome.NotConverted.Text, "") << "a box stood in the way of the close";
     EXPECT_TRUE(fs::equivalent(fs::current_path(), Folder / "start"));
 }
 

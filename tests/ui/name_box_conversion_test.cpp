@@ -158,8 +158,23 @@ TEST_F(NameBoxConversionTest, ACloseDuringAListStopsItAfterTheFileThatRuns)
     EXPECT_EQ(ReadBytes("C.BIN"), std::string(100000, 'c'));
     EXPECT_FALSE(fs::exists("B.BIN"));
     EXPECT_FALSE(fs::exists("D.BIN"));
-    EXPECT_EQ(Shown.back(), "c.fx の変換を終えたら閉じます (2/4)");
-    EXPECT_EQ(Outcome.NotConverted.Text, "");
+    EXPECT_EQ(Shown.back(), "C.BIN の変換を終えたら閉じます (2/4)");
+    EXPECT_EQ(Outcome.NotConverted.Text, "") << "a box stood in the way of the close";
+    EXPECT_EQ(Outcome.Status, "2 個を書き出し、2 個は未着手");
+}
+
+// A list with failures shows their box after a close too: its last line tells how many
+// files the close left unbegun, and so does the status line.
+TEST_F(NameBoxConversionTest, ACloseAfterAFailureTellsTheUnbegunInTheBox)
+{
+    WriteResourceFile("c.fx", "C.BIN", std::string(100000, 'c'));
+    TProgressDisplay Closing([this](const std::string& Text) { Shown.push_back(Text); },
+                             [this] { return WasShown("C.BIN 出力中..."); });
+    const TNameBoxOutcome Outcome = ConvertNameBox("\"missing.fx\" \"c.fx\" \"a.fx\" \"b.fx\"", false, Closing);
+    EXPECT_TRUE(Outcome.Stopped);
+    EXPECT_EQ(Outcome.NotConverted.Text, "missing.fx: ファイルが見つかりません.\n\n"
+                                         "閉じる操作で止めたため、残りの 2 個のファイルは変換を始めませんでした。");
+    EXPECT_EQ(Outcome.Status, "1 個を書き出し、1 個は変換できませんでした、2 個は未着手");
 }
 
 // One file asked to close during its conversion is converted whole, with its own texts.

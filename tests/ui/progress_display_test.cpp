@@ -170,7 +170,8 @@ TEST_F(ProgressDisplayTest, AFileOfALongListShowsItsShareAndPlaceAtTheNextBreath
 }
 
 // The close is heard at a breath in the second file: from then on the status line says
-// that the window closes after that file, and nothing else; the breaths go on.
+// that the window closes after that file, named by its output as the progress text named
+// it, and nothing else; the breaths go on.
 TEST_F(ProgressDisplayTest, ACloseHeardDuringAListIsToldAtOnceAndStays)
 {
     CloseAskedFrom = 2;
@@ -178,17 +179,33 @@ TEST_F(ProgressDisplayTest, ACloseHeardDuringAListIsToldAtOnceAndStays)
     Display.Status("A.BIN 出力中...");
     EXPECT_FALSE(Display.CloseAsked());
     At(100ms);
-    Display.BeginFile({2, 3}, "b\nb.fx");
-    Display.Status("B.BIN 出力中...");
+    Display.BeginFile({2, 3}, "/res/b.fx");
+    Display.Status("B\nB.BIN 出力中...");
     EXPECT_TRUE(Display.CloseAsked());
     At(1500ms);
     Display.Progress({TPass::Extraction, 500, 1000});
-    Display.Status("B.BIN 出力中...");
+    Display.Status("B\nB.BIN 出力中...");
     At(1700ms);
     Display.Progress({TPass::Extraction, 900, 1000});
-    EXPECT_EQ(Shown, (std::vector<std::string>{"A.BIN 出力中...", "B.BIN 出力中...",
-                                               "b\\x0ab.fx の変換を終えたら閉じます (2/3)"}));
+    EXPECT_EQ(Shown, (std::vector<std::string>{"A.BIN 出力中...", "B\nB.BIN 出力中...",
+                                               "B\\x0aB.BIN の変換を終えたら閉じます (2/3)"}));
     EXPECT_EQ(Breaths, 4);
+}
+
+// A close heard as a file begins, before its header has told its output, names the file by
+// its own name: not by the folder that the list gave with it, nor by the last file's output.
+TEST_F(ProgressDisplayTest, ACloseBeforeTheOutputIsKnownNamesTheFileByItsOwnName)
+{
+    CloseAskedFrom = 2;
+    Display.BeginFile({1, 2}, "a.fx");
+    Display.Status("A.BIN 出力中...");
+    At(100ms);
+    Display.Wait("waiting");
+    Display.BeginFile({2, 2}, "/home/user/resources/b\x1b.fx");
+    At(200ms);
+    Display.Wait("waiting");
+    EXPECT_TRUE(Display.CloseAsked());
+    EXPECT_EQ(Shown.back(), "b\\x1b.fx の変換を終えたら閉じます (2/2)");
 }
 
 // One file's texts stay as they are when a close is asked: it is carried out once the

@@ -95,7 +95,7 @@ sed '1{/^BIG\.BIN 出力中\.\.\.$/d}' "$work/texts" | grep -Ev "$share_text" >"
 # Alt+F4 now stops the list once the long file is whole, and says so while it runs; then the
 # program ends.
 xdotool key alt+F4
-closing_text='big.fx の変換を終えたら閉じます (1/2)'
+closing_text='BIG.BIN の変換を終えたら閉じます (1/2)'
 closing_status=0
 wine "$probe" "$form_title" 60 "$closing_text" >"$work/probe-closing.out" 2>"$work/probe-closing.err" || closing_status=$?
 tr -d '\r' <"$work/probe-closing.out" >"$work/texts-closing"

@@ -667,7 +667,7 @@ TEST_F(PellamcTest, ACloseDuringAListStopsItAfterTheFileThatRuns)
     const HWND Window = Form->Handle();
     const HWND Bar = Control(IDC_ST);
     const std::filesystem::path Output = Folder.Path() / "BIG.BIN";
-    const std::wstring Closing = L"big.fx の変換を終えたら閉じます (2/3)";
+    const std::wstring Closing = L"BIG.BIN の変換を終えたら閉じます (2/3)";
     // Held until the status line has been read, as in the test above.
     const std::filesystem::path Hold = Folder.Path() / "hold";
     std::ofstream(Hold).put('h');
