@@ -9,12 +9,20 @@ namespace {
 
 using TAction = TConvertArguments::TAction;
 
-const TOptionSpelling* OptionOfLong(std::string_view Long)
+// The options whose long name Long spells whole, or failing that begins.
+std::vector<const TOptionSpelling*> OptionsOfLong(std::string_view Long)
 {
-    for (const TOptionSpelling& Option : ConvertOptions())
-        if (!Option.Long.empty() && Option.Long == Long)
-            return &Option;
-    return nullptr;
+    std::vector<const TOptionSpelling*> Beginning;
+    if (Long.empty())
+        return Beginning;
+    for (const TOptionSpelling& Option : ConvertOptions()) {
+        if (Option.Long.empty() || !Option.Long.starts_with(Long))
+            continue;
+        if (Option.Long == Long)
+            return {&Option};
+        Beginning.push_back(&Option);
+    }
+    return Beginning;
 }
 
 const TOptionSpelling* OptionOfShort(char Letter)
@@ -39,8 +47,8 @@ std::optional<unsigned> JobsOf(const std::string& Value)
 class TParse {
 public:
     TParse(const std::vector<std::string>& AArguments, const std::set<std::size_t>& AUnreadable,
-           const std::set<std::size_t>& AExpanded)
-        : Arguments(AArguments), Unreadable(AUnreadable), Expanded(AExpanded)
+           const std::set<std::size_t>& AExpanded, TConvertSystem ASystem)
+        : Arguments(AArguments), Unreadable(AUnreadable), Expanded(AExpanded), System(ASystem)
     {
     }
 
@@ -49,7 +57,9 @@ public:
         bool OptionsEnded = false;
         for (Index = 0; Index < Arguments.size() && Parsed.Action == TAction::Convert; ++Index) {
             const std::string& Argument = Arguments[Index];
-            if (OptionsEnded || Expanded.contains(Index) || Argument.size() < 2 || Argument[0] != '-')
+            if (!OptionsEnded && System == TConvertSystem::Windows && Argument == "/?" && !Expanded.contains(Index))
+                Apply(*OptionOfShort('h'), {});
+            else if (OptionsEnded || Expanded.contains(Index) || Argument.size() < 2 || Argument[0] != '-')
                 AddFile(Argument);
             else if (Argument == "--")
                 OptionsEnded = true;
@@ -75,9 +85,17 @@ private:
     void TakeLong(const std::string& Argument)
     {
         const std::size_t Equals = Argument.find('=');
-        const TOptionSpelling* Option = OptionOfLong(std::string_view(Argument).substr(2, Equals - 2));
-        if (!Option)
+        const std::vector<const TOptionSpelling*> Options =
+            OptionsOfLong(std::string_view(Argument).substr(2, Equals - 2));
+        if (Options.empty())
             return Fail(ConsoleText::UnknownOption(Argument));
+        if (Options.size() > 1) {
+            std::vector<std::string> Candidates;
+            for (const TOptionSpelling* Candidate : Options)
+                Candidates.push_back("--" + std::string(Candidate->Long));
+            return Fail(ConsoleText::AmbiguousOption(Argument.substr(0, Equals), Candidates));
+        }
+        const TOptionSpelling* Option = Options.front();
         if (Option->Value.empty()) {
             if (Equals != std::string::npos)
                 return Fail(ConsoleText::SwitchTakesNoValue("--" + std::string(Option->Long)));
@@ -202,6 +220,7 @@ private:
     const std::vector<std::string>& Arguments;
     const std::set<std::size_t>& Unreadable;
     const std::set<std::size_t>& Expanded;
+    TConvertSystem System;
     std::size_t Index = 0;
     TConvertArguments Parsed;
 };
@@ -245,7 +264,8 @@ std::string ShownOptionName(TOptionName Name)
 }
 
 TConvertArguments ParseConvertArguments(const std::vector<std::string>& Arguments,
-                                        const std::set<std::size_t>& Unreadable, const std::set<std::size_t>& Expanded)
+                                        const std::set<std::size_t>& Unreadable, const std::set<std::size_t>& Expanded,
+                                        TConvertSystem System)
 {
-    return TParse(Arguments, Unreadable, Expanded).Run();
+    return TParse(Arguments, Unreadable, Expanded, System).Run();
 }

@@ -10,8 +10,10 @@
 // The command line of pellam-convert: options and FILE..., or --help, or --version. Each
 // option is in the table of ConvertOptions(), from which both the parse and --help are
 // made. Short options may be joined ("-vC DIR", "-CDIR", "-j4"), a long option's value
-// may follow it or an "=" ("--jobs 4", "--jobs=4"); "--" ends the options, and options
-// may come anywhere among the files, as GNU tools take them.
+// may follow it or an "=" ("--jobs 4", "--jobs=4"), and a long name may be cut short to
+// any beginning that no other long name shares ("--verb"), as tar takes them; "--" ends
+// the options, and options may come anywhere among the files, as GNU tools take them. On
+// Windows "/?" asks for help too, as Windows programs take it.
 struct TConvertArguments {
     enum class TAction { Convert, ShowHelp, ShowVersion, UsageError };
     TAction Action = TAction::Convert;
@@ -70,6 +72,14 @@ const std::vector<TOptionConflict>& ConflictingOptions();
 // The short form when there is one, else the long: what a text about the option names it by.
 std::string ShownOptionName(TOptionName Name);
 
+// Whose conventions the command line follows besides GNU's.
+enum class TConvertSystem { Posix, Windows };
+#ifdef _WIN32
+inline constexpr TConvertSystem BuildSystem = TConvertSystem::Windows;
+#else
+inline constexpr TConvertSystem BuildSystem = TConvertSystem::Posix;
+#endif
+
 // Reads the arguments that follow the program's name; Unreadable holds the positions of
 // those that came as no text, Expanded those of names that the program's own wildcard
 // expansion produced (on Windows): such a name is a file's, never an option, even when it
@@ -77,4 +87,5 @@ std::string ShownOptionName(TOptionName Name);
 // taking a value is that value, as it would be after a Unix shell's expansion.
 TConvertArguments ParseConvertArguments(const std::vector<std::string>& Arguments,
                                         const std::set<std::size_t>& Unreadable = {},
-                                        const std::set<std::size_t>& Expanded = {});
+                                        const std::set<std::size_t>& Expanded = {},
+                                        TConvertSystem System = BuildSystem);

@@ -150,7 +150,12 @@ std::string Version()
 
 std::string UnknownOption(const std::string& Option)
 {
-    return UsageText::UnknownOption(Option);
+    return UsageText::UnknownOption(Shown(Option));
+}
+
+std::string AmbiguousOption(const std::string& Option, const std::vector<std::string>& Candidates)
+{
+    return UsageText::AmbiguousOption(Shown(Option), Candidates);
 }
 
 std::string SwitchTakesNoValue(const std::string& Option)
@@ -272,10 +277,29 @@ std::string Written(const std::string& Output, std::int64_t Size)
     return Shown(Output) + ": " + std::to_string(Size) + " バイト\n";
 }
 
-std::string ListedInFull(const std::string& File, const std::string& StoredName, std::int64_t Size, bool OutputThere)
+namespace {
+
+std::string StoredEarlierBy(const std::string& EarlierFile)
 {
-    return Shown(File) + ": " + Shown(StoredName) + ": " + std::to_string(Size) + " バイト (" +
-           (OutputThere ? "出力先に同じ名前のファイルがあります" : "出力先にはまだありません") + ")\n";
+    return Shown(EarlierFile) + " が同じ名前を格納しているので、変換ではこのファイルは書き出されません";
+}
+
+}  // namespace
+
+std::string Listed(const std::string& StoredName, std::int64_t Size, const std::string& EarlierFile)
+{
+    if (EarlierFile.empty())
+        return Written(StoredName, Size);
+    return Shown(StoredName) + ": " + std::to_string(Size) + " バイト (" + StoredEarlierBy(EarlierFile) + ")\n";
+}
+
+std::string ListedInFull(const std::string& File, const std::string& StoredName, std::int64_t Size, bool OutputThere,
+                         const std::string& EarlierFile)
+{
+    const std::string Where = !EarlierFile.empty() ? StoredEarlierBy(EarlierFile)
+                              : OutputThere        ? "出力先に同じ名前のファイルがあります"
+                                                   : "出力先にはまだありません";
+    return Shown(File) + ": " + Shown(StoredName) + ": " + std::to_string(Size) + " バイト (" + Where + ")\n";
 }
 
 }  // namespace ConsoleText

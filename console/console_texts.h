@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 enum class TOptionName;
 
@@ -19,6 +20,7 @@ std::string Version();
 
 // Usage errors: the line that says what is wrong, then how to ask for help.
 std::string UnknownOption(const std::string& Option);
+std::string AmbiguousOption(const std::string& Option, const std::vector<std::string>& Candidates);
 std::string SwitchTakesNoValue(const std::string& Option);
 std::string OptionsConflict(const std::string& First, const std::string& Second);
 std::string FolderMissing();
@@ -68,8 +70,13 @@ std::string StoppedBetweenFiles();
 // With -v, one line per output: its name as the user reaches it, and its size. With -t,
 // one line per resource file: its stored name and the size of the file it carries.
 std::string Written(const std::string& Output, std::int64_t Size);
+// With -t, one line per resource file as Written has it; when EarlierFile, listed before
+// it, stores the same output, the line says so, since a conversion would refuse it.
+std::string Listed(const std::string& StoredName, std::int64_t Size, const std::string& EarlierFile);
 // With -t and -v, one line per resource file: its name, its stored name, the size of the
-// file it carries, and whether the output's name is taken already in the output folder.
-std::string ListedInFull(const std::string& File, const std::string& StoredName, std::int64_t Size, bool OutputThere);
+// file it carries, and whether the output's name is taken already in the output folder, or
+// which file listed before it stores the same output.
+std::string ListedInFull(const std::string& File, const std::string& StoredName, std::int64_t Size, bool OutputThere,
+                         const std::string& EarlierFile = "");
 
 }  // namespace ConsoleText

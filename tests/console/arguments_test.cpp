@@ -117,7 +117,22 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{{"--directory=out", "a.fx"}, "convert into[out] <a.fx>"},
         ParseCase{{"--directory=", "a.fx"}, "error: -C には出力先のフォルダーを指定してください"},
         ParseCase{{"a.fx", "--directory"}, "error: -C には出力先のフォルダーを指定してください"},
-        ParseCase{{"--dir", "out", "a.fx"}, "error: 不明なオプションです: --dir"},
+        // A long name cut short, as tar takes it, when no other long name begins so.
+        ParseCase{{"--dir", "out", "a.fx"}, "convert into[out] <a.fx>"},
+        ParseCase{{"--verb", "a.fx"}, "convert verbose <a.fx>"}, ParseCase{{"--j=3", "a.fx"}, "convert jobs=3 <a.fx>"},
+        ParseCase{{"--lis", "a.fx"}, "convert list <a.fx>"},
+        ParseCase{{"--li", "a.fx"}, "error: あいまいなオプションです: --li (--list、--lirra のどれか)"},
+        ParseCase{{"--lir", "a.fx"}, "convert lirra <a.fx>"}, ParseCase{{"--vers"}, "version"},
+        ParseCase{{"--ver", "a.fx"}, "error: あいまいなオプションです: --ver (--verbose、--version のどれか)"},
+        ParseCase{{"--v=1", "a.fx"}, "error: あいまいなオプションです: --v (--verbose、--version のどれか)"},
+        ParseCase{{"--verb=yes", "a.fx"}, "error: --verbose は値をとりません"},
+        ParseCase{{"--verbosely", "a.fx"}, "error: 不明なオプションです: --verbosely"},
+        ParseCase{{"--=x", "a.fx"}, "error: 不明なオプションです: --=x"},
+        // What a usage error quotes, it shows escaped: a name that *.fx picked up may hold
+        // bytes that would set the terminal's title.
+        ParseCase{{"--\x1b]0;X\a.fx"}, "error: 不明なオプションです: --\\x1b]0;X\\x07.fx"},
+        ParseCase{{"-\x1b", "a.fx"}, "error: 不明なオプションです: -\\x1b"},
+        ParseCase{{"--ver\n", "a.fx"}, "error: 不明なオプションです: --ver\\x0a"},
         ParseCase{{"-vh", "--bogus"}, "help"},
         ParseCase{{"---verbose", "a.fx"}, "error: 不明なオプションです: ---verbose"},
         ParseCase{{"-vx", "a.fx"}, "error: 不明なオプションです: -x"}, ParseCase{{"-h"}, "help"},
@@ -140,6 +155,20 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{{"-j.fx", "-q", "a.fx"}, "convert quiet <-j.fx> <a.fx>", {}, {0}},
         ParseCase{{"-C", "-out", "a.fx"}, "convert into[-out] <a.fx>", {}, {1}},
         ParseCase{{"-v", "-x.fx"}, "convert verbose <?-x.fx>", {1}, {1}}));
+
+// On Windows "/?" asks for help as Windows programs take it, wherever it comes, but after
+// "--"; elsewhere it is a name.
+TEST(WindowsArguments, SlashQuestionMarkIsHelp)
+{
+    const auto Windows = [](const std::vector<std::string>& Arguments) {
+        return Summary(ParseConvertArguments(Arguments, {}, {}, TConvertSystem::Windows));
+    };
+    EXPECT_EQ(Windows({"/?"}), "help");
+    EXPECT_EQ(Windows({"a.fx", "/?", "--bogus"}), "help");
+    EXPECT_EQ(Windows({"--", "/?"}), "convert </?>");
+    EXPECT_EQ(Windows({"a.fx"}), "convert <a.fx>");
+    EXPECT_EQ(Summary(ParseConvertArguments({"/?"}, {}, {}, TConvertSystem::Posix)), "convert </?>");
+}
 
 std::string TestNameOf(const TOptionSpelling& Option)
 {
