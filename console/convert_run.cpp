@@ -8,6 +8,7 @@
 #include "conversion/conversion_error.h"
 #include "conversion/file_names.h"
 #include "conversion/in_out_error.h"
+#include "conversion/letter_case.h"
 #include "conversion/refusal_texts.h"
 #include "conversion/resource.h"
 #include "conversion/resource_list.h"
@@ -16,6 +17,7 @@
 #include <deque>
 #include <exception>
 #include <filesystem>
+#include <map>
 #include <optional>
 
 namespace {
@@ -264,12 +266,13 @@ private:
         }
         try {
             const TResourceEntry Entry = ReadResourceEntry(OpenedName(File));
+            const std::string Earlier = EarlierStoring(File, Within(Group.Folder, Entry.StoredName));
             if (Arguments.Verbose)
-                WriteToOutput(
-                    ConsoleText::ListedInFull(File, Entry.StoredName, Entry.CarriedSize,
-                                              IdentityOfName(Within(Group.Folder, Entry.StoredName)).has_value()));
+                WriteToOutput(ConsoleText::ListedInFull(
+                    File, Entry.StoredName, Entry.CarriedSize,
+                    IdentityOfName(Within(Group.Folder, Entry.StoredName)).has_value(), Earlier));
             else
-                WriteToOutput(ConsoleText::Written(Entry.StoredName, Entry.CarriedSize));
+                WriteToOutput(ConsoleText::Listed(Entry.StoredName, Entry.CarriedSize, Earlier));
             return true;
         } catch (const EConversionError& Refusal) {
             WriteToError(ConsoleText::NotConverted(File, Refusal.what()));
@@ -277,6 +280,17 @@ private:
             WriteToError(ConsoleText::NotConverted(File, Failure.what()));
         }
         return false;
+    }
+
+    // The file listed earlier in the run whose output Output (in its output folder) would
+    // be, so that a conversion would refuse File's as written by it; empty for none, when
+    // File is the first to store it. Windows folds the letter case of names, so there two
+    // names that fold alike are one output.
+    std::string EarlierStoring(const std::string& File, const std::string& Output)
+    {
+        const std::string Key = BuildSystem == TConvertSystem::Windows ? FoldedName(Output) : Output;
+        const auto [Stored, First] = OutputsListed.try_emplace(Key, File);
+        return First ? std::string() : Stored->second;
     }
 
     // -O: the carried bytes of each file to standard output, one file after another; the
@@ -464,6 +478,8 @@ private:
 
     const TConvertArguments& Arguments;
     TStopRequests StopRequests;
+    // -t: each output listed so far, and the file that stores it first.
+    std::map<std::string, std::string> OutputsListed;
     TGatheredFiles Gathered;
     TRunFolders Folders;
     // Whether a group's folder has been entered: the current directory is then no longer

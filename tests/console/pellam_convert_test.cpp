@@ -276,6 +276,23 @@ INSTANTIATE_TEST_SUITE_P(Runs, ProgramRun, ::testing::Values(
             "x.fx: " + ControlRefusal("A\\x0aB.BIN", "0x0A") + "\n", {}},
     RunCase{"AnOutputFolderThatIsAFile", {{"a.fx", A}, {"plain", "text"}}, {}, {"-C", "plain", "a.fx"}, 2, "",
             "pellam-convert: 出力先「plain」はフォルダーではありません\n", {}},
+    RunCase{"LongOptionsCutShort", {{"a.fx", A}}, {"out"}, {"--verb", "--dir=out", "a.fx"}, 0,
+            "out" + Separator + "A.BIN: 5 バイト\n", "", {{"out/A.BIN", "alpha"}}},
+    RunCase{"AnAmbiguousLongOption", {{"a.fx", A}}, {}, {"--ver", "a.fx"}, 2, "",
+            "pellam-convert: あいまいなオプションです: --ver (--verbose、--version のどれか)\n" + Usage + AskForHelp, {}},
+    RunCase{"AUsageErrorEscapesWhatItQuotes", {{"a.fx", A}}, {}, {"--\x1b]0;X\a.fx", "a.fx"}, 2, "",
+            "pellam-convert: 不明なオプションです: --\\x1b]0;X\\x07.fx\n" + Usage + AskForHelp, {}},
+    RunCase{"ListMarksASecondFileStoringOneName", {{"a.fx", A}, {"again.fx", SameAsA}, {"b.fx", B}}, {},
+            {"-t", "a.fx", "b.fx", "again.fx"}, 0,
+            "A.BIN: 5 バイト\nB.BIN: 3 バイト\n"
+            "A.BIN: 13 バイト (a.fx が同じ名前を格納しているので、変換ではこのファイルは書き出されません)\n", "", {}},
+    RunCase{"ListInFullMarksASecondFileStoringOneName", {{"a.fx", A}, {"again.fx", SameAsA}}, {},
+            {"-tv", "a.fx", "again.fx"}, 0,
+            "a.fx: A.BIN: 5 バイト (出力先にはまだありません)\n"
+            "again.fx: A.BIN: 13 バイト (a.fx が同じ名前を格納しているので、変換ではこのファイルは書き出されません)\n",
+            "", {}},
+    RunCase{"ListMarksNoFileOfAnotherOutputFolder", {{"game/a.fx", A}, {"game/sub/a.fx", SameAsA}}, {"game", "game/sub"},
+            {"-tr", "game"}, 0, "A.BIN: 5 バイト\nA.BIN: 13 バイト\n", "", {}},
     RunCase{"Version", {{"a.fx", A}}, {}, {"--version", "a.fx"}, 0, std::string("pellam-convert ") + PELLAM_VERSION + "\n", "", {}}),
     [](const auto& Info) { return std::string(Info.param.Case); });
 // clang-format on
@@ -317,6 +334,22 @@ INSTANTIATE_TEST_SUITE_P(WindowsRuns, ProgramRun, ::testing::Values(
 #endif
 
 using ProgramTest = ScratchDirTest;
+
+// "/?" asks for help on Windows, as Windows programs take it; elsewhere it is a name.
+TEST_F(ProgramTest, SlashQuestionMarkIsHelpOnWindowsAlone)
+{
+    const TProgramResult Help = RunProgram(Program(), {"--help"}, Dir);
+    const TProgramResult Asked = RunProgram(Program(), {"a.fx", "/?"}, Dir);
+#ifdef _WIN32
+    EXPECT_EQ(Asked.ExitStatus, 0);
+    EXPECT_EQ(Asked.Error, "");
+    EXPECT_EQ(Asked.Output, Help.Output);
+#else
+    EXPECT_EQ(Asked.ExitStatus, 1);
+    EXPECT_EQ(Asked.Error, "a.fx: ファイルが見つかりません\n/?: 変換の対象ではありません\n");
+    EXPECT_EQ(Asked.Output, "");
+#endif
+}
 
 TEST_F(ProgramTest, HelpIsJapaneseAndNamesEveryOption)
 {
