@@ -2,6 +2,7 @@
 
 #include "ui/file_to_open.h"
 
+#include "conversion/printable_name.h"
 #include "front_end/usage_text.h"
 
 namespace CommandLine {
@@ -24,9 +25,17 @@ bool Offered(const TWindowOption& Option, TSystem System)
     return System == TSystem::Linux || Option.OnWindows;
 }
 
+// What Read makes of an argument that may be an option.
+struct TSpelled {
+    const TWindowOption* Option = nullptr;
+    // The long names that a double-dash beginning shared by several may be.
+    std::vector<std::string> Candidates;
+};
+
 // The option of the table that Argument spells on System; none for another argument.
-const TWindowOption* OptionSpelled(std::string_view Argument, TSystem System)
+TSpelled OptionSpelled(std::string_view Argument, TSystem System)
 {
+    TSpelled Spelled;
     for (const TWindowOption& Option : WindowOptions()) {
         if (!Offered(Option, System))
             continue;
@@ -34,9 +43,21 @@ const TWindowOption* OptionSpelled(std::string_view Argument, TSystem System)
             System == TSystem::Windows && !Option.WindowsForm.empty() && Argument == Option.WindowsForm;
         if (Windows || (IsOption(Argument) && (WordOf(Argument) == WordOf(Option.Long) ||
                                                (!Option.Short.empty() && WordOf(Argument) == WordOf(Option.Short)))))
-            return &Option;
+            return {&Option, {}};
     }
-    return nullptr;
+    // A beginning of a long name, after the double dash alone: "-e" is no short option.
+    if (!Argument.starts_with("--") || Argument.size() < 3)
+        return Spelled;
+    const std::string_view Beginning = Argument.substr(2);
+    for (const TWindowOption& Option : WindowOptions()) {
+        if (Offered(Option, System) && WordOf(Option.Long).starts_with(Beginning)) {
+            Spelled.Candidates.emplace_back(Option.Long);
+            Spelled.Option = &Option;
+        }
+    }
+    if (Spelled.Candidates.size() > 1)
+        Spelled.Option = nullptr;
+    return Spelled;
 }
 
 constexpr std::string_view Synopsis = "[オプション] [FILE...]";
@@ -92,11 +113,16 @@ TRequest Read(const std::vector<std::string>& Arguments, TSystem System)
     bool OptionsEnded = false;
     bool ExtractHere = false;
     std::vector<std::string> Files;
-    for (const std::string& Argument : Arguments) {
-        const TWindowOption* Option = OptionsEnded ? nullptr : OptionSpelled(Argument, System);
+    for (std::size_t Index = 0; Index < Arguments.size(); ++Index) {
+        const std::string& Argument = Arguments[Index];
+        const TSpelled Spelled = OptionsEnded ? TSpelled{} : OptionSpelled(Argument, System);
+        const TWindowOption* Option = Spelled.Option;
         if (Option && Option->Asks == TRequest::ExtractHere) {
             OptionsEnded = true;
             ExtractHere = true;
+            // The "--" that a caller puts before the files, as it would for any program.
+            if (Index + 1 < Arguments.size() && Arguments[Index + 1] == "--")
+                ++Index;
         } else if (Option) {
             Help = Help || Option->Asks == TRequest::ShowHelp;
             Version = Version || Option->Asks == TRequest::ShowVersion;
@@ -104,14 +130,18 @@ TRequest Read(const std::vector<std::string>& Arguments, TSystem System)
             Files.push_back(Argument);
         } else if (Argument == "--") {
             OptionsEnded = true;
+        } else if (!Spelled.Candidates.empty()) {
+            return {TRequest::UsageError, {}, UsageText::AmbiguousOption(PrintableName(Argument), Spelled.Candidates)};
         } else {
-            return {TRequest::UsageError, {}, Argument};
+            return {TRequest::UsageError, {}, UsageText::UnknownOption(PrintableName(Argument))};
         }
     }
     if (Help)
         return {TRequest::ShowHelp, {}, {}};
     if (Version)
         return {TRequest::ShowVersion, {}, {}};
+    if (ExtractHere && Files.empty())
+        return {TRequest::UsageError, {}, "--extract-here には展開するファイルを指定してください"};
     if (ExtractHere)
         return {TRequest::ExtractHere, Files, {}};
     return {TRequest::OpenWindow, FilesToOpen(Files), {}};
@@ -151,9 +181,9 @@ std::string VersionText(std::string_view Program)
     return std::string(Program) + " " + std::string(ProgramVersion()) + "\n";
 }
 
-std::string UsageErrorText(std::string_view Program, std::string_view Option)
+std::string UsageErrorText(std::string_view Program, std::string_view Error)
 {
-    return UsageText::Report(Program, Synopsis, UsageText::UnknownOption(Option));
+    return UsageText::Report(Program, Synopsis, Error);
 }
 
 std::string NoDisplayText(std::string_view Program)

@@ -25,8 +25,8 @@ struct TRequest {
     // For OpenWindow: the files to open (FilesToOpen of those named); none for an empty box.
     // For ExtractHere: every file named, as given.
     std::vector<std::string> Files;
-    // For UsageError: the option that is not known, as it was given, dashes and all.
-    std::string BadOption;
+    // For UsageError: what is wrong, in one line, with what it quotes escaped.
+    std::string Error;
 };
 
 // One option of the window: its spellings, on which system it is offered, and what --help
@@ -48,18 +48,21 @@ const std::vector<TWindowOption>& WindowOptions();
 inline constexpr int UsageErrorStatus = UsageText::ExitStatus;
 
 // Reads the arguments that follow the program's name. An option's spelling in the table
-// asks for it, and a single dash takes a word as the double dash does ("-help"). After "--"
-// every argument is a file; "-" alone is a file too. Any other argument that starts with
-// "-" is a usage error, before help or version are looked at. "--extract-here" ends the
-// options as "--" does, and asks for the files to be extracted.
+// asks for it, and a single dash takes a word as the double dash does ("-help"); a long
+// name after "--" may be cut short to any beginning that no other long name shares
+// ("--vers"), as pellam-convert takes them. After "--" every argument is a file; "-"
+// alone is a file too. Any other argument that starts with "-" is a usage error, before
+// help or version are looked at. "--extract-here" ends the options as "--" does (a "--"
+// right after it is taken as that end, not as a file) and asks for the files to be
+// extracted, of which there must be one at least.
 TRequest Read(const std::vector<std::string>& Arguments, TSystem System);
 
 // The texts, for the program's name Program (as "pellam"). Each ends with a line end.
 std::string HelpText(std::string_view Program, TSystem System);
 std::string VersionText(std::string_view Program);
-// What is said of a command line that is not understood: what is wrong, the usage line
-// and where to read on, as pellam-convert says it of its own.
-std::string UsageErrorText(std::string_view Program, std::string_view Option);
+// What is said of a command line that is not understood: Error (TRequest::Error), the
+// usage line and where to read on, as pellam-convert says it of its own.
+std::string UsageErrorText(std::string_view Program, std::string_view Error);
 // The window cannot open without a display; the console converter needs none. The
 // program then ends with NoDisplayStatus.
 std::string NoDisplayText(std::string_view Program);

@@ -15,7 +15,7 @@ struct TReadCase {
     TSystem System;
     std::vector<std::string> Arguments;
     TRequest::TKind Kind;
-    // For a usage error, the option named; else for extract here, the files.
+    // For a usage error, what is wrong; else for extract here, the files.
     std::vector<std::string> Expected;
 };
 
@@ -27,11 +27,16 @@ TEST_P(CommandLineReadTest, AsksForWhatItsOptionsSay)
     const TRequest Request = CommandLine::Read(Case.Arguments, Case.System);
     EXPECT_EQ(Request.Kind, Case.Kind);
     if (Case.Kind == TRequest::UsageError) {
-        EXPECT_EQ(std::vector<std::string>{Request.BadOption}, Case.Expected);
+        EXPECT_EQ(std::vector<std::string>{Request.Error}, Case.Expected);
     }
     if (Case.Kind == TRequest::ExtractHere) {
         EXPECT_EQ(Request.Files, Case.Expected);
     }
+}
+
+std::string Unknown(const std::string& Shown)
+{
+    return "不明なオプションです: " + Shown;
 }
 
 constexpr TSystem Linux = TSystem::Linux;
@@ -50,10 +55,15 @@ INSTANTIATE_TEST_SUITE_P(
         TReadCase{"ShortVersion", Windows, {"-v"}, TRequest::ShowVersion, {}},
         TReadCase{"LongVersion", Linux, {"--version"}, TRequest::ShowVersion, {}},
         TReadCase{"HelpWinsOverVersion", Linux, {"--version", "-h"}, TRequest::ShowHelp, {}},
-        TReadCase{"AnUnknownOptionWinsOverHelp", Linux, {"--help", "--convert"}, TRequest::UsageError, {"--convert"}},
-        TReadCase{"AValueGivenToASwitch", Linux, {"--help=all"}, TRequest::UsageError, {"--help=all"}},
-        TReadCase{"AnUnknownLetter", Windows, {"-x", "a.fx"}, TRequest::UsageError, {"-x"}},
-        TReadCase{"QtsOwnOptionsAreNotOffered", Linux, {"-platform", "xcb"}, TRequest::UsageError, {"-platform"}},
+        TReadCase{"AnUnknownOptionWinsOverHelp",
+                  Linux,
+                  {"--help", "--convert"},
+                  TRequest::UsageError,
+                  {Unknown("--convert")}},
+        TReadCase{"AValueGivenToASwitch", Linux, {"--help=all"}, TRequest::UsageError, {Unknown("--help=all")}},
+        TReadCase{"AnUnknownLetter", Windows, {"-x", "a.fx"}, TRequest::UsageError, {Unknown("-x")}},
+        TReadCase{
+            "QtsOwnOptionsAreNotOffered", Linux, {"-platform", "xcb"}, TRequest::UsageError, {Unknown("-platform")}},
         TReadCase{"AnOptionAfterTheDoubleDashIsAName", Linux, {"--", "-v"}, TRequest::OpenWindow, {}},
         TReadCase{"ExtractHereTakesEveryArgumentAfterIt",
                   Linux,
@@ -65,7 +75,33 @@ INSTANTIATE_TEST_SUITE_P(
                   Windows,
                   {"--extract-here", "a.fx"},
                   TRequest::UsageError,
-                  {"--extract-here"}}),
+                  {Unknown("--extract-here")}},
+        TReadCase{"ALongNameCutShort", Linux, {"--vers"}, TRequest::ShowVersion, {}},
+        TReadCase{"ALongNameCutShortToOneLetter", Linux, {"--h", "a.fx"}, TRequest::ShowHelp, {}},
+        TReadCase{"ExtractHereCutShort", Linux, {"--extract", "a.fx"}, TRequest::ExtractHere, {"a.fx"}},
+        TReadCase{"OneDashTakesNoBeginning", Linux, {"-vers"}, TRequest::UsageError, {Unknown("-vers")}},
+        TReadCase{
+            "ExtractHereIsNoBeginningOnWindows", Windows, {"--ex", "a.fx"}, TRequest::UsageError, {Unknown("--ex")}},
+        TReadCase{"ExtractHereWithoutAFile",
+                  Linux,
+                  {"--extract-here"},
+                  TRequest::UsageError,
+                  {"--extract-here には展開するファイルを指定してください"}},
+        TReadCase{"ExtractHereWithOnlyTheEndOfOptions",
+                  Linux,
+                  {"--extract-here", "--"},
+                  TRequest::UsageError,
+                  {"--extract-here には展開するファイルを指定してください"}},
+        TReadCase{"TheEndOfOptionsAfterExtractHere",
+                  Linux,
+                  {"--extract-here", "--", "-v.fx", "--"},
+                  TRequest::ExtractHere,
+                  {"-v.fx", "--"}},
+        TReadCase{"AnUnknownOptionIsQuotedEscaped",
+                  Linux,
+                  {"--\x1b]0;X\a.fx"},
+                  TRequest::UsageError,
+                  {Unknown("--\\x1b]0;X\\x07.fx")}}),
     [](const testing::TestParamInfo<TReadCase>& Info) { return std::string(Info.param.Name); });
 
 // --help lists every option offered on its system, each spelling as Read takes it.
@@ -78,8 +114,13 @@ TEST(CommandLineTest, HelpListsTheOptionsOfItsSystem)
         for (const CommandLine::TWindowOption& Option : CommandLine::WindowOptions()) {
             const bool Offered = System == Linux || Option.OnWindows;
             EXPECT_EQ(Help.find(std::string(Option.Long)) != std::string::npos, Offered) << Option.Long << "\n" << Help;
+            // An option that asks for files is given one.
+            const std::vector<std::string> Files =
+                Option.Value.empty() ? std::vector<std::string>{} : std::vector<std::string>{"a.fx"};
             if (Offered) {
-                EXPECT_EQ(CommandLine::Read({std::string(Option.Long)}, System).Kind, Option.Asks) << Option.Long;
+                std::vector<std::string> Arguments{std::string(Option.Long)};
+                Arguments.insert(Arguments.end(), Files.begin(), Files.end());
+                EXPECT_EQ(CommandLine::Read(Arguments, System).Kind, Option.Asks) << Option.Long;
             }
             if (Offered && !Option.Short.empty()) {
                 EXPECT_EQ(CommandLine::Read({std::string(Option.Short)}, System).Kind, Option.Asks) << Option.Short;
@@ -95,9 +136,10 @@ TEST(CommandLineTest, HelpListsTheOptionsOfItsSystem)
 // as pellam-convert says it, and the program ends with pellam-convert's status for it.
 TEST(CommandLineTest, AUsageErrorIsSaidAsTheConvertersAndEndsWithTwo)
 {
-    EXPECT_EQ(CommandLine::UsageErrorText("pellam", "--bogus"), "pellam: 不明なオプションです: --bogus\n"
-                                                                "使い方: pellam [オプション] [FILE...]\n"
-                                                                "詳しくは「pellam --help」を見てください\n");
+    const TRequest Request = CommandLine::Read({"--bogus"}, Linux);
+    EXPECT_EQ(CommandLine::UsageErrorText("pellam", Request.Error), "pellam: 不明なオプションです: --bogus\n"
+                                                                    "使い方: pellam [オプション] [FILE...]\n"
+                                                                    "詳しくは「pellam --help」を見てください\n");
     EXPECT_EQ(CommandLine::UsageErrorStatus, 2);
 }
 

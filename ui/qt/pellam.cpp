@@ -104,8 +104,12 @@ int main(int argc, char* argv[])
     if (Start.EndAtOnce)
         return EndWith(Start);
 
+    // The command line is the program's own: Qt is given none of it, so that it takes no
+    // option of its own from among the files of --extract-here (every option it has is a
+    // usage error before them), and its settings come from the environment alone.
+    int ToolkitArgumentCount = 1;
     std::optional<TDisplayWatch> Connecting(std::in_place, argv[0]);
-    QApplication Application(argc, argv);
+    QApplication Application(ToolkitArgumentCount, argv);
     Connecting.reset();
     InitializeApplication();
     if (Start.ExtractHere)

@@ -44,7 +44,7 @@ TStartArguments ParseStartArguments(const QStringList& Arguments)
         Start.EndAtOnce = true;
         Start.ExitStatus = CommandLine::UsageErrorStatus;
         Start.OutputIsError = true;
-        Start.Output = QString::fromStdString(CommandLine::UsageErrorText(Program, Request.BadOption));
+        Start.Output = QString::fromStdString(CommandLine::UsageErrorText(Program, Request.Error));
         break;
     }
     return Start;

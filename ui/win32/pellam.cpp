@@ -80,7 +80,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int Show)
     case CommandLine::TRequest::ShowVersion:
         return EndWithBox(CommandLine::VersionText(ProgramName()), MB_ICONINFORMATION, 0);
     case CommandLine::TRequest::UsageError:
-        return EndWithBox(CommandLine::UsageErrorText(ProgramName(), Request.BadOption), MB_ICONERROR,
+        return EndWithBox(CommandLine::UsageErrorText(ProgramName(), Request.Error), MB_ICONERROR,
                           CommandLine::UsageErrorStatus);
     case CommandLine::TRequest::OpenWindow:
     case CommandLine::TRequest::ExtractHere:  // not offered on Windows

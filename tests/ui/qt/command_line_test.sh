@@ -55,6 +55,25 @@ for bad in --bogus -x --help-all; do
   [[ $err == "$(usage_error "$bad")" ]] || fail "$bad: unclear error: $err"
 done
 
+# --extract-here with no file to extract is a usage error as the others are, and so is a
+# "--" alone after it; what a usage error quotes is escaped, as every other text escapes a
+# name that would drive the terminal.
+for arguments in '--extract-here' '--extract-here --'; do
+  run $arguments
+  ((status == 2)) || fail "$arguments ended with $status"
+  [[ -z $out ]] || fail "$arguments wrote to standard output: $out"
+  [[ $err == "$(printf '%s\n' 'pellam: --extract-here には展開するファイルを指定してください' \
+    '使い方: pellam [オプション] [FILE...]' '詳しくは「pellam --help」を見てください')" ]] ||
+    fail "$arguments: unclear error: $err"
+done
+run $'--\e]0;X\a.fx'
+((status == 2)) || fail "an option holding control bytes ended with $status"
+[[ $err == "$(usage_error '--\x1b]0;X\x07.fx')" ]] || fail "an option holding control bytes: $(printf %q "$err")"
+
+# A long name cut short, as pellam-convert takes it.
+run --vers
+((status == 0)) && [[ $out =~ ^pellam\ [0-9]+\.[0-9]+ ]] || fail "--vers ended with $status: $out$err"
+
 # Opening a file is the window's work: without a display, or with one that does not
 # answer, the program says in one line that the window needs one and what converts
 # without it, and ends with status 1 (Qt's own message and abort do not reach the user).

@@ -46,7 +46,8 @@ private slots:
         QTest::newRow("names that look like options")
             << QStringList{"pellam", "--extract-here", "-v.fx", "--help"} << QStringList{"-v.fx", "--help"};
         QTest::newRow("a folder is kept") << QStringList{"pellam", "-extract-here", "/"} << QStringList{"/"};
-        QTest::newRow("no file") << QStringList{"pellam", "--extract-here"} << QStringList();
+        QTest::newRow("the end of options before the files")
+            << QStringList{"pellam", "--extract-here", "--", "--", "a.fx"} << QStringList{"--", "a.fx"};
     }
 
     void extractsHere()
@@ -92,6 +93,9 @@ private slots:
             << QStringList{"pellam", "--help=all"} << 2 << true << u"不明なオプションです: --help=all\n"_s;
         QTest::newRow("Qt's own options are not offered")
             << QStringList{"pellam", "-platform", "xcb"} << 2 << true << u"不明なオプションです: -platform\n"_s;
+        QTest::newRow("extract here without a file")
+            << QStringList{"pellam", "--extract-here"} << 2 << true
+            << u"pellam: --extract-here には展開するファイルを指定してください\n使い方:"_s;
         QTest::newRow("no --help-all") << QStringList{"pellam", "--help-all"} << 2 << true
                                        << u"不明なオプションです: --help-all\n"_s;
     }
