@@ -62,7 +62,10 @@ public:
         for (const std::wstring& Argument : Arguments) {
             const std::wstring Folder = FolderPartOf(Argument);
             std::vector<std::wstring> Matches;
-            if (HasWildcard(std::wstring_view(Argument).substr(Folder.size())) && !HasWildcard(Folder))
+            // "/?" asks for help as in every Windows program, never for the one-character
+            // names at the root of the drive.
+            if (Argument != L"/?" && HasWildcard(std::wstring_view(Argument).substr(Folder.size())) &&
+                !HasWildcard(Folder))
                 Matches = MatchesOf(Argument);
             if (Matches.empty())
                 Add(Argument, false);
