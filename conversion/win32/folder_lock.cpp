@@ -10,7 +10,7 @@
 
 namespace {
 
-// The name that every conversion in this session uses for the current folder: its
+// The name that every conversion in this session uses for the current directory: its
 // volume serial number and file index, so that any spelling or path of the folder
 // gives the same name.
 std::wstring LockNameOfCurrentFolder()

@@ -450,6 +450,21 @@ std::vector<std::string> WordsSetAside()
     return Words;
 }
 
+// A text with each run of spaces and line breaks as one space, so that a word that a text
+// wraps onto its next line is found as the same word.
+std::string SpacesJoined(const std::string& Text)
+{
+    std::string Joined;
+    for (char Byte : Text) {
+        const bool Space = Byte == ' ' || Byte == '\t' || Byte == '\n' || Byte == '\r';
+        if (!Space)
+            Joined += Byte;
+        else if (!Joined.empty() && Joined.back() != ' ')
+            Joined += ' ';
+    }
+    return Joined;
+}
+
 TEST(Glossary, NoTextUsesAWordThatItSetsAside)
 {
     const std::vector<std::string> Aside = WordsSetAside();
@@ -468,9 +483,11 @@ TEST(Glossary, NoTextUsesAWordThatItSetsAside)
                 Texts.emplace_back(std::filesystem::relative(Entry.path(), SourceFolder).string(),
                                    ReadFile(Entry.path()));
     ASSERT_GT(Texts.size(), 50U);
-    for (const auto& [Where, Text] : Texts)
+    for (const auto& [Where, Text] : Texts) {
+        const std::string OneLine = SpacesJoined(Text);
         for (const std::string& Word : Aside)
-            EXPECT_EQ(Text.find(Word), std::string::npos) << Where << " says \"" << Word << "\"";
+            EXPECT_EQ(OneLine.find(Word), std::string::npos) << Where << " says \"" << Word << "\"";
+    }
 }
 
 }  // namespace
