@@ -21,14 +21,15 @@ RELEASE_BUILD ?= build-release
 BUILD_OPTIONS = -DCMAKE_BUILD_TYPE=Debug -DPELLAM_BUILD_BENCH=ON
 PREFIX     ?= /usr/local
 
-# Configures build folder $(1) with Ninja and the options $(2), warnings as errors. A folder
-# that another generator made cannot switch: its cache goes first, and CMake starts afresh.
+# Configures build folder $(1) with Ninja and the options $(2), warnings as errors, cmake
+# running with the environment variables $(3). A folder that another generator made cannot
+# switch: its cache goes first, and CMake starts afresh.
 define configure
 	@if [ -f $(1)/CMakeCache.txt ] && ! grep -qx 'CMAKE_GENERATOR:INTERNAL=Ninja' $(1)/CMakeCache.txt; then \
 	  echo "$(1) was made by another generator: configuring it afresh for Ninja"; \
 	  rm -rf $(1)/CMakeCache.txt $(1)/CMakeFiles; \
 	fi
-	cmake -S . -B $(1) -G Ninja -DPELLAM_WERROR=ON $(2)
+	$(3) cmake -S . -B $(1) -G Ninja -DPELLAM_WERROR=ON $(2)
 endef
 
 .PHONY: all deps build build-run run check lint release-build install package test test-asan bench fuzz-build test-fuzz fuzz coverage clean deps-windows windows-build windows test-windows bench-windows run-windows
@@ -124,8 +125,11 @@ bench: deps
 deps-windows:
 	@scripts/install-deps.sh windows
 
+# The toolchain file goes in through the environment, which CMake reads only when it
+# configures a folder for the first time, as it reads the toolchain: given as
+# -DCMAKE_TOOLCHAIN_FILE, every later configure would warn that the variable is unused.
 windows-build: deps-windows
-	$(call configure,$(WINDOWS_BUILD),-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release -DPELLAM_BUILD_UI=$(WINDOWS_UI))
+	$(call configure,$(WINDOWS_BUILD),-DCMAKE_BUILD_TYPE=Release -DPELLAM_BUILD_UI=$(WINDOWS_UI),CMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake)
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
 
 # The Windows program for users: $(WINDOWS_BUILD)/dist/pellam.exe,
