@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs a Windows program of a build folder under Wine, in that folder's own prefix (made
-# on first use by wine-prefix.sh) with code page 932 and Wine's debug output silenced.
+# on first use by wine-prefix.sh) with code page 932 and Wine's debug output silenced, and
+# without Wine's line on drives' labels (wine-quiet.sh).
 #   scripts/wine-run.sh BUILD PROGRAM [ARGUMENTS...]
 # CTest runs the Windows tests through this script.
 set -euo pipefail
@@ -16,4 +17,4 @@ source "$(dirname "$0")/wine-env.sh" "$build"
 # program and outlive it; started from here with no standard streams, they cannot hold
 # the caller's pipes open, which would keep CTest waiting for an end of output.
 wine wineboot </dev/null >/dev/null 2>&1 || true
-exec wine "$@"
+exec "$(dirname "$0")/wine-quiet.sh" "$@"
