@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Windows package as users get it: dist/pellam.exe and dist/pellam-convert.exe need no
-# DLL beyond those that Windows ships, and dist/pellam-VERSION-win64.zip holds the two
-# programs and a read-me in Windows line ends, in a folder of the package's name.
+# DLL beyond those that Windows ships and carry no time of the build in their headers, and
+# dist/pellam-VERSION-win64.zip holds the two programs and a read-me in Windows line ends,
+# in a folder of the package's name.
 # Usage: package_test.sh BUILD-DIR VERSION OBJDUMP
 set -euo pipefail
 
@@ -24,7 +25,7 @@ shipped='^(kernel32|user32|gdi32|comctl32|comdlg32|ole32|oleaut32|shell32|advapi
 # Prints the headers of a program that imports only what Windows ships.
 headers_of() {
   local headers dlls dll
-  headers=$("$objdump" -p "$1") || fail "$objdump cannot read $1"
+  headers=$(TZ=UTC "$objdump" -p "$1") || fail "$objdump cannot read $1"
   mapfile -t dlls < <(sed -n 's/^\s*DLL Name: //p' <<<"$headers")
   ((${#dlls[@]} > 0)) || fail "no imports read from $1"
   for dll in "${dlls[@]}"; do
@@ -32,8 +33,16 @@ headers_of() {
   done
   printf '%s\n' "$headers"
 }
-grep -q 'Subsystem.*(Windows GUI)' <<<"$(headers_of "$program")" || fail "pellam.exe is not a GUI program"
-grep -q 'Subsystem.*(Windows CUI)' <<<"$(headers_of "$console")" || fail "pellam-convert.exe is not a console program"
+gui_headers=$(headers_of "$program")
+console_headers=$(headers_of "$console")
+grep -q 'Subsystem.*(Windows GUI)' <<<"$gui_headers" || fail "pellam.exe is not a GUI program"
+grep -q 'Subsystem.*(Windows CUI)' <<<"$console_headers" || fail "pellam-convert.exe is not a console program"
+# No time of the build in a program's header, where the linker and strip would write one:
+# its time stamp is zero (objdump shows it as a date, in local time).
+for headers in "$gui_headers" "$console_headers"; do
+  stamp=$(sed -n 's/^Time\/Date\s*//p' <<<"$headers")
+  [[ $stamp == "Thu Jan  1 00:00:00 1970" ]] || fail "a program's header carries the time $stamp"
+done
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
