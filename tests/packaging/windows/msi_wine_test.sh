@@ -28,7 +28,7 @@ title='Sorvath Resource<->Text Converter'
 
 # A fresh prefix each run, so that nothing of an earlier run is found installed.
 rm -rf "$work_dir/wineprefix"
-source "$source_dir/tests/ui/win32/wine_session.sh" "$source_dir" "$work_dir" xdotool wixl msiinfo iconv
+source "$source_dir/tests/ui/win32/wine_session.sh" "$source_dir" "$work_dir" xdotool wixl msiinfo msibuild faketime iconv
 # Wine's menu builder would write the shortcut's menu entries into the Linux user's home.
 export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winemenubuilder.exe=d"
 [[ -f $msi ]] || fail "no $msi"
@@ -181,8 +181,13 @@ newer=$(IFS=.; echo "${parts[*]}")
 newer_msi=$work/pellam-$newer-x64.msi
 converter=no
 [[ $with_converter == ON ]] && converter=yes
-(cd "$build/packaging/windows" && wixl -a x64 -D Version="$newer" -D Dist=files -D Converter=$converter \
-  -D Icon=files/pellam.ico -o "$newer_msi" "$source_dir/packaging/windows/pellam.wxs") >"$work/wixl.out" 2>&1 ||
+# Made as the build makes the installer, so that the later version's product code is
+# named from its version as the build names it.
+(cd "$build/packaging/windows" && cmake -DWIXL="$(command -v wixl)" -DMSIBUILD="$(command -v msibuild)" \
+  -DMSIINFO="$(command -v msiinfo)" -DFAKETIME="$(command -v faketime)" \
+  -DWXS="$source_dir/packaging/windows/pellam.wxs" -DMSI="$newer_msi" -DVERSION="$newer" -DCONVERTER=$converter \
+  -DDIST=files -DICON=files/pellam.ico -DSOURCE_DIR="$source_dir" \
+  -P "$source_dir/packaging/windows/make_msi.cmake") >"$work/wixl.out" 2>&1 ||
   fail "wixl could not build version $newer: $(cat "$work/wixl.out")"
 msiexec "$work/upgrade.log" /i "$(windows_path "$newer_msi")" /qn || fail "the upgrade to $newer ended with status $?"
 new_code=$(product_code "$newer_msi")
