@@ -32,7 +32,7 @@ define configure
 	$(3) cmake -S . -B $(1) -G Ninja -DPELLAM_WERROR=ON $(2)
 endef
 
-.PHONY: all deps build build-run run check lint release-build install package test test-asan bench fuzz-build test-fuzz fuzz coverage clean deps-windows windows-build windows test-windows bench-windows run-windows
+.PHONY: all deps build build-run run check lint release-build install package check-reproducible test test-asan bench fuzz-build test-fuzz fuzz coverage clean deps-windows windows-build windows test-windows bench-windows run-windows
 
 all: build
 
@@ -66,10 +66,18 @@ install: release-build
 	cmake --install $(RELEASE_BUILD) --prefix $(PREFIX) --strip
 
 # The Debian package, $(RELEASE_BUILD)/pellam_VERSION_amd64.deb, checked by lintian. Two
-# builds of one commit give the same bytes.
+# builds of one commit give the same bytes (make check-reproducible).
 package: release-build
 	packaging/debian/make_package.sh $(RELEASE_BUILD)
 	packaging/debian/lint.sh $(RELEASE_BUILD)/pellam_*_amd64.deb
+
+# Each package built twice from this tree, in other folders, at other times, by other users,
+# under other locales, time zones and umasks, and compared byte for byte: the Debian package,
+# then the Windows zip and MSI (about a minute each; packaging/README.md). make test and
+# make test-windows run the same checks as tests of their own.
+check-reproducible: deps deps-windows
+	scripts/check-reproducible.sh deb $(BUILD)/reproducible/deb $(JOBS)
+	scripts/check-reproducible.sh windows $(BUILD)/reproducible/windows $(JOBS)
 
 # The inner loop: the plain build, and its tests but those that are slow, need root, a
 # display, Wine or a package.

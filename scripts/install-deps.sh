@@ -15,7 +15,7 @@ packages=(
   bash-completion zsh fish
   python3-gi gir1.2-nautilus-4.0
   at-spi2-core python3-pyatspi dbus
-  faketime
+  faketime diffoscope-minimal
 )
 # `install-deps.sh coverage`: llvm-cov and llvm-profdata as well, for make coverage.
 if [[ "${1:-}" == coverage ]]; then
@@ -27,7 +27,7 @@ if [[ "${1:-}" == windows ]]; then
     cmake make ninja-build g++-mingw-w64-x86-64-posix libgtest-dev
     wine wine64 fonts-wine locales zip fonts-ipafont-gothic xvfb xauth xdotool x11-utils x11-apps netpbm
     msitools wixl g++ libx11-dev openbox
-    faketime
+    faketime diffoscope-minimal
   )
 fi
 
