@@ -10,6 +10,9 @@ namespace ListText {
 // The caption of the small window that shows the progress of "extract here".
 inline constexpr char ExtractHereCaption[] = "ここに展開";
 
+// The summary of the notification at the end of a long run; its body is the Outcome.
+inline constexpr char RunEnded[] = "変換が終わりました";
+
 // The status line after a list: how many files were written, how many of those named
 // again were left alone (they were written under their first name), how many were not
 // converted, and how many a close left unbegun.

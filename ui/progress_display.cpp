@@ -1,5 +1,6 @@
 #include "ui/progress_display.h"
 
+#include "ui/desktop_run.h"
 #include "ui/list_texts.h"
 
 #include "conversion/resource.h"
@@ -54,6 +55,8 @@ void TProgressDisplay::Status(const std::string& NewText)
 
 void TProgressDisplay::Progress(const TProgress& Progress)
 {
+    if (Run)
+        Run->Reached(Place, Progress, Text);
     if (!IsList()) {
         ProgressOfOneFile(Progress);
         return;

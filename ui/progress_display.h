@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+class TDesktopRun;
+
 // Where a file stands in the list that one press converts: Index counts from 1. A single
 // file is 1 of 1.
 struct TListPlace {
@@ -47,6 +49,9 @@ public:
     // The file at Place of the list begins; FileName is its name as the list gave it.
     void BeginFile(TListPlace Place, const std::string& FileName);
 
+    // Tells Run, besides the window, how far each file has come.
+    void ShowAlsoOn(TDesktopRun& ARun) { Run = &ARun; }
+
     // Whether a breath has told that the user asked to close the window.
     bool CloseAsked() const { return Closing; }
 
@@ -71,6 +76,7 @@ private:
     std::function<void(const std::string&)> Show;
     std::function<bool()> Breathe;
     std::function<TClock::time_point()> Now;
+    TDesktopRun* Run = nullptr;
     TClock::time_point Began;
     TClock::time_point LastBreath;
     TListPlace Place;
