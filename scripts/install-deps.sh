@@ -14,7 +14,7 @@ packages=(
   qt6-svg-dev dpkg-dev file lintian debootstrap
   bash-completion zsh fish
   python3-gi gir1.2-nautilus-4.0
-  at-spi2-core python3-pyatspi dbus
+  at-spi2-core python3-pyatspi dbus dbus-daemon python3-dbus python3-dbusmock
   faketime diffoscope-minimal
 )
 # `install-deps.sh coverage`: llvm-cov and llvm-profdata as well, for make coverage.

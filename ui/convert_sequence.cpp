@@ -1,5 +1,6 @@
 #include "ui/convert_sequence.h"
 
+#include "ui/desktop_run.h"
 #include "ui/file_to_open.h"
 #include "ui/name_box_conversion.h"
 #include "ui/progress_display.h"
@@ -43,17 +44,25 @@ void TConvertSequence::Button1Click()
     if (std::exchange(ListOutcomeShown, false))
         Window.ShowStatusText(CreditLine);
     TNameBoxOutcome Outcome;
-    {
+    // Lives until the boxes are dismissed: a place that shows a failed run shows it as long.
+    TDesktopRun Desktop(Window.DesktopPlaces(CloseRequested), Window.LirraTextChecked());
+    try {
         const TConvertingMark Mark(Running);
-        Window.WhileBusy(CloseRequested, [this, &Outcome](const std::function<void()>& Breathe) {
+        Window.WhileBusy(CloseRequested, [this, &Outcome, &Desktop](const std::function<void()>& Breathe) {
             TProgressDisplay Display([this](const std::string& Text) { Window.ShowStatusText(Text); },
                                      [this, &Breathe] {
                                          Breathe();
                                          return CloseRequested;
                                      });
+            Display.ShowAlsoOn(Desktop);
             Outcome = ConvertNameBox(Window.NameBoxText(), Window.LirraTextChecked(), Display);
         });
+    } catch (...) {
+        // One file that failed: its error box follows, as the handler shows it.
+        Desktop.Ended({.NotConverted = 1}, Window.IsActive());
+        throw;
     }
+    Desktop.Ended(Outcome.Counts, Window.IsActive());
     if (!Outcome.Status.empty()) {
         Window.ShowStatusText(Outcome.Status);
         ListOutcomeShown = true;

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "ui/desktop_run.h"
 #include "ui/error_box_text.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -41,6 +43,14 @@ public:
     // user asks to close the window; Conversion calls Breathe as it goes.
     virtual void WhileBusy(bool& CloseRequested,
                            const std::function<void(const std::function<void()>& Breathe)>& Conversion) = 0;
+
+    // The desktop's places for one conversion (desktop_run.h), none where the system has
+    // none. A stop asked for there (the cancel of a job view) sets CloseRequested, as a
+    // close of the window does, so that a list stops the same way after its running file.
+    virtual std::unique_ptr<TDesktopPlaces> DesktopPlaces(bool& CloseRequested) = 0;
+
+    // Whether the window is the active one, which the user is looking at.
+    virtual bool IsActive() const = 0;
 
     // Closes the window, as a close the user asked for once a conversion has ended.
     virtual void CloseWindow() = 0;

@@ -16,9 +16,10 @@ double ShareOfRun(TListPlace Place, const TProgress& Progress, bool Wrapped)
     return std::clamp((double(Before) + OfFile) / double(Place.Count), 0.0, 1.0);
 }
 
-TRunNotice RunEndedNotice(std::size_t Written, std::size_t Repeated, std::size_t NotConverted)
+TRunNotice RunEndedNotice(const TListCounts& Counts)
 {
-    return {ListText::RunEnded, ListText::Outcome(Written, Repeated, NotConverted)};
+    return {ListText::RunEnded,
+            ListText::Outcome(Counts.Written, Counts.Repeated, Counts.NotConverted, Counts.NotBegun)};
 }
 
 TDesktopRun::TDesktopRun(std::unique_ptr<TDesktopPlaces> APlaces, bool AWrapped,
@@ -52,7 +53,7 @@ void TDesktopRun::Reached(TListPlace Place, const TProgress& Progress, const std
     Places->ShowProgress(Share, Text);
 }
 
-void TDesktopRun::Ended(std::size_t Written, std::size_t Repeated, std::size_t NotConverted, bool WindowActive)
+void TDesktopRun::Ended(const TListCounts& Counts, bool WindowActive)
 {
     if (!Places || Over)
         return;
@@ -62,16 +63,8 @@ void TDesktopRun::Ended(std::size_t Written, std::size_t Repeated, std::size_t N
         // places end at how far the run came.
         if (Share > SentShare)
             Places->ShowProgress(Share, SentText);
-        Places->EndProgress(NotConverted > 0);
+        Places->EndProgress(Counts.NotConverted > 0);
     }
     if (Now() - Began >= NotifyAfter && !WindowActive)
-        Places->Notify(RunEndedNotice(Written, Repeated, NotConverted));
-}
-
-void TDesktopRun::EndedWith(const std::vector<TFileOutcome>& Files, bool WindowActive)
-{
-    const auto Count = [&Files](auto Which) { return std::size_t(std::count_if(Files.begin(), Files.end(), Which)); };
-    Ended(Count([](const TFileOutcome& File) { return File.Outcome == TOutcome::Converted; }),
-          Count([](const TFileOutcome& File) { return File.Outcome == TOutcome::Repeated; }),
-          Count([](const TFileOutcome& File) { return !WasConverted(File); }), WindowActive);
+        Places->Notify(RunEndedNotice(Counts));
 }

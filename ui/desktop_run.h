@@ -1,16 +1,15 @@
 #pragma once
 
+#include "ui/list_counts.h"
 #include "ui/progress_display.h"
 
 #include "conversion/progress.h"
-#include "conversion/resource_list.h"
 
 #include <chrono>
 #include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
 // A long run as the desktop shows it outside the window: its progress on the
 // application's icon in the dock or task bar, in the desktop's list of running jobs where
@@ -48,8 +47,9 @@ public:
 // and the wrap pass its second. A file whose size is not known counts as just begun.
 double ShareOfRun(TListPlace Place, const TProgress& Progress, bool Wrapped);
 
-// The notification at the end of a run: how many files were written and how many not.
-TRunNotice RunEndedNotice(std::size_t Written, std::size_t Repeated, std::size_t NotConverted);
+// The notification at the end of a run: how many files were written and how many not, as
+// the status line after a list tells it.
+TRunNotice RunEndedNotice(const TListCounts& Counts);
 
 // One run on the desktop's places. A short run shows nothing: the progress appears once
 // the run has lasted ShowAfter, rises only, and is sent at most every
@@ -74,13 +74,8 @@ public:
     // The file at Place has come as far as Progress; Text is the progress text shown for it.
     void Reached(TListPlace Place, const TProgress& Progress, const std::string& Text);
 
-    // The run has ended with Written files written (of which Repeated were named twice and
-    // left alone) and NotConverted not; WindowActive when the user looks at the window.
-    void Ended(std::size_t Written, std::size_t Repeated, std::size_t NotConverted, bool WindowActive);
-
-    // The run has ended with the outcomes of Files (those that a stop left unbegun are
-    // neither written nor failed).
-    void EndedWith(const std::vector<TFileOutcome>& Files, bool WindowActive);
+    // The run has ended as Counts counts it; WindowActive when the user looks at the window.
+    void Ended(const TListCounts& Counts, bool WindowActive);
 
 private:
     std::unique_ptr<TDesktopPlaces> Places;

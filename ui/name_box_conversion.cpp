@@ -9,7 +9,6 @@
 #include "conversion/resource.h"
 #include "conversion/resource_list.h"
 
-#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -32,6 +31,7 @@ TNameBoxOutcome ConvertNameBox(const std::string& Text, bool WrapLines, TProgres
     if (Names.size() == 1) {
         if (const std::optional<TWrittenFile> Written = ConvertResource(Names.front(), WrapLines, Status, Progress)) {
             Outcome.Converted.push_back(Names.front());
+            Outcome.Counts.Written = 1;
             if (!Written->Note.empty())
                 Outcome.Notes.Text = ErrorBoxText(Written->Note);
         }
@@ -57,17 +57,14 @@ TNameBoxOutcome ConvertNameBox(const std::string& Text, bool WrapLines, TProgres
     } catch (const TListStopped&) {
         Outcome.Stopped = true;
     }
-    std::size_t Repeated = 0;
     for (const TFileOutcome& File : Files) {
         if (File.Outcome == TOutcome::Converted)
             Outcome.Converted.push_back(File.FileName);
-        Repeated += File.Outcome == TOutcome::Repeated ? 1 : 0;
     }
-    const auto NotConverted = std::size_t(
-        std::count_if(Files.begin(), Files.end(), [](const TFileOutcome& File) { return !WasConverted(File); }));
-    const std::size_t NotBegun = Names.size() - Files.size();
-    Outcome.NotConverted = ListErrorBox(Files, NotBegun);
+    Outcome.Counts = CountList(Files, Names.size());
+    Outcome.NotConverted = ListErrorBox(Files, Outcome.Counts.NotBegun);
     Outcome.Notes = ListNoteBox(Files);
-    Outcome.Status = ListText::Outcome(Outcome.Converted.size(), Repeated, NotConverted, NotBegun);
+    Outcome.Status = ListText::Outcome(Outcome.Counts.Written, Outcome.Counts.Repeated, Outcome.Counts.NotConverted,
+                                       Outcome.Counts.NotBegun);
     return Outcome;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/error_box_text.h"
+#include "ui/list_counts.h"
 #include "ui/progress_display.h"
 
 #include <string>
@@ -19,6 +20,8 @@ struct TNameBoxOutcome {
     // After a list, the status line that tells its outcome (ListText::Outcome), in place of
     // the last file's text; empty after one file, whose own texts stay as they are.
     std::string Status;
+    // How the press came out, file by file: for one file, whether it was written.
+    TListCounts Counts;
     // The user asked to close the window during the list, which stopped it once the file
     // then running had ended: the files after it were not begun.
     bool Stopped = false;

@@ -83,10 +83,25 @@ public:
             ConvertingAtEachBreath = ConvertingAtEachBreath && Sequence->Converting();
             if (Breaths == CloseAtBreath)
                 CloseRequested = true;
+            if (Breaths == CancelAtBreath && PlacesStop)
+                *PlacesStop = true;
             if (Breaths == SentCloseAtBreath)
                 SentCloseAnswers.push_back(Sequence->MayCloseNow());
         });
     }
+
+    // The desktop's places: none here, but the flag they were given for the press, which a
+    // cancel from the desktop sets at the breath numbered CancelAtBreath.
+    std::unique_ptr<TDesktopPlaces> DesktopPlaces(bool& CloseRequested) override
+    {
+        ++PlacesMade;
+        PlacesStop = &CloseRequested;
+        return nullptr;
+    }
+    bool IsActive() const override { return true; }
+    int CancelAtBreath = 0;
+    int PlacesMade = 0;
+    bool* PlacesStop = nullptr;
 
     void CloseWindow() override { Log.push_back("close"); }
 };
@@ -288,6 +303,24 @@ TEST_F(ConvertSequenceTest, ACloseDuringAListIsToldAndItsNextFileNotBegun)
     EXPECT_TRUE(fs::exists("A.BIN"));
     EXPECT_FALSE(fs::exists("B.BIN")) << "the file after the close was begun";
     EXPECT_EQ(Window.Log.back(), "close");
+}
+
+// A cancel from the desktop's places travels as a close of the window does: one set of
+// places for each press, and the list stops after the file that runs.
+TEST_F(ConvertSequenceTest, ACancelFromTheDesktopStopsAListAsACloseDoes)
+{
+    WriteResourceFile("a.fx", "A.BIN", "alpha");
+    WriteResourceFile("b.fx", "B.BIN", "beta");
+    Window.CancelAtBreath = 1;
+    Press("\"a.fx\" \"b.fx\"");
+    EXPECT_EQ(Window.PlacesMade, 1);
+    EXPECT_TRUE(fs::exists("A.BIN"));
+    EXPECT_FALSE(fs::exists("B.BIN")) << "the file after the cancel was begun";
+    Window.CancelAtBreath = 0;
+    fs::remove("A.BIN");
+    Press("\"a.fx\" \"b.fx\"");
+    EXPECT_EQ(Window.PlacesMade, 2);
+    EXPECT_TRUE(fs::exists("B.BIN")) << "a cancel of the press before held up the next";
 }
 
 // A close sent to the window during a conversion (not one the busy moment took) is kept

@@ -101,7 +101,7 @@ TEST_F(DesktopRunTest, AShortRunShowsNothingAndLeavesNothing)
 {
     auto Run = MakeRun();
     Blocks(*Run, {1, 1}, 0ms, 90ms);
-    Run->Ended(1, 0, 0, false);
+    Run->Ended({.Written = 1}, false);
     Run.reset();
     EXPECT_TRUE(Log.Calls.empty()) << Log.Calls.front();
 }
@@ -112,7 +112,7 @@ TEST_F(DesktopRunTest, ALongRunShowsItsProgressRisingAndEndsIt)
     Blocks(*Run, {1, 3}, 0ms, 150ms);
     Blocks(*Run, {2, 3}, 1500ms, 30ms);
     Blocks(*Run, {3, 3}, 1800ms, 150ms);
-    Run->Ended(3, 0, 0, true);
+    Run->Ended({.Written = 3}, true);
     Run.reset();
     ASSERT_GE(Log.Shares.size(), 3u);
     EXPECT_EQ(Log.Calls.front(), "show F1");
@@ -147,7 +147,7 @@ TEST_F(DesktopRunTest, TheEndShowsHowFarTheRunCameFirst)
     At(1050ms);
     Run->Reached({1, 1}, {TPass::Extraction, 1000, 1000}, "A");
     EXPECT_EQ(Log.Shares, (std::vector<double>{0.1}));
-    Run->Ended(1, 0, 0, true);
+    Run->Ended({.Written = 1}, true);
     EXPECT_EQ(Log.Shares, (std::vector<double>{0.1, 1.0}));
     EXPECT_EQ(Log.Calls, (std::vector<std::string>{"show A", "show A", "end"}));
 }
@@ -168,7 +168,7 @@ struct TNoticeCase {
     const char* Label;
     std::chrono::milliseconds Lasted;
     bool WindowActive;
-    std::size_t Written, Repeated, NotConverted;
+    TListCounts Counts;
     std::vector<std::string> Calls;
 };
 
@@ -184,32 +184,37 @@ TEST_P(DesktopRunNoticeTest, ALongRunEndsWithANoticeWhileTheUserLooksElsewhere)
     const TNoticeCase& Case = GetParam();
     auto Run = MakeRun();
     At(Case.Lasted);
-    Run->Ended(Case.Written, Case.Repeated, Case.NotConverted, Case.WindowActive);
+    Run->Ended(Case.Counts, Case.WindowActive);
     Run.reset();
     EXPECT_EQ(Log.Calls, Case.Calls);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DesktopRunNoticeTest,
-    testing::Values(
-        TNoticeCase{
-            "LongAndLookedAway", 10s, false, 12, 0, 0, {"notify 変換が終わりました / 12 個のファイルを書き出しました"}},
-        TNoticeCase{"WithFailures",
-                    25s,
-                    false,
-                    9,
-                    1,
-                    3,
-                    {"notify 変換が終わりました / 9 個を書き出し (重複 1 個)、3 個は変換できませんでした"}},
-        TNoticeCase{"WhileTheWindowIsLookedAt", 25s, true, 9, 0, 3, {}},
-        TNoticeCase{"NotLongEnough", 9999ms, false, 9, 0, 3, {}}),
+    testing::Values(TNoticeCase{"LongAndLookedAway",
+                                10s,
+                                false,
+                                {.Written = 12},
+                                {"notify 変換が終わりました / 12 個のファイルを書き出しました"}},
+                    TNoticeCase{"WithFailures",
+                                25s,
+                                false,
+                                {.Written = 9, .Repeated = 1, .NotConverted = 3},
+                                {"notify 変換が終わりました / 9 個を書き出し (重複 1 個)、3 個は変換できませんでした"}},
+                    TNoticeCase{"StoppedBeforeItsLastFiles",
+                                40s,
+                                false,
+                                {.Written = 1, .NotBegun = 3},
+                                {"notify 変換が終わりました / 1 個を書き出し、3 個は未着手"}},
+                    TNoticeCase{"WhileTheWindowIsLookedAt", 25s, true, {.Written = 9, .NotConverted = 3}, {}},
+                    TNoticeCase{"NotLongEnough", 9999ms, false, {.Written = 9, .NotConverted = 3}, {}}),
     [](const testing::TestParamInfo<TNoticeCase>& Info) { return std::string(Info.param.Label); });
 
 TEST_F(DesktopRunTest, FailedFilesEndTheProgressAsFailed)
 {
     auto Run = MakeRun();
     Blocks(*Run, {1, 1}, 900ms, 100ms);
-    Run->Ended(0, 0, 1, true);
+    Run->Ended({.NotConverted = 1}, true);
     ASSERT_FALSE(Log.Calls.empty());
     EXPECT_EQ(Log.Calls.back(), "end failed");
 }

@@ -1,9 +1,11 @@
 #include "ui/qt/extract_here_run.h"
 
 #include "ui/busy_moment.h"
+#include "ui/desktop_run.h"
 #include "ui/extract_here.h"
 #include "ui/list_texts.h"
 #include "ui/qt/application.h"
+#include "ui/qt/desktop_places.h"
 #include "ui/qt/pictures.h"
 
 #include <QElapsedTimer>
@@ -76,8 +78,10 @@ int RunExtractHere(const QStringList& Files)
     TExtractHereOutcome Outcome;
     bool Failed = false;
     TProgressWindow Window;
+    bool CloseRequested = false;
+    // Lives until the error box is dismissed, as the window's run does.
+    TDesktopRun Desktop(std::make_unique<TSessionBusPlaces>(CloseRequested), false);
     HandleEvent([&] {
-        bool CloseRequested = false;
         TBusyMoment Busy(CloseRequested);
         QElapsedTimer Running;
         Running.start();
@@ -88,12 +92,15 @@ int RunExtractHere(const QStringList& Files)
                                       Busy.Breathe();
                                       return CloseRequested;
                                   });
+        Progress.ShowAlsoOn(Desktop);
         try {
             Outcome = ExtractHere(Names, Progress);
         } catch (...) {
             Failed = true;
+            Desktop.Ended({.NotConverted = Names.size()}, Window.isActiveWindow());
             throw;
         }
+        Desktop.Ended(CountList(Outcome.Files, Names.size()), Window.isActiveWindow());
     });
     Window.hide();
     if (!Outcome.NotConverted.Text.empty())

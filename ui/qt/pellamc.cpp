@@ -5,6 +5,7 @@
 #include "ui/form_layout.h"
 #include "ui/qt/accessible_controls.h"
 #include "ui/qt/application.h"
+#include "ui/qt/desktop_places.h"
 #include "ui/qt/file_details.h"
 #include "ui/qt/file_dialog_children.h"
 #include "ui/qt/pictures.h"
@@ -363,6 +364,16 @@ void TPellam_Main::WhileBusy(bool& CloseRequested,
 {
     TBusyMoment Busy(CloseRequested);
     Conversion([&Busy] { Busy.Breathe(); });
+}
+
+std::unique_ptr<TDesktopPlaces> TPellam_Main::DesktopPlaces(bool& CloseRequested)
+{
+    return std::make_unique<TSessionBusPlaces>(CloseRequested);
+}
+
+bool TPellam_Main::IsActive() const
+{
+    return isActiveWindow();
 }
 
 void TPellam_Main::CloseWindow()

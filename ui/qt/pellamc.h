@@ -74,6 +74,8 @@ private:
     void HandleEvent(const std::function<void()>& Handler) override;
     void WhileBusy(bool& CloseRequested,
                    const std::function<void(const std::function<void()>& Breathe)>& Conversion) override;
+    std::unique_ptr<TDesktopPlaces> DesktopPlaces(bool& CloseRequested) override;
+    bool IsActive() const override;
     void CloseWindow() override;
 
     void CentreOnDesktop();

@@ -100,6 +100,10 @@ INT_PTR CALLBACK TPellam_Main::FormProcedure(HWND Window, UINT Message, WPARAM W
 
 INT_PTR TPellam_Main::Respond(UINT Message, WPARAM WParam, LPARAM LParam)
 {
+    if (Message == TShellTaskbar::ButtonCreatedMessage()) {
+        Taskbar.ButtonCreated();
+        return TRUE;
+    }
     switch (Message) {
     case WM_COMMAND:
         Command(LOWORD(WParam), HIWORD(WParam));
@@ -273,6 +277,17 @@ void TPellam_Main::WhileBusy(bool& CloseRequested,
 {
     TBusyMoment Busy(CloseRequested);
     Conversion([&Busy] { Busy.Breathe(); });
+}
+
+// The task bar has no cancel of its own: CloseRequested is set by a close alone.
+std::unique_ptr<TDesktopPlaces> TPellam_Main::DesktopPlaces(bool&)
+{
+    return std::make_unique<TTaskbarPlaces>(Taskbar, Form);
+}
+
+bool TPellam_Main::IsActive() const
+{
+    return Form && GetForegroundWindow() == Form;
 }
 
 void TPellam_Main::CloseWindow()

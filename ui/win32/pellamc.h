@@ -7,6 +7,7 @@
 #include "ui/converting_window.h"
 #include "ui/form_layout.h"
 #include "ui/win32/open_dialog.h"
+#include "ui/win32/taskbar_places.h"
 
 #include <string>
 #include <vector>
@@ -82,6 +83,8 @@ private:
     void HandleEvent(const std::function<void()>& Handler) override;
     void WhileBusy(bool& CloseRequested,
                    const std::function<void(const std::function<void()>& Breathe)>& Conversion) override;
+    std::unique_ptr<TDesktopPlaces> DesktopPlaces(bool& CloseRequested) override;
+    bool IsActive() const override;
     void CloseWindow() override;
 
     int Scaled(int Pixels) const;
@@ -100,6 +103,7 @@ private:
     HICON BigIcon = nullptr;
     HICON SmallIcon = nullptr;
     TFileOpen FileOpen;
+    TShellTaskbar Taskbar;
     std::wstring StatusShown;
     TConvertSequence Sequence{*this};
 };
