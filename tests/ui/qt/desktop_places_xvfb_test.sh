@@ -8,7 +8,8 @@
 # the run after its running file; with no service on the bus, or no bus at all, a long
 # run goes as well. The long file is stretched by a hook that slows each write of its
 # output (SLOW-WRITES-LIBRARY, preloaded) and held by it until the test lets it go, so
-# that it cannot end before the test has seen what it waits for, on any machine.
+# that it cannot end before the test has seen what it waits for, on any machine; the same
+# hook lets the program's clock leap past the notification's ten seconds.
 # Usage: desktop_places_xvfb_test.sh PROGRAM SLOW-WRITES-LIBRARY MAKE-RESOURCE DESKTOP-MOCKS
 set -euo pipefail
 
@@ -86,10 +87,11 @@ printf 'short' >"$work/b c/short.fx"
 big=$work/a/BIG.BIN
 big_size=$((big_mib << 20))
 hold=$work/hold
+leap=$work/leap
 size_of() { stat -c %s "$1" 2>/dev/null || echo 0; }
 run() { # ARGUMENTS... (from $work)
   (cd "$work" && SLOW_WRITES_FILE=BIG.BIN SLOW_WRITES_MICROSECONDS=1000 SLOW_WRITES_HOLD=$hold \
-    LD_PRELOAD=$slow_writes exec "$program" --extract-here "$@") >"$work/program.log" 2>&1 &
+    SLOW_WRITES_LEAP=$leap LD_PRELOAD=$slow_writes exec "$program" --extract-here "$@") >"$work/program.log" 2>&1 &
   app_pid=$!
 }
 visible_window() { # NAME
@@ -153,8 +155,10 @@ run "b c/short.fx" a/big.fx a/one.fx
 wait_until 60 eval '[[ $(progress_lines | grep -c " 1$") -ge 2 ]]' || fail "no rising progress on the icon during a long run"
 wait_until 60 eval '(($(calls_of setPercent jobs.log) >= 1))' || fail "the job view heard nothing of the run"
 (($(size_of "$big") < big_size)) || fail "the progress came only after the long file was written"
-# The notification is for a run of more than ten seconds: held, the run cannot end before.
-sleep 10
+# The notification is for a run of more than ten seconds: the held run's clock leaps by
+# them (the hook takes the file away once its clock has leapt).
+printf '11\n' >"$leap.new" && mv "$leap.new" "$leap"
+wait_until 60 eval '[[ ! -e $leap ]]' || fail "the program's clock did not take its leap"
 rm "$hold"
 box=$(wait_for_window 60 '^pellam$') || fail "no error box for short.fx"
 shot desktop-places-box
