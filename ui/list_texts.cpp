@@ -15,7 +15,7 @@ std::string Outcome(std::size_t Written, std::size_t Repeated, std::size_t NotCo
     if (NotConverted > 0)
         Text += "、" + std::to_string(NotConverted) + " 個は変換できませんでした";
     if (NotBegun > 0)
-        Text += "、" + std::to_string(NotBegun) + " 個は未着手";
+        Text += "、" + std::to_string(NotBegun) + " 個は変換を始めませんでした";
     return Text;
 }
 

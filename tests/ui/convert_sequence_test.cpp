@@ -228,7 +228,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "\"a.fx\" \"b.fx\" \"missing.fx\"",
                    false,
                    1,
-                   {"status: 1 個を書き出し、2 個は未着手", "list: FOLDER/a.fx", "close"}}),
+                   {"status: 1 個を書き出し、2 個は変換を始めませんでした", "list: FOLDER/a.fx", "close"}}),
     [](const testing::TestParamInfo<TPressCase>& Info) { return std::string(Info.param.Name); });
 
 // A list's outcome stands until the next press begins; from then on the status line is

@@ -32,15 +32,15 @@ TEST_P(ListOutcomeTest, OneLineTellsWhatWasWrittenAndWhatWasNot)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ListOutcomeTest,
-    testing::Values(TOutcomeCase{"AllWritten", 304, 0, 0, 0, "304 個のファイルを書き出しました"},
-                    TOutcomeCase{"SomeNotConverted", 302, 0, 2, 0, "302 個を書き出し、2 個は変換できませんでした"},
-                    TOutcomeCase{"NoneWritten", 0, 0, 3, 0, "0 個を書き出し、3 個は変換できませんでした"},
-                    TOutcomeCase{"Repeats", 2, 1, 0, 0, "2 個のファイルを書き出しました (重複 1 個)"},
-                    TOutcomeCase{"RepeatsAndFailures", 5, 2, 1, 0,
-                                 "5 個を書き出し (重複 2 個)、1 個は変換できませんでした"},
-                    TOutcomeCase{"StoppedByAClose", 1, 0, 0, 2, "1 個を書き出し、2 個は未着手"},
-                    TOutcomeCase{"StoppedAfterFailures", 3, 1, 2, 40,
-                                 "3 個を書き出し (重複 1 個)、2 個は変換できませんでした、40 個は未着手"}),
+    testing::Values(
+        TOutcomeCase{"AllWritten", 304, 0, 0, 0, "304 個のファイルを書き出しました"},
+        TOutcomeCase{"SomeNotConverted", 302, 0, 2, 0, "302 個を書き出し、2 個は変換できませんでした"},
+        TOutcomeCase{"NoneWritten", 0, 0, 3, 0, "0 個を書き出し、3 個は変換できませんでした"},
+        TOutcomeCase{"Repeats", 2, 1, 0, 0, "2 個のファイルを書き出しました (重複 1 個)"},
+        TOutcomeCase{"RepeatsAndFailures", 5, 2, 1, 0, "5 個を書き出し (重複 2 個)、1 個は変換できませんでした"},
+        TOutcomeCase{"StoppedByAClose", 1, 0, 0, 2, "1 個を書き出し、2 個は変換を始めませんでした"},
+        TOutcomeCase{"StoppedAfterFailures", 3, 1, 2, 40,
+                     "3 個を書き出し (重複 1 個)、2 個は変換できませんでした、40 個は変換を始めませんでした"}),
     [](const testing::TestParamInfo<TOutcomeCase>& Info) { return std::string(Info.param.Label); });
 
 TEST(ListTextTest, TheClosingLineNamesTheOutputEscapedAndItsPlace)

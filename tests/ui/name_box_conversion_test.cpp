@@ -160,7 +160,7 @@ TEST_F(NameBoxConversionTest, ACloseDuringAListStopsItAfterTheFileThatRuns)
     EXPECT_FALSE(fs::exists("D.BIN"));
     EXPECT_EQ(Shown.back(), "C.BIN の変換を終えたら閉じます (2/4)");
     EXPECT_EQ(Outcome.NotConverted.Text, "") << "a box stood in the way of the close";
-    EXPECT_EQ(Outcome.Status, "2 個を書き出し、2 個は未着手");
+    EXPECT_EQ(Outcome.Status, "2 個を書き出し、2 個は変換を始めませんでした");
 }
 
 // A list with failures shows their box after a close too: its last line tells how many
@@ -174,7 +174,7 @@ TEST_F(NameBoxConversionTest, ACloseAfterAFailureTellsTheUnbegunInTheBox)
     EXPECT_TRUE(Outcome.Stopped);
     EXPECT_EQ(Outcome.NotConverted.Text, "missing.fx: ファイルが見つかりません.\n\n"
                                          "閉じる操作で止めたため、残りの 2 個のファイルは変換を始めませんでした。");
-    EXPECT_EQ(Outcome.Status, "1 個を書き出し、1 個は変換できませんでした、2 個は未着手");
+    EXPECT_EQ(Outcome.Status, "1 個を書き出し、1 個は変換できませんでした、2 個は変換を始めませんでした");
 }
 
 // One file asked to close during its conversion is converted whole, with its own texts.
