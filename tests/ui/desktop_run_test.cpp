@@ -205,7 +205,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 40s,
                                 false,
                                 {.Written = 1, .NotBegun = 3},
-                                {"notify 変換が終わりました / 1 個を書き出し、3 個は未着手"}},
+                                {"notify 変換が終わりました / 1 個を書き出し、3 個は変換を始めませんでした"}},
                     TNoticeCase{"WhileTheWindowIsLookedAt", 25s, true, {.Written = 9, .NotConverted = 3}, {}},
                     TNoticeCase{"NotLongEnough", 9999ms, false, {.Written = 9, .NotConverted = 3}, {}}),
     [](const testing::TestParamInfo<TNoticeCase>& Info) { return std::string(Info.param.Label); });
