@@ -2,8 +2,9 @@
 # Runs the tests of a build folder through CTest, one short line per test and the output
 # of each failing test in full: scripts/run-ctest.sh BUILD [CTEST ARGUMENTS...]
 # CTest pads every line with dots to the longest test name; this drops the padding and the
-# "Start" lines and the parameter that a table case's name already shows, and leaves every
-# other line as it is. At the end it names what was skipped and why: a GoogleTest case's
+# "Start" lines and the parameter that a table case's name already shows, and the line
+# "Internal ctest changing into directory: BUILD" that --test-dir makes it print before its
+# own "Test project BUILD", and leaves every other line as it is. At the end it names what was skipped and why: a GoogleTest case's
 # GTEST_SKIP() text, and a script's lines that begin with "SKIPPED: ".
 set -euo pipefail
 
@@ -11,7 +12,7 @@ build=${1:?usage: run-ctest.sh BUILD [CTEST ARGUMENTS...]}
 shift
 status=0
 ctest --test-dir "$build" --output-on-failure "$@" |
-  sed -u -E '/^ +Start +[0-9]+: /d; s/  # GetParam\(\) = .*( \.{3,})/\1/; s/ \.{3,} */  /' || status=$?
+  sed -u -E '/^Internal ctest changing into directory: /d; /^ +Start +[0-9]+: /d; s/  # GetParam\(\) = .*( \.{3,})/\1/; s/ \.{3,} */  /' || status=$?
 
 log=$build/Testing/Temporary/LastTest.log
 if [[ -f $log ]]; then
