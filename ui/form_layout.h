@@ -32,16 +32,20 @@ struct TControl {
     std::string_view Hint;            // never shown as a tooltip
     std::optional<int> TabOrder;      // none for a control that takes no focus
     std::string_view AccessibleName;  // what a screen reader calls the control
+    // What a screen reader says of the control after its name, when asked what it does.
+    std::string_view AccessibleDescription;
 };
 
 // In the form's declared order. The status bar is docked to the bottom edge; its text is
 // the status line, set at run time.
 inline constexpr std::array<TControl, 5> Controls{{
-    {"filename", 4, 4, 249, 20, "", "", 0, "変換するファイル"},
-    {"Button1", 280, 4, 49, 21, "変換(&C)", "", 1, "変換"},
-    {"FileSelect", 256, 4, 21, 21, "", "ファイルの選択", 2, "ファイルの選択"},
-    {"St", 0, 43, 333, 19, "", "", std::nullopt, "状態"},
-    {"LirraText", 8, 28, 253, 13, "Lirra 形式のテキストに変換", "", 4, "Lirra 形式のテキストに変換"},
+    {"filename", 4, 4, 249, 20, "", "", 0, "変換するファイル",
+     "変換する .fx ファイルの名前。一覧から前に変換したファイルを選べます"},
+    {"Button1", 280, 4, 49, 21, "変換(&C)", "", 1, "変換", "名前のファイルの中身を取り出します"},
+    {"FileSelect", 256, 4, 21, 21, "", "ファイルの選択", 2, "ファイルの選択", "変換するファイルをダイアログで選びます"},
+    {"St", 0, 43, 333, 19, "", "", std::nullopt, "状態", "変換の進み具合と結果"},
+    {"LirraText", 8, 28, 253, 13, "Lirra 形式のテキストに変換", "", 4, "Lirra 形式のテキストに変換",
+     "取り出した中身を 56 バイトごとに改行した Lirra 形式のテキストにします"},
 }};
 
 // The control named Name; nullptr when there is none.

@@ -108,6 +108,16 @@ TEST(FormLayoutTest, ScreenReaderCanTellEveryControlApart)
     }
 }
 
+// A description says what the control does, beyond what its name already says.
+TEST(FormLayoutTest, ScreenReaderCanTellWhatEveryControlDoes)
+{
+    for (const TControl& Control : Controls) {
+        EXPECT_FALSE(Control.AccessibleDescription.empty()) << Control.Name;
+        EXPECT_NE(Control.AccessibleDescription, Control.AccessibleName) << Control.Name;
+        EXPECT_NE(Control.AccessibleDescription, Control.Caption) << Control.Name;
+    }
+}
+
 TEST(FormLayoutTest, ResourceAndTextFiltersShowTheirPatternInTheirText)
 {
     // Every filter text names its pattern in brackets; only "every file" is written "*.*",

@@ -123,6 +123,8 @@ void LayOutControls(QWidget* Form)
             Button->setText(Text(Control.Caption));
         if (!Control.AccessibleName.empty())
             Widget->setAccessibleName(Text(Control.AccessibleName));
+        if (!Control.AccessibleDescription.empty())
+            Widget->setAccessibleDescription(Text(Control.AccessibleDescription));
         if (Control.TabOrder && std::size_t(*Control.TabOrder) < TabChain.size())
             TabChain[std::size_t(*Control.TabOrder)] = Widget;
     }
@@ -194,7 +196,9 @@ TPellam_Main::TPellam_Main(QWidget* Parent) : QMainWindow(Parent), Form(std::mak
     // A drop anywhere on the window opens the file; the name box would paste its address.
     setAcceptDrops(true);
     Form->filename->lineEdit()->setAcceptDrops(false);
+    // The field is what a screen reader lands on when typing: it is read as the box is.
     Form->filename->lineEdit()->setAccessibleName(Form->filename->accessibleName());
+    Form->filename->lineEdit()->setAccessibleDescription(Form->filename->accessibleDescription());
     // A list of many files chosen together is longer than a line edit holds by default
     // (32767 characters); cut, it would convert only the files before the cut.
     Form->filename->lineEdit()->setMaxLength(std::numeric_limits<int>::max());

@@ -98,6 +98,8 @@ void TPellam_Main::LayOutControls()
             SetWindowTextW(Window, WideReplacingInvalid(Control.AccessibleName).c_str());
         if (!Control.AccessibleName.empty())
             SetAccessibleName(Window, WideReplacingInvalid(Control.AccessibleName));
+        if (!Control.AccessibleDescription.empty())
+            SetAccessibleDescription(Window, WideReplacingInvalid(Control.AccessibleDescription));
         if (Control.TabOrder)
             TabChain.emplace_back(*Control.TabOrder, Window);
     }
