@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // An exception's message as the error box shows it: with "." appended when its last
@@ -27,6 +28,9 @@ struct TListBoxText {
     std::string Text;
     std::string Details;
 };
+
+// What a screen reader calls the part of a box that holds its Details.
+inline constexpr std::string_view ListDetailsName = "ファイルの一覧";
 
 // The lines a box shows before the rest go to its Details.
 inline constexpr std::size_t FirstLinesShown = 5;

@@ -8,6 +8,7 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
+#include <QTextEdit>
 #include <QTranslator>
 
 bool LoadToolkitTranslation()
@@ -42,12 +43,32 @@ QString ApplicationTitle()
 
 namespace {
 
+// What the two boxes' icons say, for a screen reader, which reads the box's title and text
+// but cannot see the icon that tells an error from a note.
+constexpr char16_t ErrorBoxDescription[] = u"エラー";
+constexpr char16_t NoteBoxDescription[] = u"警告";
+
+// Qt's part for a box's details takes no focus and has no name: the keyboard could not
+// reach the list to read or copy it, nor a screen reader tell what it is.
+void ReachableByKeyboard(QTextEdit* Details)
+{
+    if (!Details)
+        return;
+    Details->setAccessibleName(QString::fromUtf8(ListDetailsName.data(), qsizetype(ListDetailsName.size())));
+    Details->setFocusPolicy(Qt::StrongFocus);
+    Details->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+}
+
 void ShowBox(QMessageBox::Icon Icon, const std::string& Text, const std::string& Details)
 {
     QMessageBox Box(Icon, ApplicationTitle(), QString::fromUtf8(Text), QMessageBox::Ok, QApplication::activeWindow());
+    Box.setAccessibleDescription(
+        QString::fromUtf16(Icon == QMessageBox::Critical ? ErrorBoxDescription : NoteBoxDescription));
     Box.setTextFormat(Qt::PlainText);
-    if (!Details.empty())
+    if (!Details.empty()) {
         Box.setDetailedText(QString::fromUtf8(Details));
+        ReachableByKeyboard(Box.findChild<QTextEdit*>());
+    }
     Box.exec();
 }
 
