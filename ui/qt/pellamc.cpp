@@ -180,6 +180,9 @@ TPellam_Main::TPellam_Main(QWidget* Parent) : QMainWindow(Parent), Form(std::mak
     setWindowIcon(QIcon(QPixmap::fromImage(ApplicationIcon())));
     setFont(FormFont());
 
+    // An editable box does not draw its placeholder; having one keeps Qt from making the
+    // first name added to the empty list the box's text.
+    Form->filename->setPlaceholderText(Form->filename->accessibleName());
     Form->filename->setItemDelegate(new TFixedRowHeight(FormLayout::NameListItemHeight, Form->filename));
     Form->filename->setMaxVisibleItems(int(TRecentNames::MostNames));
     Form->FileSelect->setIcon(QIcon(QPixmap::fromImage(FolderGlyph())));
@@ -339,13 +342,20 @@ std::string TPellam_Main::CurrentFolder() const
 
 void TPellam_Main::ListNames(const std::vector<std::string>& Names)
 {
+    // The list changes under the text without touching it, so that a screen reader hears
+    // no change of the name box's text: clear() would empty the field, and the first name
+    // added to an empty box would become its text but for the placeholder (constructor).
     QComboBox* Box = Form->filename;
     const QString Typed = Box->currentText();
-    Box->clear();
+    while (Box->count() > 0)
+        Box->removeItem(Box->count() - 1);
     for (const std::string& Listed : Names)
         Box->addItem(QString::fromStdString(Listed));
-    Box->setCurrentIndex(-1);
-    Box->setEditText(Typed);
+    // Even to the index it has, setCurrentIndex would empty the field.
+    if (Box->currentIndex() != -1)
+        Box->setCurrentIndex(-1);
+    if (Box->currentText() != Typed)
+        Box->setEditText(Typed);
 }
 
 void TPellam_Main::ShowNotConvertedBox(const TListBoxText& Box)
