@@ -1,5 +1,8 @@
 #include "ui/win32/list_box.h"
 
+#include "front_end/win32/wide_text.h"
+#include "ui/error_box_text.h"
+#include "ui/win32/accessible_names.h"
 #include "ui/win32/resource_ids.h"
 
 #include <algorithm>
@@ -129,6 +132,7 @@ void Initialize(HWND Box, const TListBox& Shown)
     // The whole list, however long: an edit control holds 32767 characters unless told.
     SendDlgItemMessageW(Box, IDC_LIST_BOX_DETAILS, EM_SETLIMITTEXT, 0, 0);
     SetDlgItemTextW(Box, IDC_LIST_BOX_DETAILS, WithLineEnds(Shown.Details).c_str());
+    SetAccessibleName(GetDlgItem(Box, IDC_LIST_BOX_DETAILS), WideReplacingInvalid(ListDetailsName));
     LayOut(Box, Shown);
     MessageBeep(Shown.Icon == IDI_HAND ? MB_ICONSTOP : MB_ICONWARNING);
 }

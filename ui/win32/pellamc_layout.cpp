@@ -94,7 +94,8 @@ void TPellam_Main::LayOutControls()
         if (Window == Button1 || Window == LirraText)
             SetWindowTextW(Window, WideReplacingInvalid(Control.Caption).c_str());
         // A picture button draws no text; its text is where screen readers find its name.
-        if (Window == FileSelect)
+        // So is the status bar's, which shows only its simple part's text (set later).
+        if (Window == FileSelect || Window == St)
             SetWindowTextW(Window, WideReplacingInvalid(Control.AccessibleName).c_str());
         if (!Control.AccessibleName.empty())
             SetAccessibleName(Window, WideReplacingInvalid(Control.AccessibleName));

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstring>
@@ -441,6 +442,93 @@ std::wstring AccessibleNameOf(HWND Control)
 TEST_F(PellamcTest, FileSelectIsNamedForScreenReaders)
 {
     EXPECT_EQ(AccessibleNameOf(Control(IDC_FILESELECT)), L"ファイルの選択");
+}
+
+// A control as a screen reader reads it: its role's text and its name.
+struct TReadControl {
+    int Id;
+    std::wstring Role;
+    std::wstring Name;
+};
+
+std::wstring RoleTextOf(IAccessible* Object)
+{
+    VARIANT Self{};
+    Self.vt = VT_I4;
+    Self.lVal = CHILDID_SELF;
+    VARIANT Role{};
+    if (FAILED(Object->get_accRole(Self, &Role)) || Role.vt != VT_I4)
+        return L"(no role)";
+    std::wstring Text(GetRoleTextW(static_cast<DWORD>(Role.lVal), nullptr, 0) + 1, L'\0');
+    Text.resize(GetRoleTextW(static_cast<DWORD>(Role.lVal), Text.data(), static_cast<UINT>(Text.size())));
+    return Text;
+}
+
+// The controls that a screen reader finds under the form's accessible object, each read
+// through its window's own object, as Wine gives the tree: the form's children are the
+// windows of its controls.
+std::vector<TReadControl> ReadFormTree(HWND Form)
+{
+    IAccessible* Root = nullptr;
+    if (FAILED(AccessibleObjectFromWindow(Form, DWORD(OBJID_CLIENT), IID_IAccessible, reinterpret_cast<void**>(&Root))))
+        return {};
+    long Count = 0;
+    Root->get_accChildCount(&Count);
+    std::vector<VARIANT> Children(static_cast<std::size_t>(std::max(Count, 0L)));
+    long Got = 0;
+    if (Count > 0)
+        AccessibleChildren(Root, 0, Count, Children.data(), &Got);
+    std::vector<TReadControl> Read;
+    for (long Index = 0; Index < Got; ++Index) {
+        VARIANT& Child = Children[std::size_t(Index)];
+        if (Child.vt != VT_DISPATCH || !Child.pdispVal) {
+            VariantClear(&Child);
+            continue;
+        }
+        IAccessible* Object = nullptr;
+        HWND Window = nullptr;
+        if (SUCCEEDED(Child.pdispVal->QueryInterface(IID_IAccessible, reinterpret_cast<void**>(&Object)))) {
+            WindowFromAccessibleObject(Object, &Window);
+            Object->Release();
+        }
+        VariantClear(&Child);
+        IAccessible* Client = nullptr;
+        if (Window && SUCCEEDED(AccessibleObjectFromWindow(Window, DWORD(OBJID_CLIENT), IID_IAccessible,
+                                                           reinterpret_cast<void**>(&Client)))) {
+            Read.push_back({GetDlgCtrlID(Window), RoleTextOf(Client), AccessibleNameOf(Window)});
+            Client->Release();
+        }
+    }
+    Root->Release();
+    return Read;
+}
+
+// Under Wine a control's accessible name is its window text, its "&" dropped: each
+// control but the name box is named so, the status bar by the text that its simple part
+// hides. (The name box's window text is the name typed in it; its name is the one given
+// through the accessibility property service, which Windows reads and Wine does not.)
+TEST_F(PellamcTest, EveryControlIsNamedInTheFormsAccessibleTree)
+{
+    const std::vector<TReadControl> Read = ReadFormTree(Form->Handle());
+    std::vector<int> Ids;
+    for (const TReadControl& Control : Read) {
+        Ids.push_back(Control.Id);
+        EXPECT_NE(Control.Role, L"(no role)") << Control.Id;
+    }
+    EXPECT_EQ(Ids, (std::vector<int>{IDC_FILENAME, IDC_BUTTON1, IDC_FILESELECT, IDC_LIRRATEXT, IDC_ST}));
+    const std::pair<int, std::wstring> Named[] = {
+        {IDC_BUTTON1, L"変換(C)"},
+        {IDC_FILESELECT, L"ファイルの選択"},
+        {IDC_LIRRATEXT, L"Lirra 形式のテキストに変換"},
+        {IDC_ST, L"状態"},
+    };
+    for (const auto& [Id, Name] : Named) {
+        const auto Found = std::find_if(Read.begin(), Read.end(), [Id](const TReadControl& C) { return C.Id == Id; });
+        ASSERT_NE(Found, Read.end()) << Id;
+        EXPECT_EQ(Found->Name, Name) << Id;
+    }
+    // The status bar shows its own text all the same.
+    EXPECT_EQ(StatusText(Control(IDC_ST)), WideReplacingInvalid(CreditLine));
 }
 
 // The big and small icons of the window are the program's own.
