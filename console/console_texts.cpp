@@ -27,14 +27,14 @@ std::string WhatOptionDoes(TOptionName Name)
 {
     switch (Name) {
     case TOptionName::List:
-        return "変換せずに、格納された名前と中身の大きさを 1 行ずつ表示する\n"
+        return "変換せずに、格納された名前と格納ファイルの大きさを 1 行ずつ表示する\n"
                "(-v ではリソースファイルの名前と、出力先に同じ名前のファイルが\n"
                "あるかどうかも)";
     case TOptionName::Keep:
         return "出力先にある同じ名前のファイルを置き換えずに残す\n"
                "(そのことを標準エラー出力に表示し、終了ステータスは 1)";
     case TOptionName::ToStandardOutput:
-        return "中身をフォルダーではなく標準出力に、そのまま順に書き出す\n"
+        return "格納ファイルをフォルダーではなく標準出力に、そのまま順に書き出す\n"
                "(--lirra では Lirra 形式のテキストを。-v の表示は標準エラー出力に)";
     case TOptionName::Recursive:
         return "FILE のフォルダーの下にあるリソースファイルをすべて変換する\n"
@@ -121,7 +121,7 @@ std::string Help()
 {
     return Usage +
            "\n"
-           "Sorvath リソースファイル (.fx) の中身を、ヘッダーに格納された名前で書き出します。\n"
+           "Sorvath リソースファイル (.fx) の格納ファイルを、ヘッダーに格納された名前で書き出します。\n"
            "出力先は現在のフォルダーです。\n"
            "\n" +
            OptionLines() +
