@@ -7,8 +7,7 @@
 
 TShellTaskbar::~TShellTaskbar()
 {
-    if (List)
-        List->Release();
+    Release();
 }
 
 UINT TShellTaskbar::ButtonCreatedMessage()
@@ -17,31 +16,48 @@ UINT TShellTaskbar::ButtonCreatedMessage()
     return Message;
 }
 
+// A shell that has restarted has a new task bar: the interface of the old one is let go.
 void TShellTaskbar::ButtonCreated()
 {
-    if (List)
-        return;
-    ITaskbarList3* Made = nullptr;
+    Release();
+    Made();
+}
+
+ITaskbarList3* TShellTaskbar::Made()
+{
+    if (Tried)
+        return List;
+    Tried = true;
+    ITaskbarList3* Interface = nullptr;
     if (FAILED(CoCreateInstance(CLSID_TaskbarList, nullptr, CLSCTX_INPROC_SERVER, IID_ITaskbarList3,
-                                reinterpret_cast<void**>(&Made))))
-        return;
-    if (FAILED(Made->HrInit())) {
-        Made->Release();
-        return;
+                                reinterpret_cast<void**>(&Interface))))
+        return nullptr;
+    if (FAILED(Interface->HrInit())) {
+        Interface->Release();
+        return nullptr;
     }
-    List = Made;
+    List = Interface;
+    return List;
+}
+
+void TShellTaskbar::Release()
+{
+    if (List)
+        List->Release();
+    List = nullptr;
+    Tried = false;
 }
 
 void TShellTaskbar::SetProgressState(HWND Window, TBPFLAG State)
 {
-    if (List)
-        List->SetProgressState(Window, State);
+    if (ITaskbarList3* Interface = Made())
+        Interface->SetProgressState(Window, State);
 }
 
 void TShellTaskbar::SetProgressValue(HWND Window, ULONGLONG Done, ULONGLONG Total)
 {
-    if (List)
-        List->SetProgressValue(Window, Done, Total);
+    if (ITaskbarList3* Interface = Made())
+        Interface->SetProgressValue(Window, Done, Total);
 }
 
 void TShellTaskbar::Flash(HWND Window)
@@ -59,12 +75,17 @@ TTaskbarPlaces::~TTaskbarPlaces()
         Calls.SetProgressState(Window, TBPF_NOPROGRESS);
 }
 
+// A share that moves less than a step of the bar is not sent again.
 void TTaskbarPlaces::ShowProgress(double Share, const std::string&)
 {
     if (!Shown)
         Calls.SetProgressState(Window, TBPF_NORMAL);
+    const auto Value = ULONGLONG(std::lround(std::clamp(Share, 0.0, 1.0) * double(Scale)));
+    if (Shown && Value == ValueShown)
+        return;
     Shown = true;
-    Calls.SetProgressValue(Window, ULONGLONG(std::lround(std::clamp(Share, 0.0, 1.0) * double(Scale))), Scale);
+    ValueShown = Value;
+    Calls.SetProgressValue(Window, Value, Scale);
 }
 
 void TTaskbarPlaces::EndProgress(bool Failed)

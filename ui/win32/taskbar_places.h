@@ -21,9 +21,11 @@ public:
     virtual void Flash(HWND Window) = 0;
 };
 
-// The shell's own task bar. Its interface is made only once the button exists (the
-// TaskbarButtonCreated message, ButtonCreated), as the shell asks; until then, and on a
-// system without it, the progress calls do nothing.
+// The shell's own task bar. Its interface is made again whenever the shell says that the
+// button has been made (the TaskbarButtonCreated message, ButtonCreated: at the window's
+// first showing, and again after the shell has restarted), and else at the first call: a
+// shell that never says so (Wine's) still gets the calls, and a call that comes before the
+// button exists only fails. On a system without the interface the calls do nothing.
 class TShellTaskbar : public TTaskbarCalls {
 public:
     TShellTaskbar() = default;
@@ -40,7 +42,12 @@ public:
     void Flash(HWND Window) override;
 
 private:
+    // The interface, made on first need; none when the system has none.
+    ITaskbarList3* Made();
+    void Release();
+
     ITaskbarList3* List = nullptr;
+    bool Tried = false;
 };
 
 // The desktop's places of one run of Window: its task bar button through Calls.
@@ -62,5 +69,6 @@ private:
     TTaskbarCalls& Calls;
     HWND Window;
     bool Shown = false;
+    ULONGLONG ValueShown = 0;
     bool FailureShown = false;
 };

@@ -77,6 +77,19 @@ TEST_F(TaskbarPlacesTest, ALongRunFillsTheBarAndTakesItAway)
         EXPECT_EQ(Called, Window);
 }
 
+// The bar has a thousand steps: a share that stays within one is not sent again.
+TEST_F(TaskbarPlacesTest, AShareWithinTheSameStepIsSentOnce)
+{
+    auto Run = MakeRun();
+    At(1100ms);
+    Run->Reached({1, 1}, {TPass::Extraction, 2000, 1000000}, "A");
+    At(1300ms);
+    Run->Reached({1, 1}, {TPass::Extraction, 2300, 1000000}, "A");
+    At(1500ms);
+    Run->Reached({1, 1}, {TPass::Extraction, 3000, 1000000}, "A");
+    EXPECT_EQ(Taskbar.Calls, (std::vector<std::string>{"state normal", "value 2/1000", "value 3/1000"}));
+}
+
 TEST_F(TaskbarPlacesTest, FailedFilesTurnTheBarRedUntilTheBoxesAreGone)
 {
     auto Run = MakeRun();
