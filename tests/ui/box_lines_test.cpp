@@ -1,0 +1,126 @@
+#include "ui/box_lines.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A box's text in the pieces it is built of: plain text, and names.
+struct TPiece {
+    bool Name;
+    std::string Text;
+};
+
+TBoxText BoxOf(const std::vector<TPiece>& Pieces)
+{
+    TBoxText Box;
+    for (const TPiece& Piece : Pieces) {
+        if (Piece.Name)
+            Box.AddName(Piece.Text);
+        else
+            Box.Add(Piece.Text);
+    }
+    return Box;
+}
+
+TPiece Plain(std::string Text)
+{
+    return {false, std::move(Text)};
+}
+
+TPiece Name(std::string Text)
+{
+    return {true, std::move(Text)};
+}
+
+struct TBreakCase {
+    const char* Label;
+    std::vector<TPiece> Pieces;
+    int Columns;
+    std::string Broken;
+};
+
+void PrintTo(const TBreakCase& Case, std::ostream* Out)
+{
+    *Out << Case.Label;
+}
+
+class BrokenForBoxTest : public ::testing::TestWithParam<TBreakCase> {};
+
+// Measured in a terminal's columns, a wide character two: the lines as the box shows them.
+TEST_P(BrokenForBoxTest, BreaksWhereALineMayAndNowhereElse)
+{
+    EXPECT_EQ(BrokenForBox(BoxOf(GetParam().Pieces), TerminalColumns, GetParam().Columns), GetParam().Broken);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, BrokenForBoxTest,
+    ::testing::Values(
+        TBreakCase{"FitsAsItIs", {Plain("a.fx: 見つかりません")}, 20, "a.fx: 見つかりません"},
+        TBreakCase{"EveryLineOnItsOwn", {Plain("one\n\ntwo three")}, 5, "one\n\ntwo\nthree"},
+        TBreakCase{"AfterASpaceWhichIsLeftOut", {Plain("one two three")}, 8, "one two\nthree"},
+        // A line of ten columns would leave "お)" alone: the break comes a character
+        // earlier, where ")" cannot begin a line.
+        TBreakCase{"NoBracketOrLoneCharacterLast", {Plain("あいうえお)")}, 10, "あいう\nえお)"},
+        TBreakCase{"NeverBeforeALongVowelOrSmallKana", {Plain("コーヒーカップ")}, 6, "コー\nヒー\nカップ"},
+        TBreakCase{"NeverAfterAnOpeningBracket", {Plain("あい「うえ」")}, 8, "あい\n「うえ」"},
+        TBreakCase{"NotBetweenLatinLettersOrDigits", {Plain("あいう 1234567")}, 10, "あいう\n1234567"},
+        TBreakCase{
+            "ANameStaysWhole", {Name("long-name.fx"), Plain(": 見つかりません")}, 14, "long-name.fx:\n見つかりません"},
+        TBreakCase{"ANameWithSpacesStaysWhole",
+                   {Plain("ファイル "), Name("my file name.fx"), Plain(" を開けません")},
+                   20,
+                   "ファイル\nmy file name.fx を開\nけません"},
+        TBreakCase{"ANameWiderThanTheBoxBreaksAfterAFolder",
+                   {Name("/very/long/path/name.fx"), Plain(": 失敗")},
+                   14,
+                   "/very/long/\npath/name.fx:\n失敗"},
+        TBreakCase{"AWordWiderThanTheBoxBreaksWhereItMust", {Plain("abcdefghij")}, 4, "abcd\nefgh\nij"},
+        TBreakCase{"LeadingSpacesStay", {Plain("  あいうえ")}, 6, "  あい\nうえ"},
+        TBreakCase{"NamesOfLaterLines",
+                   {Plain("見出し\n失敗 "), Name("a b.fx"), Plain("\n失敗 "), Name("c d.fx")},
+                   7,
+                   "見出し\n失敗\na b.fx\n失敗\nc d.fx"}),
+    [](const ::testing::TestParamInfo<TBreakCase>& Info) { return std::string(Info.param.Label); });
+
+TEST(TerminalColumnsTest, WideCharactersTakeTwo)
+{
+    EXPECT_EQ(TerminalColumns("abc"), 3);
+    EXPECT_EQ(TerminalColumns("使い方: "), 8);
+    EXPECT_EQ(TerminalColumns("ｱ"), 1);  // half-width kana
+    EXPECT_EQ(TerminalColumns("（１）"), 6);
+    EXPECT_EQ(TerminalColumns(""), 0);
+}
+
+struct TJoinCase {
+    const char* Label;
+    std::vector<std::string_view> Lines;
+    std::string Joined;
+};
+
+void PrintTo(const TJoinCase& Case, std::ostream* Out)
+{
+    *Out << Case.Label;
+}
+
+class JoinedLinesTest : public ::testing::TestWithParam<TJoinCase> {};
+
+TEST_P(JoinedLinesTest, JapaneseRunsOnAndOtherTextTakesASpace)
+{
+    EXPECT_EQ(JoinedLines(GetParam().Lines), GetParam().Joined);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paragraphs, JoinedLinesTest,
+    ::testing::Values(TJoinCase{"JapaneseRunsOn", {"小さな", "ウィンドウ"}, "小さなウィンドウ"},
+                      TJoinCase{"LatinTakesASpace", {"the file", "is gone"}, "the file is gone"},
+                      TJoinCase{"MixedTakesASpace", {"選択で", "FILE を"}, "選択で FILE を"},
+                      TJoinCase{"BracketTakesASpace", {"展開します", "(ここに展開)"}, "展開します (ここに展開)"},
+                      TJoinCase{"IndentsLeftOut", {"  オプション", "                 の説明"}, "オプションの説明"},
+                      TJoinCase{"BlankLinesLeftOut", {"a", "   ", "b"}, "a b"}, TJoinCase{"None", {}, ""}),
+    [](const ::testing::TestParamInfo<TJoinCase>& Info) { return std::string(Info.param.Label); });
+
+}  // namespace
