@@ -64,6 +64,14 @@ bool IsWide(char32_t Code)
            (Code >= 0xFFE0 && Code <= 0xFFE6) || (Code >= 0x20000 && Code <= 0x3FFFD);
 }
 
+// Katakana, full and half width: a run of it is one word (a loanword, "ヘッダー"), which a line
+// keeps whole as it keeps a Latin word.
+bool IsKatakana(char32_t Code)
+{
+    return (Code >= 0x30A0 && Code <= 0x30FF) || (Code >= 0x31F0 && Code <= 0x31FF) ||
+           (Code >= 0xFF66 && Code <= 0xFF9F);
+}
+
 bool IsSpace(char32_t Code)
 {
     return Code == U' ' || Code == U'\t';
@@ -114,6 +122,8 @@ public:
             return false;
         if (IsSpace(Before))
             return !Closes(After);
+        if (IsKatakana(Before) && IsKatakana(After))
+            return false;
         return (IsWide(Before) || IsWide(After)) && !Closes(After) && !Opens(Before);
     }
 
@@ -126,6 +136,20 @@ public:
         if (Before == U'/' || Before == U'\\')
             return 2;
         return Closes(Characters[Index].Code) ? 0 : 1;
+    }
+
+    // Whether a break before Index lies between two parts of a text: after a colon (a name
+    // and what is said of it) or a Japanese comma or full stop, or before a bracket that
+    // opens after a space (a text and its detail).
+    bool BetweenParts(std::size_t Index) const
+    {
+        if (Opens(Characters[Index].Code) && IsSpace(Characters[Index - 1].Code))
+            return true;
+        std::size_t Before = Index;
+        while (Before > 0 && IsSpace(Characters[Before - 1].Code))
+            --Before;
+        constexpr std::u32string_view Ends = U":：、。";
+        return Before > 0 && Ends.find(Characters[Before - 1].Code) != std::u32string_view::npos;
     }
 
     // The characters From up to To (the end, unless given) that are not spaces or closing
@@ -151,17 +175,24 @@ private:
     std::vector<TTextRange> Names;
 };
 
-// Where the line that begins at From ends: the latest break at which it fits Width.
+// Where the line that begins at From ends: the latest break at which it fits Width, or
+// the latest between two parts of the text when that leaves the line half full.
 std::size_t EndOfLine(const TLine& Line, std::size_t From, const TTextWidth& WidthOf, int Width)
 {
     std::optional<std::size_t> Latest;
+    std::optional<std::size_t> BetweenParts;
     for (std::size_t Index = From + 1; Index < Line.Count(); ++Index) {
         if (!Line.BreaksBefore(Index) || Line.Piece(From, Index).empty())
             continue;
-        if (WidthOf(Line.Piece(From, Index)) > Width)
+        const int Filled = WidthOf(Line.Piece(From, Index));
+        if (Filled > Width)
             break;
         Latest = Index;
+        if (Line.BetweenParts(Index) && Filled * 2 >= Width)
+            BetweenParts = Index;
     }
+    if (BetweenParts)
+        return *BetweenParts;
     if (Latest)
         return *Latest;
     // Nothing fits: the first word or name is wider than the box, and breaks inside.
@@ -176,15 +207,23 @@ std::size_t EndOfLine(const TLine& Line, std::size_t From, const TTextWidth& Wid
     return Best;
 }
 
-// End, moved back to an earlier break of the line From begins when the rest of the line
-// from End would be its last line and hold one character alone; not so far back that this
-// line holds one alone instead.
-std::size_t WithoutLoneLast(const TLine& Line, std::size_t From, std::size_t End, const TTextWidth& WidthOf, int Width)
+// Whether the piece of the line from Index to its end would be a last line too short to
+// stand alone: one character (with or without closing marks, "ん)"), or the tail of a
+// phrase ("せん)") under a quarter of the width.
+bool ShortLast(const TLine& Line, std::size_t Index, const TTextWidth& WidthOf, int Width)
 {
-    if (Line.Letters(End) >= 2 || WidthOf(Line.Piece(End, Line.Count())) > Width)
+    return Line.Letters(Index) < 2 || WidthOf(Line.Piece(Index, Line.Count())) * 4 < Width;
+}
+
+// End, moved back to an earlier break of the line that From begins when the rest from End
+// would be its last line, and a short one; not so far back that this line holds one
+// character alone instead.
+std::size_t WithoutShortLast(const TLine& Line, std::size_t From, std::size_t End, const TTextWidth& WidthOf, int Width)
+{
+    if (WidthOf(Line.Piece(End, Line.Count())) > Width || !ShortLast(Line, End, WidthOf, Width))
         return End;
     for (std::size_t Index = End - 1; Index > From && Line.Letters(From, Index) >= 2; --Index) {
-        if (!Line.BreaksBefore(Index) || Line.Letters(Index) < 2)
+        if (!Line.BreaksBefore(Index) || ShortLast(Line, Index, WidthOf, Width))
             continue;
         return WidthOf(Line.Piece(Index, Line.Count())) <= Width ? Index : End;
     }
@@ -196,7 +235,7 @@ std::string BrokenLine(const TLine& Line, const TTextWidth& WidthOf, int Width)
     std::string Broken;
     std::size_t From = 0;
     while (WidthOf(Line.Piece(From, Line.Count())) > Width) {
-        const std::size_t End = WithoutLoneLast(Line, From, EndOfLine(Line, From, WidthOf, Width), WidthOf, Width);
+        const std::size_t End = WithoutShortLast(Line, From, EndOfLine(Line, From, WidthOf, Width), WidthOf, Width);
         Broken += Line.Piece(From, End);
         Broken += '\n';
         From = End;

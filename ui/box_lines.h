@@ -36,10 +36,13 @@ using TTextWidth = std::function<int(std::string_view Utf8)>;
 
 // Box's text with a line end put where each of its lines must break to be at most Width
 // wide as WidthOf measures it. A line breaks after a space, or between two characters of
-// which one is Japanese (or of another script written without spaces), never before a
-// closing bracket or a punctuation mark that closes ("、", ")", ":", "ー", a small kana),
-// never after an opening bracket, and never inside a name. Where the last line would hold
-// one character alone, with or without closing marks ("ん)"), the line before it breaks
+// which one is Japanese (or of another script written without spaces) but not inside a
+// katakana word; never before a closing bracket or a punctuation mark that closes ("、",
+// ")", ":", "ー", a small kana), never after an opening bracket, never inside a name. Of
+// the breaks that fit, the latest between two parts of the text (after a colon, "、" or
+// "。", before " (") is taken when it leaves the line half full, else the latest of
+// all. Where the last line would hold one character alone, with or without closing marks
+// ("ん)"), or be shorter than a quarter of Width ("せん)"), the line before it breaks
 // earlier. Spaces at a break are left out; a line's leading spaces stay. A piece that fits
 // no line (one word or name wider than Width) is broken where it must.
 std::string BrokenForBox(const TBoxText& Box, const TTextWidth& WidthOf, int Width);

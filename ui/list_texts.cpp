@@ -35,6 +35,15 @@ std::string FirstNotes(std::size_t Shown, std::size_t Count)
            " 個:";
 }
 
+TBoxText FilesInFolder(const std::string& Folder)
+{
+    TBoxText Line;
+    Line.Add("フォルダー ");
+    Line.AddName(PrintableName(Folder));
+    Line.Add(" にあるファイル:");
+    return Line;
+}
+
 std::string ClosingAfter(const std::string& Output, std::size_t Index, std::size_t Count)
 {
     return PrintableName(Output) + " の変換を終えたら閉じます (" + std::to_string(Index) + "/" + std::to_string(Count) +

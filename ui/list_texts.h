@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/box_lines.h"
+
 #include <cstddef>
 #include <string>
 
@@ -29,6 +31,9 @@ std::string FirstNotConverted(std::size_t Shown, std::size_t Count);
 // The first line of the note box after a list of which Count files were converted with a
 // note, when it shows only the first Shown of them.
 std::string FirstNotes(std::size_t Shown, std::size_t Count);
+
+// The line over the files of Folder in a box that names each file by its own name.
+TBoxText FilesInFolder(const std::string& Folder);
 
 // The status line once the user has asked to close the window during a list: the window
 // closes when the file at Index of Count that runs has ended. Output names it as its

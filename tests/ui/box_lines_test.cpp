@@ -65,7 +65,28 @@ INSTANTIATE_TEST_SUITE_P(
         // A line of ten columns would leave "お)" alone: the break comes a character
         // earlier, where ")" cannot begin a line.
         TBreakCase{"NoBracketOrLoneCharacterLast", {Plain("あいうえお)")}, 10, "あいう\nえお)"},
-        TBreakCase{"NeverBeforeALongVowelOrSmallKana", {Plain("コーヒーカップ")}, 6, "コー\nヒー\nカップ"},
+        // Not "ありま" and then "せん)": a last line under a quarter of the width is the
+        // tail of a phrase.
+        TBreakCase{"NoShortLastLine",
+                   {Plain("ファイルが短すぎます (128 バイトのヘッダーがありません)")},
+                   52,
+                   "ファイルが短すぎます (128 バイトのヘッダー\nがありません)"},
+        TBreakCase{"RatherBetweenANameAndItsText",
+                   {Name("name-of-it.fx"), Plain(": あいうえお")},
+                   18,
+                   "name-of-it.fx:\nあいうえお"},
+        TBreakCase{"RatherBeforeABracketsDetail",
+                   {Plain("ファイルが短すぎます (128 バイト)")},
+                   26,
+                   "ファイルが短すぎます\n(128 バイト)"},
+        TBreakCase{"NotBetweenPartsThatLeaveALineHalfEmpty",
+                   {Plain("a: あいうえおかきくけこ")},
+                   12,
+                   "a: あいうえ\nおかきくけこ"},
+        TBreakCase{"NeverBeforeASmallKana", {Plain("がっこうにいった")}, 6, "がっこ\nうに\nいった"},
+        TBreakCase{"NotInsideAKatakanaWord", {Plain("バイトのヘッダーがない")}, 14, "バイトの\nヘッダーがない"},
+        TBreakCase{
+            "AKatakanaWordWiderThanTheBoxNotBeforeALongVowel", {Plain("コーヒーカップ")}, 6, "コー\nヒー\nカップ"},
         TBreakCase{"NeverAfterAnOpeningBracket", {Plain("あい「うえ」")}, 8, "あい\n「うえ」"},
         TBreakCase{"NotBetweenLatinLettersOrDigits", {Plain("あいう 1234567")}, 10, "あいう\n1234567"},
         TBreakCase{

@@ -1,4 +1,5 @@
 #include "ui/error_box_text.h"
+#include "ui/list_texts.h"
 
 #include "conversion/refusal_texts.h"
 
@@ -162,6 +163,95 @@ TEST(ListNoteBoxTest, ManyNotesAreShownAsManyFailuresAre)
     Outcomes.resize(2);
     EXPECT_EQ(ListNoteBox(Outcomes).Text, "t1.fx: 0x1A (26)\nt2.fx: 0x1A (26)");
     EXPECT_EQ(ListNoteBox(Outcomes).Details, "");
+}
+
+}  // namespace
+
+namespace {
+
+TFileOutcome MissingFile(std::string Name)
+{
+    return {std::move(Name), TOutcome::Failed, "ファイルが見つかりません", "", 0, ""};
+}
+
+// The names that a box keeps whole on a line, as they stand in its text.
+std::vector<std::string> NamesIn(const TListBoxText& Box)
+{
+    std::vector<std::string> Names;
+    for (const TTextRange& Name : Box.Names)
+        Names.push_back(Box.Text.substr(Name.Begin, Name.End - Name.Begin));
+    return Names;
+}
+
+struct TFolderCase {
+    const char* Label;
+    std::vector<std::string> Files;
+    std::string Text;
+    std::vector<std::string> Names;
+};
+
+void PrintTo(const TFolderCase& Case, std::ostream* Out)
+{
+    *Out << Case.Label;
+}
+
+class ListBoxFoldersTest : public ::testing::TestWithParam<TFolderCase> {};
+
+// Files named with their folder (as a file manager gives them) come under a line for each
+// folder, by their own names; names are kept whole where the box breaks its lines.
+TEST_P(ListBoxFoldersTest, NamesEachFolderOnceOverItsFiles)
+{
+    std::vector<TFileOutcome> Outcomes;
+    for (const std::string& File : GetParam().Files)
+        Outcomes.push_back(MissingFile(File));
+    const TListBoxText Box = ListErrorBox(Outcomes);
+    EXPECT_EQ(Box.Text, GetParam().Text);
+    EXPECT_EQ(NamesIn(Box), GetParam().Names);
+    EXPECT_EQ(ListErrorBoxText(Outcomes), Box.Text);
+}
+
+const std::string NotFound = ": ファイルが見つかりません.";
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, ListBoxFoldersTest,
+    ::testing::Values(
+        TFolderCase{"OneFolder",
+                    {"/home/user/ダウンロード/a.fx", "/home/user/ダウンロード/b c.fx"},
+                    "フォルダー /home/user/ダウンロード にあるファイル:\na.fx" + NotFound + "\nb c.fx" + NotFound,
+                    {"/home/user/ダウンロード", "a.fx", "b c.fx"}},
+        TFolderCase{"FoldersInTurn",
+                    {"/x/a.fx", "/x/b.fx", "/y/c.fx", "/x/d.fx"},
+                    "フォルダー /x にあるファイル:\na.fx" + NotFound + "\nb.fx" + NotFound +
+                        "\nフォルダー /y にあるファイル:\nc.fx" + NotFound + "\nフォルダー /x にあるファイル:\nd.fx" +
+                        NotFound,
+                    {"/x", "a.fx", "b.fx", "/y", "c.fx", "/x", "d.fx"}},
+        TFolderCase{"FromTheRoot", {"/a.fx"}, "フォルダー / にあるファイル:\na.fx" + NotFound, {"/", "a.fx"}},
+        TFolderCase{
+            "BareNamesAsNamed", {"a.fx", "/x/b.fx"}, "a.fx" + NotFound + "\n/x/b.fx" + NotFound, {"a.fx", "/x/b.fx"}},
+        TFolderCase{"AFolderEscaped",
+                    {"/x\ny/a.fx"},
+                    "フォルダー /x\\x0ay にあるファイル:\na.fx" + NotFound,
+                    {"/x\\x0ay", "a.fx"}}),
+    [](const ::testing::TestParamInfo<TFolderCase>& Info) { return std::string(Info.param.Label); });
+
+// Past the few files that a box shows, its heading counts files, not lines, and the folder's
+// line comes again in the Details, which hold every file.
+TEST(ListBoxFoldersTest, ALongListCountsFilesAndItsDetailsNameTheFolderOnce)
+{
+    std::vector<TFileOutcome> Outcomes;
+    for (int File = 1; File <= 7; ++File)
+        Outcomes.push_back(MissingFile("/x/f" + std::to_string(File) + ".fx"));
+    const TListBoxText Box = ListErrorBox(Outcomes, 3);
+    std::string Shown = "7 個のファイルを変換できませんでした。はじめの 5 個:\nフォルダー /x にあるファイル:";
+    std::string Details = "フォルダー /x にあるファイル:";
+    for (int File = 1; File <= 7; ++File) {
+        const std::string Line = "\nf" + std::to_string(File) + ".fx" + NotFound;
+        Shown += File <= 5 ? Line : "";
+        Details += Line;
+    }
+    EXPECT_EQ(Box.Text, Shown + "\n\n" + ListText::NotBegun(3));
+    EXPECT_EQ(Box.Details, Details);
+    EXPECT_EQ(NamesIn(Box), (std::vector<std::string>{"/x", "f1.fx", "f2.fx", "f3.fx", "f4.fx", "f5.fx"}));
 }
 
 }  // namespace

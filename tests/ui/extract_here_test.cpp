@@ -56,7 +56,8 @@ protected:
 };
 
 // Each file lands in its own folder, whether named by its full path or from the current
-// directory; a failure does not stop the others, and the box names it as it was given.
+// directory; a failure does not stop the others, and the box names its folder as it was
+// given, and the file by its own name.
 TEST_F(ExtractHereTest, EachFileIsConvertedIntoItsOwnFolder)
 {
     const std::vector<std::string> Given{In("a", "one.fx"), "../a/short.fx", In("b c", "two.fx"), "../b c/-v.fx"};
@@ -69,8 +70,9 @@ TEST_F(ExtractHereTest, EachFileIsConvertedIntoItsOwnFolder)
     ASSERT_EQ(Outcome.Files.size(), 4u);
     for (std::size_t Index = 0; Index < Given.size(); ++Index)
         EXPECT_EQ(Outcome.Files[Index].FileName, Given[Index]);
-    EXPECT_EQ(Outcome.NotConverted.Text,
-              "../a/short.fx: リソースファイルが短すぎます (128 バイトのヘッダーがありません)");
+    EXPECT_EQ(
+        Outcome.NotConverted.Text,
+        "フォルダー ../a にあるファイル:\nshort.fx: リソースファイルが短すぎます (128 バイトのヘッダーがありません)");
     EXPECT_FALSE(Outcome.AllConverted(Given.size()));
     EXPECT_FALSE(Outcome.Stopped);
 }
@@ -103,7 +105,8 @@ TEST_F(ExtractHereTest, AFileInAFolderThatIsNotThereIsNotFound)
 {
     const std::vector<std::string> Given{In("gone", "x.fx"), In("a", "one.fx")};
     const TExtractHereOutcome Outcome = ExtractHere(Given, Display);
-    EXPECT_EQ(Outcome.NotConverted.Text, In("gone", "x.fx") + ": ファイルが見つかりません.");
+    EXPECT_EQ(Outcome.NotConverted.Text,
+              "フォルダー " + (Folder / "gone").string() + " にあるファイル:\nx.fx: ファイルが見つかりません.");
     EXPECT_EQ(ReadBytes(Folder / "a" / "ONE.TXT"), "one");
 }
 

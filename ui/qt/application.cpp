@@ -5,11 +5,18 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLayout>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTextEdit>
 #include <QTranslator>
+
+#include <algorithm>
+#include <string_view>
 
 bool LoadToolkitTranslation()
 {
@@ -59,32 +66,59 @@ void ReachableByKeyboard(QTextEdit* Details)
     Details->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
 }
 
-void ShowBox(QMessageBox::Icon Icon, const std::string& Text, const std::string& Details)
+// QMessageBox wraps its text by itself, between any two Japanese characters, once the box
+// would grow wider than half its screen or 500 pixels; the text's lines are broken here
+// instead (BrokenForBox), in the label's font, to what the box holds within that width.
+QString LaidOutForBox(QMessageBox& Box, const TBoxText& Text)
 {
-    QMessageBox Box(Icon, ApplicationTitle(), QString::fromUtf8(Text), QMessageBox::Ok, QApplication::activeWindow());
+    const auto* Label = Box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    const QFontMetrics Metrics(Label ? Label->font() : Box.font());
+    const QScreen* Screen = Box.screen();
+    const int Limit = std::min(Screen ? Screen->availableGeometry().width() / 2 : 500, 500);
+    // What the box takes besides its text (icon, margins, spacing), from a text wide enough
+    // that the button row is narrower.
+    const QString Probe(60, QLatin1Char('x'));
+    Box.setText(Probe);
+    Box.layout()->activate();
+    const int Besides = Box.layout()->totalMinimumSize().width() - Metrics.horizontalAdvance(Probe);
+    const TTextWidth WidthOf = [&Metrics](std::string_view Piece) {
+        return Metrics.horizontalAdvance(QString::fromUtf8(Piece.data(), qsizetype(Piece.size())));
+    };
+    // A few pixels of the label's own rounding to spare.
+    return QString::fromStdString(BrokenForBox(Text, WidthOf, Limit - Besides - 4));
+}
+
+void ShowBox(QMessageBox::Icon Icon, const TBoxText& Text, const std::string& Details)
+{
+    QMessageBox Box(Icon, ApplicationTitle(), {}, QMessageBox::Ok, QApplication::activeWindow());
     Box.setAccessibleDescription(
         QString::fromUtf16(Icon == QMessageBox::Critical ? ErrorBoxDescription : NoteBoxDescription));
     Box.setTextFormat(Qt::PlainText);
+    Box.setText(LaidOutForBox(Box, Text));
     if (!Details.empty()) {
         Box.setDetailedText(QString::fromUtf8(Details));
-        ReachableByKeyboard(Box.findChild<QTextEdit*>());
+        auto* Field = Box.findChild<QTextEdit*>();
+        ReachableByKeyboard(Field);
+        // A file a line, however long: the part scrolls sideways rather than break one.
+        if (Field)
+            Field->setLineWrapMode(QTextEdit::NoWrap);
     }
     Box.exec();
 }
 
 }  // namespace
 
-void ShowErrorBox(const std::string& Text, const std::string& Details)
+void ShowErrorBox(const TBoxText& Text, const std::string& Details)
 {
     ShowBox(QMessageBox::Critical, Text, Details);
 }
 
 void ShowException(const std::exception& Failure)
 {
-    ShowErrorBox(ErrorBoxText(Failure.what()));
+    ShowErrorBox({ErrorBoxText(Failure.what()), {}});
 }
 
-void ShowNoteBox(const std::string& Text, const std::string& Details)
+void ShowNoteBox(const TBoxText& Text, const std::string& Details)
 {
     ShowBox(QMessageBox::Warning, Text, Details);
 }

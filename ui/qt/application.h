@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/box_lines.h"
+
 #include <QString>
 
 #include <exception>
@@ -22,17 +24,18 @@ bool LoadToolkitTranslation();
 // The application's title.
 QString ApplicationTitle();
 
-// Shows Text in a modal error box: the stop icon, one OK button, and the title as caption.
-// Details, when given, is behind the box's button for its details, in a part that scrolls
-// and can be copied.
-void ShowErrorBox(const std::string& Text, const std::string& Details = {});
+// Shows Text in a modal error box: the stop icon, one OK button, and the title as caption;
+// its lines broken to fit the box (BrokenForBox), its names kept whole. Details, when
+// given, is behind the box's button for its details, in a part that scrolls and can be
+// copied, a line of it never broken.
+void ShowErrorBox(const TBoxText& Text, const std::string& Details = {});
 
 // Shows a failure in the error box, as its ErrorBoxText.
 void ShowException(const std::exception& Failure);
 
 // Shows Text, the notes on a conversion that ended well, in a modal box captioned as the
 // error box: the warning icon, one OK button, and Details as the error box has them.
-void ShowNoteBox(const std::string& Text, const std::string& Details = {});
+void ShowNoteBox(const TBoxText& Text, const std::string& Details = {});
 
 // Runs an event handler and shows any exception that leaves it; the window goes on.
 void HandleEvent(const std::function<void()>& Handler);

@@ -104,8 +104,8 @@ int RunExtractHere(const QStringList& Files)
     });
     Window.hide();
     if (!Outcome.NotConverted.Text.empty())
-        ShowErrorBox(Outcome.NotConverted.Text, Outcome.NotConverted.Details);
+        ShowErrorBox(Outcome.NotConverted.Shown(), Outcome.NotConverted.Details);
     if (!Outcome.Notes.Text.empty())
-        ShowNoteBox(Outcome.Notes.Text, Outcome.Notes.Details);
+        ShowNoteBox(Outcome.Notes.Shown(), Outcome.Notes.Details);
     return !Failed && Outcome.AllConverted(Names.size()) ? 0 : 1;
 }

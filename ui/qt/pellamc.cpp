@@ -360,12 +360,12 @@ void TPellam_Main::ListNames(const std::vector<std::string>& Names)
 
 void TPellam_Main::ShowNotConvertedBox(const TListBoxText& Box)
 {
-    ShowErrorBox(Box.Text, Box.Details);
+    ShowErrorBox(Box.Shown(), Box.Details);
 }
 
 void TPellam_Main::ShowNotesBox(const TListBoxText& Box)
 {
-    ShowNoteBox(Box.Text, Box.Details);
+    ShowNoteBox(Box.Shown(), Box.Details);
 }
 
 void TPellam_Main::HandleEvent(const std::function<void()>& Handler)

@@ -1,13 +1,18 @@
 #include "tests/ui/qt/modal_watch.h"
+#include "ui/error_box_text.h"
 #include "ui/qt/application.h"
 
 #include "conversion/conversion_error.h"
 #include "conversion/in_out_error.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QtTest>
 
+#include <algorithm>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -60,7 +65,7 @@ private slots:
     void aNoteComesWithTheWarningIcon()
     {
         TModalWatch Watch;
-        ShowNoteBox("テキストは途中で終わっています.");
+        ShowNoteBox({"テキストは途中で終わっています.", {}});
         QCOMPARE(Watch.Seen().size(), 1);
         const TModalSeen& Box = Watch.Seen().constFirst();
         QCOMPARE(Box.ClassName, QStringLiteral("QMessageBox"));
@@ -69,6 +74,44 @@ private slots:
         QCOMPARE(Box.Icon, QMessageBox::Warning);
         QCOMPARE(Box.ButtonCount, 1);
         QCOMPARE(Box.Title, QStringLiteral("application_test"));
+    }
+
+    // A list's failures, each line wider than the box: the box shows the lines as they were
+    // broken for it, not wrapped again by the toolkit, each within the text's width, no
+    // name broken, no line begun by a bracket or holding one character alone; the details
+    // part has one line a file however long.
+    void aBoxShowsTheLinesBrokenForIt()
+    {
+        std::vector<TFileOutcome> Outcomes;
+        std::vector<std::string> Names;
+        for (int File = 1; File <= 8; ++File) {
+            Names.push_back("resource-file-with-a-long-name-number-" + std::to_string(File) + ".fx");
+            Outcomes.push_back({"/tmp/長いフォルダーの名前/その下/" + Names.back(), TOutcome::Failed,
+                                "リソースファイルが短すぎます (128 バイトのヘッダーがありません)", "", 0, ""});
+        }
+        const TListBoxText List = ListErrorBox(Outcomes);
+        TModalWatch Watch;
+        ShowErrorBox(List.Shown(), List.Details);
+        QCOMPARE(Watch.Seen().size(), 1);
+        const TModalSeen& Box = Watch.Seen().constFirst();
+        QVERIFY2(!Box.TextWraps, "the toolkit wraps the box's lines again");
+        QVERIFY(!Box.DetailsWrap);
+        QCOMPARE(Box.DetailedText, QString::fromStdString(List.Details));
+        const QStringList Lines = Box.Text.split(u'\n');
+        QVERIFY2(Lines.size() > QString::fromStdString(List.Text).split(u'\n').size(), "no line was broken");
+        const QFontMetrics Metrics(Box.TextFont);
+        for (const QString& Line : Lines) {
+            QVERIFY2(Metrics.horizontalAdvance(Line) <= Box.TextWidth, qPrintable(Line));
+            QVERIFY2(!Line.startsWith(u')') && !Line.startsWith(u':'), qPrintable(Line));
+            QVERIFY2(Line.isEmpty() || Line.size() >= 3, qPrintable(Line));
+        }
+        for (std::size_t File = 0; File < 5; ++File)
+            QVERIFY2(
+                std::any_of(Lines.begin(), Lines.end(),
+                            [&](const QString& Line) { return Line.startsWith(QString::fromStdString(Names[File])); }),
+                Names[File].c_str());
+        QVERIFY(std::any_of(Lines.begin(), Lines.end(),
+                            [](const QString& Line) { return Line.contains(u"/tmp/長いフォルダーの名前/その下"_s); }));
     }
 
     void errorBoxButtonIsTheToolkitsJapaneseText()

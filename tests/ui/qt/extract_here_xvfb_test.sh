@@ -2,13 +2,14 @@
 # "Extract here" without the form (pellam --extract-here FILE...) under a window manager
 # (openbox) on a private Xvfb display. A run of small files says nothing and ends with
 # status 0; a run that lasts shows its progress in a small window captioned ここに展開 while
-# it writes, and ends with one error box for the file that failed, then status 1; closing
+# it writes, and ends with one error box for the file that failed, then status 1; so does a
+# run of five files of one folder that all fail; closing
 # that window stops the run after the file that runs, and the next is never begun. The
 # long file is stretched by a hook that slows each write of its output
 # (SLOW-WRITES-LIBRARY, preloaded), and held by it while the test looks at the running
 # file, so that it cannot end before then on any machine.
 # Usage: extract_here_xvfb_test.sh PROGRAM SLOW-WRITES-LIBRARY MAKE-RESOURCE
-# With PELLAM_SCREENSHOT_DIR set, screenshots of the progress window and the box go there.
+# With PELLAM_SCREENSHOT_DIR set, screenshots of the progress window and the boxes go there.
 set -euo pipefail
 
 program=$(realpath "$1")
@@ -80,6 +81,18 @@ sleep 0.3
 shot extract-here-box
 xdotool windowactivate --sync "$box" key Return
 ended_with 1 "a run with a failure, its box closed"
+
+# Five files of one long folder, named by their full paths, all too short: one box (see its
+# screenshot: the folder named once, each file by its own name, no name broken).
+long_folder="$work/とても長いフォルダーの名前がここにあります/もう一段深いフォルダー"
+mkdir -p "$long_folder"
+for n in 1 2 3 4 5; do printf 'short' >"$long_folder/resource-file-with-a-long-name-number-$n.fx"; done
+run "$long_folder"/resource-file-*.fx
+box=$(wait_for_window 60 '^pellam$') || fail "no error box for five short files"
+sleep 0.3
+shot extract-here-folder-box
+xdotool windowactivate --sync "$box" key Return
+ended_with 1 "a run of five failures, its box closed"
 
 # Closed during the long file, the run stops once it is whole; the next file is not begun.
 rm "$big" "$work/a/ONE.TXT"

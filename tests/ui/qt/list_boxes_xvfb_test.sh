@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # The real program under a window manager (openbox) on a private Xvfb display: a list of
+# five files with long names that fail, whose box shows five failures; then a list of
 # 301 files named on the command line, of which 300 are too short to convert. The error box
 # fits the screen, with its details open too, and closes; the status line then tells the
 # list's outcome.
@@ -13,6 +14,23 @@ make_resource=$(realpath "$3")
 
 source "$(dirname "$0")/qt_session.sh"
 start_window_manager
+
+# Five files with long names, too short to convert: a box of five lines, each wider than
+# the box (see its screenshot: no name broken, no bracket or short tail alone on a line).
+mkdir "$work/five"
+for n in 1 2 3 4 5; do printf 'short' >"$work/five/resource-file-with-a-long-name-number-$n.fx"; done
+(cd "$work/five" && exec "$program" resource-file-*.fx) >"$work/program.log" 2>&1 &
+app_pid=$!
+window=$(find_form 20) || exit 1
+xdotool windowactivate --sync "$window"
+focus_at "$window" 100 14
+xdotool key alt+c
+box=$(timeout 60 xdotool search --sync --onlyvisible --name '^pellam$' | head -n 1) || fail "no error box for five files"
+sleep 0.3
+shot list-five-error-box
+xdotool windowactivate --sync "$box" key Return
+wait_until 60 eval '! xdotool search --onlyvisible --name "^pellam\$" >/dev/null' || fail "the box for five files stayed open"
+close_and_expect_end "$close_window" "$window"
 
 mkdir "$work/res"
 for n in $(seq -w 1 300); do printf 'short' >"$work/res/short-$n.fx"; done

@@ -3,6 +3,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QFont>
+#include <QLabel>
 #include <QList>
 #include <QMessageBox>
 #include <QObject>
@@ -11,6 +13,7 @@
 #include <QScreen>
 #include <QString>
 #include <QStringList>
+#include <QTextEdit>
 #include <QTimer>
 #include <QWidget>
 
@@ -29,7 +32,18 @@ struct TModalSeen {
     Qt::TextFormat TextFormat = Qt::AutoText;
     int ButtonCount = 0;
     QStringList ButtonTexts;  // a message box's buttons, in order
+    bool TextWraps = false;   // whether a message box wraps its text's lines itself
+    int TextWidth = 0;        // the width that the text has there
+    QFont TextFont;
+    bool DetailsWrap = false;  // whether its details part wraps its lines
 };
+
+// Text without its spaces and line ends: a box's text as its lines were broken to fit the
+// box (a break leaves out the space it falls on) compares with the text it was made of.
+inline QString Spaceless(QString Text)
+{
+    return Text.remove(u' ').remove(u'\n');
+}
 
 // Watches, while it lives, for modal windows that the code under test opens, so that no
 // test blocks on one. Each modal window is recorded and handed to Act; when Act leaves it
@@ -81,6 +95,13 @@ private:
             Seen.ButtonCount = int(Box->buttons().size());
             for (QAbstractButton* Button : Box->buttons())
                 Seen.ButtonTexts.append(Button->text());
+            if (const auto* Label = Box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+                Seen.TextWraps = Label->wordWrap();
+                Seen.TextWidth = Label->contentsRect().width();
+                Seen.TextFont = Label->font();
+            }
+            if (const auto* Details = Box->findChild<QTextEdit*>())
+                Seen.DetailsWrap = Details->lineWrapMode() != QTextEdit::NoWrap;
         }
         return Seen;
     }

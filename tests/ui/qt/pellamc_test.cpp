@@ -328,9 +328,11 @@ private slots:
         filename->setCurrentText(Shown);
         QTest::mouseClick(Button1, Qt::LeftButton);
         QCOMPARE(Watch.Seen().size(), 1);
-        QCOMPARE(Watch.Seen().constFirst().Text,
-                 u"ファイル名「\uFFFD.fx」には文字として読めないバイトがあり、ウィンドウでは元の名前のまま扱えません"
-                 u" (別のファイルと取り違えるおそれがあります)。ファイル名を変えてから変換してください."_s);
+        QCOMPARE(
+            Spaceless(Watch.Seen().constFirst().Text),
+            Spaceless(
+                u"ファイル名「\uFFFD.fx」には文字として読めないバイトがあり、ウィンドウでは元の名前のまま扱えません"
+                u" (別のファイルと取り違えるおそれがあります)。ファイル名を変えてから変換してください."_s));
         QVERIFY(!QFileInfo::exists("A.BIN"));
         QVERIFY(!QFileInfo::exists("B.BIN"));
         QCOMPARE(Form->StatusText(), Credit());
@@ -437,9 +439,10 @@ private slots:
         QCOMPARE(Watch.Seen().size(), 1);
         const TModalSeen& Box = Watch.Seen().constFirst();
         const QString Short = u": リソースファイルが短すぎます (128 バイトのヘッダーがありません)"_s;
-        QCOMPARE(Box.Text, u"300 個のファイルを変換できませんでした。はじめの 5 個:\n"_s + u"short-001.fx"_s + Short +
-                               u"\nshort-002.fx"_s + Short + u"\nshort-003.fx"_s + Short + u"\nshort-004.fx"_s + Short +
-                               u"\nshort-005.fx"_s + Short);
+        QCOMPARE(Spaceless(Box.Text),
+                 Spaceless(u"300 個のファイルを変換できませんでした。はじめの 5 個:\n"_s + u"short-001.fx"_s + Short +
+                           u"\nshort-002.fx"_s + Short + u"\nshort-003.fx"_s + Short + u"\nshort-004.fx"_s + Short +
+                           u"\nshort-005.fx"_s + Short));
         const QStringList Details = Box.DetailedText.split(u'\n');
         QCOMPARE(Details.size(), 300);
         QCOMPARE(Details.constLast(), u"short-300.fx"_s + Short);
@@ -529,8 +532,9 @@ private slots:
         QCOMPARE(Box.Icon, QMessageBox::Warning);
         QCOMPARE(Box.Title, QStringLiteral("pellamc_test"));
         QCOMPARE(Box.Buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
-        QVERIFY2(Box.Text.contains(u"オフセット %1 の 0x1A から後ろの 7 バイト"_s.arg(Carried.size())),
-                 qPrintable(Box.Text));
+        QVERIFY2(
+            Spaceless(Box.Text).contains(Spaceless(u"オフセット %1 の 0x1A から後ろの 7 バイト"_s.arg(Carried.size()))),
+            qPrintable(Box.Text));
         QVERIFY(Box.Text.endsWith(u'.'));
         QCOMPARE(Form->StatusText(), Credit());
         QCOMPARE(ReadFile("HELLO.TXT"), Carried.left(56) + "\r\n" + Carried.mid(56));
