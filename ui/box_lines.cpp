@@ -230,15 +230,23 @@ std::size_t WithoutShortLast(const TLine& Line, std::size_t From, std::size_t En
     return End;
 }
 
+// The line broken; the lines that it breaks into begin with its own leading spaces, so that
+// an indented paragraph stays indented.
 std::string BrokenLine(const TLine& Line, const TTextWidth& WidthOf, int Width)
 {
+    const std::string_view Whole = Line.Piece(0, Line.Count());
+    const std::string Indent(
+        Whole.substr(0, Whole.find_first_not_of(" \t") == std::string_view::npos ? 0 : Whole.find_first_not_of(" \t")));
+    const TTextWidth Indented = [&](std::string_view Piece) { return WidthOf(Indent + std::string(Piece)); };
     std::string Broken;
     std::size_t From = 0;
-    while (WidthOf(Line.Piece(From, Line.Count())) > Width) {
-        const std::size_t End = WithoutShortLast(Line, From, EndOfLine(Line, From, WidthOf, Width), WidthOf, Width);
+    const TTextWidth* Measure = &WidthOf;
+    while ((*Measure)(Line.Piece(From, Line.Count())) > Width) {
+        const std::size_t End = WithoutShortLast(Line, From, EndOfLine(Line, From, *Measure, Width), *Measure, Width);
         Broken += Line.Piece(From, End);
-        Broken += '\n';
+        Broken += '\n' + Indent;
         From = End;
+        Measure = &Indented;
     }
     return Broken += Line.Piece(From, Line.Count());
 }

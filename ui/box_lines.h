@@ -40,11 +40,12 @@ using TTextWidth = std::function<int(std::string_view Utf8)>;
 // katakana word; never before a closing bracket or a punctuation mark that closes ("、",
 // ")", ":", "ー", a small kana), never after an opening bracket, never inside a name. Of
 // the breaks that fit, the latest between two parts of the text (after a colon, "、" or
-// "。", before " (") is taken when it leaves the line half full, else the latest of
-// all. Where the last line would hold one character alone, with or without closing marks
+// "。", before " (") is taken when it leaves the line half full, else the latest of all.
+// Where the last line would hold one character alone, with or without closing marks
 // ("ん)"), or be shorter than a quarter of Width ("せん)"), the line before it breaks
-// earlier. Spaces at a break are left out; a line's leading spaces stay. A piece that fits
-// no line (one word or name wider than Width) is broken where it must.
+// earlier. Spaces at a break are left out; a line's leading spaces begin each line that it
+// breaks into. A piece that fits no line (one word or name wider than Width) is broken
+// where it must.
 std::string BrokenForBox(const TBoxText& Box, const TTextWidth& WidthOf, int Width);
 
 // The columns that Utf8 takes on a terminal: two for each wide character, one for each

@@ -1,5 +1,6 @@
 #include "ui/command_line.h"
 
+#include "ui/box_lines.h"
 #include "ui/file_to_open.h"
 
 #include "conversion/printable_name.h"
@@ -62,6 +63,10 @@ TSpelled OptionSpelled(std::string_view Argument, TSystem System)
 
 constexpr std::string_view Synopsis = "[オプション] [FILE...]";
 
+// The columns of "使い方: " on a terminal (each of its three characters takes two), so that
+// the further usage lines begin under the program's name.
+constexpr std::size_t UsageIndent = 8;
+
 // "-h, --help, /?" as --help lists the option's spellings.
 std::string Spellings(const TWindowOption& Option, TSystem System)
 {
@@ -71,17 +76,6 @@ std::string Spellings(const TWindowOption& Option, TSystem System)
         Text += ", " + std::string(Option.WindowsForm);
     if (!Option.Value.empty())
         Text += " " + std::string(Option.Value);
-    return Text;
-}
-
-// The option's lines of --help, its text in a column of its own.
-std::string OptionHelp(const TWindowOption& Option, TSystem System)
-{
-    constexpr std::size_t TextColumn = 17;
-    std::string Text = "  " + Spellings(Option, System);
-    Text += Text.size() < TextColumn ? std::string(TextColumn - Text.size(), ' ') : "\n" + std::string(TextColumn, ' ');
-    for (std::size_t Line = 0; Line < Option.Lines.size(); ++Line)
-        Text += (Line ? std::string(TextColumn, ' ') : std::string()) + std::string(Option.Lines[Line]) + "\n";
     return Text;
 }
 
@@ -147,33 +141,87 @@ TRequest Read(const std::vector<std::string>& Arguments, TSystem System)
     return {TRequest::OpenWindow, FilesToOpen(Files), {}};
 }
 
-// The columns of "使い方: " on a terminal (each of its three characters takes two), so that
-// the further usage lines begin under the program's name.
-constexpr std::size_t UsageIndent = 8;
+namespace {
 
-std::string HelpText(std::string_view Program, TSystem System)
+// What --help says besides the options, a terminal's lines each; a box joins each
+// paragraph's lines into one and breaks it to its own width.
+constexpr std::string_view Description[] = {
+    "Sorvath リソース変換ツールのウィンドウを開きます。FILE を指定すると、ファイルの選択で",
+    "FILE を選んだときと同じく、FILE を名前の欄に入れ、FILE のあるフォルダーを現在のフォルダー",
+    "にして開きます。変換するのは「変換」ボタンを押したときだけです。",
+};
+constexpr std::string_view OptionsHeading = "オプション:";
+constexpr std::string_view ArgumentsHeading = "引数:";
+constexpr std::string_view FileArgument = "FILE";
+constexpr std::string_view FileArgumentLines[] = {
+    "開くリソースファイル (いくつもあるときは、引用符で囲んだ名前の並びとして",
+    "名前の欄に入れます)",
+};
+constexpr std::string_view WithoutTheWindow = "ウィンドウを使わずに変換するには pellam-convert を使ってください。";
+
+// The column at which --help's option texts begin, on a terminal.
+constexpr std::size_t TextColumn = 17;
+
+// A term of --help on a terminal: its name indented, its lines in a column of their own.
+std::string TermHelp(std::string_view Term, const std::vector<std::string_view>& Lines)
+{
+    std::string Text = "  " + std::string(Term);
+    Text += Text.size() < TextColumn ? std::string(TextColumn - Text.size(), ' ') : "\n" + std::string(TextColumn, ' ');
+    for (std::size_t Line = 0; Line < Lines.size(); ++Line)
+        Text += (Line ? std::string(TextColumn, ' ') : std::string()) + std::string(Lines[Line]) + "\n";
+    return Text;
+}
+
+// A term of --help in a box: its name on a line, and its text as one indented paragraph.
+std::string TermBoxHelp(std::string_view Term, const std::vector<std::string_view>& Lines)
+{
+    return std::string(Term) + "\n    " + JoinedLines(Lines) + "\n";
+}
+
+// --help, with each term laid out by Term and each paragraph by Paragraph.
+std::string HelpLaidOut(std::string_view Program, TSystem System,
+                        std::string (*Term)(std::string_view, const std::vector<std::string_view>&),
+                        std::string (*Paragraph)(const std::vector<std::string_view>&))
 {
     const std::string Name(Program);
     std::string Text = UsageText::UsageLine(Program, Synopsis);
     for (const TWindowOption& Option : WindowOptions())
         if (Offered(Option, System) && !Option.Value.empty())
             Text += std::string(UsageIndent, ' ') + Name + " " + Spellings(Option, System) + "\n";
-    Text += "\n"
-            "Sorvath リソース変換ツールのウィンドウを開きます。FILE を指定すると、ファイルの選択で\n"
-            "FILE を選んだときと同じく、FILE を名前の欄に入れ、FILE のあるフォルダーを現在のフォルダー\n"
-            "にして開きます。変換するのは「変換」ボタンを押したときだけです。\n"
-            "\n"
-            "オプション:\n";
+    Text +=
+        "\n" + Paragraph({std::begin(Description), std::end(Description)}) + "\n" + std::string(OptionsHeading) + "\n";
     for (const TWindowOption& Option : WindowOptions())
         if (Offered(Option, System))
-            Text += OptionHelp(Option, System);
-    Text += "\n"
-            "引数:\n"
-            "  FILE           開くリソースファイル (いくつもあるときは、引用符で囲んだ名前の並びとして\n"
-            "                 名前の欄に入れます)\n"
-            "\n"
-            "ウィンドウを使わずに変換するには pellam-convert を使ってください。\n";
+            Text += Term(Spellings(Option, System), Option.Lines);
+    Text += "\n" + std::string(ArgumentsHeading) + "\n" +
+            Term(FileArgument, {std::begin(FileArgumentLines), std::end(FileArgumentLines)}) + "\n" +
+            std::string(WithoutTheWindow) + "\n";
     return Text;
+}
+
+std::string TerminalParagraph(const std::vector<std::string_view>& Lines)
+{
+    std::string Text;
+    for (std::string_view Line : Lines)
+        Text += std::string(Line) + "\n";
+    return Text;
+}
+
+std::string BoxParagraph(const std::vector<std::string_view>& Lines)
+{
+    return JoinedLines(Lines) + "\n";
+}
+
+}  // namespace
+
+std::string HelpText(std::string_view Program, TSystem System)
+{
+    return HelpLaidOut(Program, System, TermHelp, TerminalParagraph);
+}
+
+std::string HelpBoxText(std::string_view Program, TSystem System)
+{
+    return HelpLaidOut(Program, System, TermBoxHelp, BoxParagraph);
 }
 
 std::string VersionText(std::string_view Program)

@@ -59,6 +59,9 @@ TRequest Read(const std::vector<std::string>& Arguments, TSystem System);
 
 // The texts, for the program's name Program (as "pellam"). Each ends with a line end.
 std::string HelpText(std::string_view Program, TSystem System);
+// The same help for a box, which breaks its lines to its own width: each paragraph in one
+// line, each option's text in one indented line below its spellings.
+std::string HelpBoxText(std::string_view Program, TSystem System);
 std::string VersionText(std::string_view Program);
 // What is said of a command line that is not understood: Error (TRequest::Error), the
 // usage line and where to read on, as pellam-convert says it of its own.

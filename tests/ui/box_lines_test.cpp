@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
                    14,
                    "/very/long/\npath/name.fx:\n失敗"},
         TBreakCase{"AWordWiderThanTheBoxBreaksWhereItMust", {Plain("abcdefghij")}, 4, "abcd\nefgh\nij"},
-        TBreakCase{"LeadingSpacesStay", {Plain("  あいうえ")}, 6, "  あい\nうえ"},
+        TBreakCase{"AnIndentStaysOnEveryLine", {Plain("  あいうえおか")}, 8, "  あいう\n  えおか"},
         TBreakCase{"NamesOfLaterLines",
                    {Plain("見出し\n失敗 "), Name("a b.fx"), Plain("\n失敗 "), Name("c d.fx")},
                    7,

@@ -132,6 +132,41 @@ TEST(CommandLineTest, HelpListsTheOptionsOfItsSystem)
               std::string::npos);
 }
 
+std::string Spaceless(std::string Text)
+{
+    std::erase_if(Text, [](char Character) { return Character == ' ' || Character == '\n'; });
+    return Text;
+}
+
+// A box shows --help in paragraphs that it breaks to its own width: the same words, with no
+// line end that a terminal's width put inside a sentence.
+TEST(CommandLineTest, HelpForABoxSaysTheSameInParagraphs)
+{
+    for (TSystem System : {Linux, Windows}) {
+        const std::string Box = CommandLine::HelpBoxText("pellam", System);
+        const std::string Terminal = CommandLine::HelpText("pellam", System);
+        EXPECT_EQ(Spaceless(Box), Spaceless(Terminal));
+        EXPECT_NE(Box.find("\nSorvath リソース変換ツールのウィンドウを開きます。FILE を指定すると、ファイルの選択で "
+                           "FILE を選んだときと同じく、FILE を名前の欄に入れ、FILE のあるフォルダーを現在のフォルダー"
+                           "にして開きます。変換するのは「変換」ボタンを押したときだけです。\n"),
+                  std::string::npos)
+            << Box;
+        EXPECT_NE(Box.find("\nFILE\n    開くリソースファイル (いくつもあるときは、引用符で囲んだ名前の並びとして"
+                           "名前の欄に入れます)\n"),
+                  std::string::npos)
+            << Box;
+        EXPECT_NE(Box.find("\n    この説明を表示して終了します\n"), std::string::npos) << Box;
+    }
+    EXPECT_NE(CommandLine::HelpBoxText("pellam", Windows).find("\n-h, --help, /?\n"), std::string::npos);
+    EXPECT_NE(
+        CommandLine::HelpBoxText("pellam", Linux)
+            .find(
+                "\n    フォームを開かずに、各 FILE をそのファイルのあるフォルダーに展開します "
+                "(ファイルマネージャーの「ここに展開」)。1 秒を超えると進み具合を小さなウィンドウに表示し、"
+                "変換できなかったファイルは最後に一つのボックスで知らせます (終了ステータスは、すべて変換できたとき 0)\n"),
+        std::string::npos);
+}
+
 // The usage error says what is wrong, the usage line and where to read on, in three lines
 // as pellam-convert says it, and the program ends with pellam-convert's status for it.
 TEST(CommandLineTest, AUsageErrorIsSaidAsTheConvertersAndEndsWithTwo)
