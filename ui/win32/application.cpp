@@ -3,7 +3,7 @@
 #include "front_end/win32/wide_text.h"
 #include "ui/application_title.h"
 #include "ui/error_box_text.h"
-#include "ui/win32/list_box.h"
+#include "ui/win32/message_box.h"
 
 #include <vector>
 
@@ -34,25 +34,19 @@ const std::wstring& ApplicationTitle()
     return Title;
 }
 
-void ShowErrorBox(HWND Owner, const std::string& Text, const std::string& Details)
+void ShowErrorBox(HWND Owner, const TBoxText& Text, const std::string& Details)
 {
-    if (Details.empty())
-        MessageBoxW(Owner, WideReplacingInvalid(Text).c_str(), Title.c_str(), MB_ICONSTOP | MB_OK);
-    else
-        ShowListBox(Owner, Title, IDI_HAND, WideReplacingInvalid(Text), WideReplacingInvalid(Details));
+    ShowMessageBox(Owner, Title, IDI_HAND, Text, Details);
 }
 
 void ShowException(HWND Owner, const std::exception& Failure)
 {
-    ShowErrorBox(Owner, ErrorBoxText(Failure.what()));
+    ShowErrorBox(Owner, {ErrorBoxText(Failure.what()), {}});
 }
 
-void ShowNoteBox(HWND Owner, const std::string& Text, const std::string& Details)
+void ShowNoteBox(HWND Owner, const TBoxText& Text, const std::string& Details)
 {
-    if (Details.empty())
-        MessageBoxW(Owner, WideReplacingInvalid(Text).c_str(), Title.c_str(), MB_ICONWARNING | MB_OK);
-    else
-        ShowListBox(Owner, Title, IDI_WARNING, WideReplacingInvalid(Text), WideReplacingInvalid(Details));
+    ShowMessageBox(Owner, Title, IDI_WARNING, Text, Details);
 }
 
 void HandleEvent(HWND Owner, const std::function<void()>& Handler)

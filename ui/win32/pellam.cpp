@@ -3,6 +3,7 @@
 #include "front_end/win32/wide_text.h"
 #include "ui/command_line.h"
 #include "ui/win32/application.h"
+#include "ui/win32/message_box.h"
 #include "ui/win32/pellamc.h"
 
 #include <windows.h>
@@ -43,9 +44,11 @@ std::string ProgramName()
 
 // A program without a console says what its command line asked in a message box, as
 // Windows programs do, and ends with Status.
-int EndWithBox(const std::string& Text, UINT Icon, int Status)
+int EndWithBox(const std::string& Text, LPCWSTR Icon, int Status)
 {
-    MessageBoxW(nullptr, WideReplacingInvalid(Text).c_str(), ApplicationTitle().c_str(), MB_OK | Icon);
+    // The texts end with a line end, as on a terminal; a box shows no empty last line.
+    const std::string Shown = Text.ends_with('\n') ? Text.substr(0, Text.size() - 1) : Text;
+    ShowMessageBox(nullptr, ApplicationTitle(), Icon, {Shown, {}}, {});
     return Status;
 }
 
@@ -76,11 +79,11 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int Show)
     const CommandLine::TRequest Request = CommandLine::Read(Arguments(), CommandLine::TSystem::Windows);
     switch (Request.Kind) {
     case CommandLine::TRequest::ShowHelp:
-        return EndWithBox(CommandLine::HelpText(ProgramName(), CommandLine::TSystem::Windows), MB_ICONINFORMATION, 0);
+        return EndWithBox(CommandLine::HelpBoxText(ProgramName(), CommandLine::TSystem::Windows), IDI_INFORMATION, 0);
     case CommandLine::TRequest::ShowVersion:
-        return EndWithBox(CommandLine::VersionText(ProgramName()), MB_ICONINFORMATION, 0);
+        return EndWithBox(CommandLine::VersionText(ProgramName()), IDI_INFORMATION, 0);
     case CommandLine::TRequest::UsageError:
-        return EndWithBox(CommandLine::UsageErrorText(ProgramName(), Request.Error), MB_ICONERROR,
+        return EndWithBox(CommandLine::UsageErrorText(ProgramName(), Request.Error), IDI_HAND,
                           CommandLine::UsageErrorStatus);
     case CommandLine::TRequest::OpenWindow:
     case CommandLine::TRequest::ExtractHere:  // not offered on Windows

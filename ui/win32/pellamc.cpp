@@ -259,12 +259,12 @@ void TPellam_Main::ListNames(const std::vector<std::string>& Names)
 
 void TPellam_Main::ShowNotConvertedBox(const TListBoxText& Box)
 {
-    ShowErrorBox(Form, Box.Text, Box.Details);
+    ShowErrorBox(Form, Box.Shown(), Box.Details);
 }
 
 void TPellam_Main::ShowNotesBox(const TListBoxText& Box)
 {
-    ShowNoteBox(Form, Box.Text, Box.Details);
+    ShowNoteBox(Form, Box.Shown(), Box.Details);
 }
 
 void TPellam_Main::HandleEvent(const std::function<void()>& Handler)

@@ -6,7 +6,7 @@
 #define IDD_PELLAM_MAIN 100
 #define IDI_PELLAM 101
 #define IDB_FOLDER 102
-#define IDD_LIST_BOX 103
+#define IDD_MESSAGE_BOX 103
 
 // The form's controls. None of them is IDOK or IDCANCEL, so that Enter and Escape press no
 // button through the dialog manager.
@@ -17,6 +17,6 @@
 #define IDC_LIRRATEXT 1005
 
 // The box after a list whose lines do not all fit: its icon, its text and the whole list.
-#define IDC_LIST_BOX_ICON 1101
-#define IDC_LIST_BOX_TEXT 1102
-#define IDC_LIST_BOX_DETAILS 1103
+#define IDC_MESSAGE_BOX_ICON 1101
+#define IDC_MESSAGE_BOX_TEXT 1102
+#define IDC_MESSAGE_BOX_DETAILS 1103

@@ -6,6 +6,7 @@
 #include "front_end/win32/wide_text.h"
 #include "tests/ui/win32/window_test_support.h"
 #include "ui/win32/application.h"
+#include "ui/win32/message_box.h"
 #include "ui/win32/resource_ids.h"
 
 #include "conversion/resource.h"
@@ -796,6 +797,55 @@ TEST_F(PellamcTest, ACloseDuringAListStopsItAfterTheFileThatRuns)
     EXPECT_FALSE(IsWindow(Window)) << "the form did not close after the list";
 }
 
+// Five failures of long names, each line wider than a box: the box shows them with their
+// lines broken to fit its text, each name whole on a line, no line begun by a bracket, and
+// no field for a list it does not have.
+TEST_F(PellamcTest, AFewLongFailuresComeWithTheirLinesBrokenToFit)
+{
+    TTemporaryFolder Folder;
+    ASSERT_TRUE(SetCurrentDirectoryW(Folder.Path().c_str()));
+    std::vector<std::wstring> Names;
+    std::vector<std::wstring> Paths;
+    for (int Index = 1; Index <= 5; ++Index) {
+        Names.push_back(L"resource-file-with-a-long-name-number-" + std::to_wstring(Index) + L".fx");
+        WriteBytes(Folder.Path() / Names.back(), "short");
+        Paths.push_back((Folder.Path() / Names.back()).wstring());
+    }
+    Form->OpenFiles(Paths);
+    const std::optional<TSeenBox> Box = WatchForBox(ApplicationTitle(), [this] {
+        SendMessageW(Form->Handle(), WM_COMMAND, MAKEWPARAM(IDC_BUTTON1, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(Control(IDC_BUTTON1)));
+    });
+    ASSERT_TRUE(Box) << "no error box captioned with the application's title";
+    const std::wstring Short = L": リソースファイルが短すぎます (128 バイトのヘッダーがありません)";
+    std::wstring Unbroken;
+    for (const std::wstring& Name : Names)
+        Unbroken += (Unbroken.empty() ? L"" : L"\n") + Name + Short;
+    EXPECT_EQ(Spaceless(Box->Text), Spaceless(Unbroken));
+    EXPECT_GT(std::count(Box->Text.begin(), Box->Text.end(), L'\n'), 4) << "no line was broken";
+    EXPECT_TRUE(Box->LinesFit) << Utf8ReplacingInvalid(Box->Text);
+    for (const std::wstring& Name : Names)
+        EXPECT_NE(Box->Text.find(Name + L":"), std::wstring::npos) << Utf8ReplacingInvalid(Name);
+    EXPECT_EQ(Box->Text.find(L"\n)"), std::wstring::npos) << Utf8ReplacingInvalid(Box->Text);
+    EXPECT_TRUE(Box->Details.empty());
+    EXPECT_TRUE(Box->StopIcon);
+    EXPECT_TRUE(Box->OnlyOk);
+}
+
+// A short text under a longer caption, as the version's box: the box is wide enough for
+// the caption to be shown whole.
+TEST_F(PellamcTest, ABoxOfAShortTextShowsItsCaptionWhole)
+{
+    const std::wstring Caption = L"a caption much longer than the text of its box";
+    const std::optional<TSeenBox> Box = WatchForBox(Caption, [&Caption] {
+        ShowMessageBox(nullptr, Caption, IDI_INFORMATION, {"pellam 1.0", {}}, {});
+    });
+    ASSERT_TRUE(Box) << "no box";
+    EXPECT_EQ(Box->Text, L"pellam 1.0");
+    EXPECT_TRUE(Box->CaptionWhole);
+    EXPECT_TRUE(Box->OnlyOk);
+}
+
 // A list of which 300 files fail shows a box that fits the screen: how many failed and the
 // first five, with every failure in a field below, which scrolls and can be copied.
 TEST_F(PellamcTest, ALongListOfFailuresShowsABoxThatFitsTheScreen)
@@ -817,9 +867,10 @@ TEST_F(PellamcTest, ALongListOfFailuresShowsABoxThatFitsTheScreen)
     });
     ASSERT_TRUE(Box) << "no error box captioned with the application's title";
     const std::wstring Short = L": リソースファイルが短すぎます (128 バイトのヘッダーがありません)";
-    EXPECT_EQ(Box->Text, L"300 個のファイルを変換できませんでした。はじめの 5 個:\nshort-001.fx" + Short +
-                             L"\nshort-002.fx" + Short + L"\nshort-003.fx" + Short + L"\nshort-004.fx" + Short +
-                             L"\nshort-005.fx" + Short);
+    EXPECT_EQ(Spaceless(Box->Text), Spaceless(L"300 個のファイルを変換できませんでした。はじめの 5 個:\nshort-001.fx" +
+                                              Short + L"\nshort-002.fx" + Short + L"\nshort-003.fx" + Short +
+                                              L"\nshort-004.fx" + Short + L"\nshort-005.fx" + Short));
+    EXPECT_TRUE(Box->LinesFit) << Utf8ReplacingInvalid(Box->Text);
     std::wstring Whole;
     for (int Index = 1; Index <= 300; ++Index)
         Whole += (Index > 1 ? L"\r\n" : L"") + (L"short-" + std::to_wstring(1000 + Index).substr(1) + L".fx") + Short;
@@ -928,9 +979,10 @@ TEST_F(PellamcTest, ANameWithoutAUtf8SpellingIsRefusedAndNothingIsConverted)
                      reinterpret_cast<LPARAM>(Control(IDC_BUTTON1)));
     });
     ASSERT_TRUE(Box) << "no error box";
-    EXPECT_EQ(Box->Text,
-              L"ファイル名「\uFFFD.fx」には文字として読めないバイトがあり、ウィンドウでは元の名前のまま扱えません"
-              L" (別のファイルと取り違えるおそれがあります)。ファイル名を変えてから変換してください.");
+    EXPECT_EQ(
+        Spaceless(Box->Text),
+        Spaceless(L"ファイル名「\uFFFD.fx」には文字として読めないバイトがあり、ウィンドウでは元の名前のまま扱えません"
+                  L" (別のファイルと取り違えるおそれがあります)。ファイル名を変えてから変換してください."));
     EXPECT_FALSE(std::filesystem::exists(Folder.Path() / "B.BIN"));
 }
 

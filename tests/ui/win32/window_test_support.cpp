@@ -2,6 +2,7 @@
 
 #include "conversion/resource_writer.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <fstream>
@@ -91,6 +92,50 @@ bool FitsItsScreen(HWND Box)
            Place.right <= Monitor.rcWork.right && Place.bottom <= Monitor.rcWork.bottom;
 }
 
+int TextWidthIn(HDC Context, const std::wstring& Text)
+{
+    SIZE Size{};
+    GetTextExtentPoint32W(Context, Text.c_str(), static_cast<int>(Text.size()), &Size);
+    return Size.cx;
+}
+
+bool LinesFitTheirControl(HWND Text)
+{
+    if (!Text)
+        return false;
+    RECT Client{};
+    GetClientRect(Text, &Client);
+    HDC Context = GetDC(Text);
+    const HGDIOBJ Before = SelectObject(Context, reinterpret_cast<HFONT>(SendMessageW(Text, WM_GETFONT, 0, 0)));
+    const std::wstring Lines = WindowText(Text);
+    bool Fit = true;
+    for (std::size_t Begin = 0; Begin <= Lines.size();) {
+        const std::size_t End = std::min(Lines.find(L'\n', Begin), Lines.size());
+        Fit = Fit && TextWidthIn(Context, Lines.substr(Begin, End - Begin)) <= Client.right;
+        Begin = End + 1;
+    }
+    SelectObject(Context, Before);
+    ReleaseDC(Text, Context);
+    return Fit;
+}
+
+bool CaptionFitsItsBox(HWND Box)
+{
+    NONCLIENTMETRICSW Metrics{};
+    Metrics.cbSize = sizeof Metrics;
+    RECT Place{};
+    if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof Metrics, &Metrics, 0) || !GetWindowRect(Box, &Place))
+        return false;
+    HFONT Font = CreateFontIndirectW(&Metrics.lfCaptionFont);
+    HDC Context = GetDC(Box);
+    const HGDIOBJ Before = SelectObject(Context, Font);
+    const int Needed = TextWidthIn(Context, WindowText(Box)) + GetSystemMetrics(SM_CXSIZE);
+    SelectObject(Context, Before);
+    ReleaseDC(Box, Context);
+    DeleteObject(Font);
+    return Needed <= Place.right - Place.left;
+}
+
 // A box of another caption would hold Action for ever: close every dialog of the thread.
 BOOL CALLBACK CloseDialog(HWND Window, LPARAM)
 {
@@ -102,6 +147,12 @@ BOOL CALLBACK CloseDialog(HWND Window, LPARAM)
 }
 
 }  // namespace
+
+std::wstring Spaceless(std::wstring Text)
+{
+    std::erase_if(Text, [](wchar_t Character) { return Character == L' ' || Character == L'\n'; });
+    return Text;
+}
 
 std::optional<TSeenBox> WatchForBox(const std::wstring& Caption, const std::function<void()>& Action)
 {
@@ -132,7 +183,9 @@ std::optional<TSeenBox> WatchForBox(const std::wstring& Caption, const std::func
                         Parts.WarningIcon,
                         Parts.Buttons == 1 && Ok != nullptr,
                         Parts.Details ? WindowText(Parts.Details) : L"",
-                        FitsItsScreen(Box)};
+                        FitsItsScreen(Box),
+                        LinesFitTheirControl(Parts.Text),
+                        CaptionFitsItsBox(Box)};
         PostMessageW(Box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(Ok));
     });
     Action();

@@ -41,7 +41,16 @@ struct TSeenBox {
     std::wstring Details;
     // Whether the box, frame and all, lay within the work area of its screen.
     bool FitsTheScreen = false;
+    // Whether each line of Text fits the width of the control that shows it, in its font.
+    bool LinesFit = false;
+    // Whether the caption, in the system's caption font, and the close button fit the box's
+    // width: a caption that does not is cut short.
+    bool CaptionWhole = false;
 };
+
+// Text without its spaces and line ends: a box's text as its lines were broken to fit the
+// box (a break leaves out the space it falls on) compares with the text it was made of.
+std::wstring Spaceless(std::wstring Text);
 
 // Runs Action on this thread while another thread waits, up to ten seconds and no longer
 // than Action runs, for a message box captioned Caption, reads it and presses its OK

@@ -213,6 +213,17 @@ wait_for_file "$work/opened/OPENED.TXT" "$work/expected" ||
 wait_for_file "$work/opened/SECOND.TXT" "$work/expected" || fail "the second file named on the command line was not converted"
 end_program
 
+# Five files with long names, too short to convert: their box (see its screenshot: the lines
+# broken to fit, each name whole on a line).
+mkdir "$work/five"
+for n in 1 2 3 4 5; do printf 'short' >"$work/five/resource-file-with-a-long-name-number-$n.fx"; done
+start_program "$work/five" $(cd "$work/five" && echo resource-file-*.fx)
+xdotool key alt+c
+timeout 60 xdotool search --sync --onlyvisible --name '^pellam$' >/dev/null || fail "no error box for five files"
+shot wine-list-five-error-box
+close_error_box
+end_program
+
 # 300 files too short to convert and a good one: the box lies on the screen, and the status
 # line tells the outcome once it is closed.
 mkdir "$work/many"
