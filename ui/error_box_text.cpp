@@ -63,7 +63,7 @@ std::pair<std::string, std::string> FolderAndOwnName(const std::string& Name)
 // A line for each of Files, and for each folder a line before its files when every file
 // is named with its folder: a folder named on every line makes every line long and wraps
 // it, with the files' own names lost among the folders'. A list whose names are partly
-// bare (files of the current folder) is shown as it was named, since a bare name under a
+// bare (files of the current directory) is shown as it was named, since a bare name under a
 // folder's line would read as one of that folder's.
 TBoxText LinesOf(const std::vector<TToldFile>& Files)
 {
