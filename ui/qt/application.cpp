@@ -95,6 +95,9 @@ void ShowBox(QMessageBox::Icon Icon, const TBoxText& Text, const std::string& De
         QString::fromUtf16(Icon == QMessageBox::Critical ? ErrorBoxDescription : NoteBoxDescription));
     Box.setTextFormat(Qt::PlainText);
     Box.setText(LaidOutForBox(Box, Text));
+    // A screen reader reads the text as it was written, not as its lines fall in the box.
+    if (auto* Label = Box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+        Label->setAccessibleName(QString::fromStdString(Text.Text));
     if (!Details.empty()) {
         Box.setDetailedText(QString::fromUtf8(Details));
         auto* Field = Box.findChild<QTextEdit*>();

@@ -158,6 +158,8 @@ void LayOut(HWND Box, const TShownBox& Shown)
 
     const TLaidOutText Text = LaidOut(Measuring, Shown.Text, MostTextWidth);
     SetDlgItemTextW(Box, IDC_MESSAGE_BOX_TEXT, Text.Lines.c_str());
+    // A screen reader reads the text as it was written, not as its lines fall in the box.
+    SetAccessibleName(GetDlgItem(Box, IDC_MESSAGE_BOX_TEXT), WideReplacingInvalid(Shown.Text.Text));
     // A pixel to spare, since the control draws what is measured here.
     const int TextWidth = WithDetails ? MostTextWidth : Text.Widest + 1;
     const int ClientWidth =
