@@ -10,7 +10,11 @@
 # output (SLOW-WRITES-LIBRARY, preloaded) and held by it until the test lets it go, so
 # that it cannot end before the test has seen what it waits for, on any machine; the same
 # hook lets the program's clock leap past the notification's ten seconds.
+# The same for the window's long lists: no notification while the window is looked at, one
+# once another window has the focus. A view of what the stand-ins heard (DESKTOP-VIEW) shows
+# it on the display for the screenshots.
 # Usage: desktop_places_xvfb_test.sh PROGRAM SLOW-WRITES-LIBRARY MAKE-RESOURCE DESKTOP-MOCKS
+#        DESKTOP-VIEW CLOSE-WINDOW
 set -euo pipefail
 
 # On a session bus of its own, which ends with the test.
@@ -24,6 +28,8 @@ program=$(realpath "$1")
 slow_writes=$(realpath "$2")
 make_resource=$(realpath "$3")
 mocks=$(realpath "$4")
+view=$(realpath "$5")
+close_window=$(realpath "$6")
 # Debian's own Python, whose modules python3-dbusmock and python3-dbus install.
 python=/usr/bin/python3
 big_mib=10
@@ -62,6 +68,20 @@ start_mocks() { # CASE
   wait_until 60 on_bus org.freedesktop.Notifications || fail "the notification daemon did not start"
   wait_until 60 on_bus org.kde.JobViewServer || fail "the job view server did not start"
   "$python" "$mocks" job-view-server || fail "could not give the job view server its requestView"
+}
+
+# Starts the view of what the stand-ins of the case hear, and prints its window.
+start_view() {
+  "$view" "$logs" "$logs/drawn" >/dev/null 2>"$logs/view.err" &
+  mock_pids+=($!)
+  timeout 60 xdotool search --sync --onlyvisible --name '^desktop view$' | head -n 1 ||
+    fail "the view of the desktop did not show: $(cat "$logs/view.err")"
+}
+# Whether the view's last drawing says what PATTERN (an extended regular expression) says.
+view_drew() { tail -n 1 "$logs/drawn" 2>/dev/null | grep -Eq "$1"; }
+shot_when_drawn() { # PATTERN SHOT
+  wait_until 60 view_drew "$1" || fail "the view never drew '$1': $(tail -n 1 "$logs/drawn")"
+  shot "$2"
 }
 
 # Once the program has ended: everything it sent has reached the stand-ins' logs when a
@@ -149,11 +169,13 @@ stop_mocks
 # run that lasted past the notification's threshold while the user looked elsewhere (no
 # window manager, so no window is active) ends with one notification, before its error box.
 start_mocks long
+start_view >/dev/null
 fresh_outputs
 touch "$hold"
 run "b c/short.fx" a/big.fx a/one.fx
 wait_until 60 eval '[[ $(progress_lines | grep -c " 1$") -ge 2 ]]' || fail "no rising progress on the icon during a long run"
 wait_until 60 eval '(($(calls_of setPercent jobs.log) >= 1))' || fail "the job view heard nothing of the run"
+shot_when_drawn 'visible=1 views=1 job=BIG\.BIN .* percent=[1-9]' desktop-places-progress
 (($(size_of "$big") < big_size)) || fail "the progress came only after the long file was written"
 # The notification is for a run of more than ten seconds: the held run's clock leaps by
 # them (the hook takes the file away once its clock has leapt).
@@ -161,7 +183,7 @@ printf '11\n' >"$leap.new" && mv "$leap.new" "$leap"
 wait_until 60 eval '[[ ! -e $leap ]]' || fail "the program's clock did not take its leap"
 rm "$hold"
 box=$(wait_for_window 60 '^pellam$') || fail "no error box for short.fx"
-shot desktop-places-box
+shot_when_drawn 'notice=変換が終わりました / ' desktop-places-notification
 xdotool windowfocus --sync "$box" key Return
 ended_with 1 "a long run with a failure, its box closed"
 mocks_caught_up
@@ -197,6 +219,53 @@ mocks_caught_up
 # The long file whole, the next never begun: half the run.
 progress_rose_and_went 0.500000
 (($(calls_of requestView jobs.log) == 1)) || fail "not one job view for the cancelled run"
+stop_mocks
+
+# The window, a long list of two while it is looked at: the progress and the job as for
+# "extract here", and no notification however long the list.
+start_mocks window-watched
+fresh_outputs
+(cd "$work/a" && SLOW_WRITES_FILE=BIG.BIN SLOW_WRITES_MICROSECONDS=1000 SLOW_WRITES_HOLD=$hold \
+  SLOW_WRITES_LEAP=$leap LD_PRELOAD=$slow_writes exec "$program") >"$work/program.log" 2>&1 &
+app_pid=$!
+form=$(find_form 30)
+focus_at "$form" 100 14
+type_name '"big.fx" "one.fx"'
+long_list_of_the_window() { # CASE
+  touch "$hold"
+  xdotool key alt+c
+  wait_until 60 eval '[[ $(progress_lines | grep -c " 1$") -ge 2 ]]' || fail "$1: no rising progress on the icon"
+  wait_until 60 eval '(($(calls_of setPercent jobs.log) >= 1))' || fail "$1: the job view heard nothing of the list"
+}
+list_ends() { # CASE
+  printf '11\n' >"$leap.new" && mv "$leap.new" "$leap"
+  wait_until 60 eval '[[ ! -e $leap ]]' || fail "$1: the program's clock did not take its leap"
+  rm "$hold"
+  wait_until 60 eval '(($(calls_of terminate jobs.log) == 1))' || fail "$1: the job view was not ended"
+  wait_until 60 eval '[[ $(progress_lines | tail -n 1) == *" 0" ]]' || fail "$1: the progress was not taken away"
+  mocks_caught_up
+  (($(size_of "$big") == big_size)) && same_bytes "$work/a/ONE.TXT" "$work/one" || fail "$1: the list was not converted"
+  progress_rose_and_went 1.000000
+  (($(calls_of requestView jobs.log) == 1)) || fail "$1: not one job view for the list"
+}
+long_list_of_the_window "the window looked at"
+list_ends "the window looked at"
+[[ $(xdotool getwindowfocus) == "$form" ]] || fail "the window lost the focus during the list"
+(($(calls_of Notify notify.log) == 0)) || fail "a notification while the window was looked at: $(cat "$logs/notify.log")"
+stop_mocks
+
+# The same list, the focus given to another window once it runs: one notification.
+start_mocks window-elsewhere
+other=$(start_view)
+fresh_outputs
+long_list_of_the_window "another window in front"
+focus_at "$other" 200 60
+list_ends "another window in front"
+(($(calls_of Notify notify.log) == 1)) || fail "not one notification after a list looked away from: $(cat "$logs/notify.log")"
+grep -F 'Notify "pellam" 0 "pellam" "変換が終わりました" "2 個のファイルを書き出しました"' "$logs/notify.log" >/dev/null ||
+  fail "the notification does not tell the 2 files written: $(grep Notify "$logs/notify.log")"
+shot_when_drawn 'notice=変換が終わりました / 2 個' desktop-places-window-notification
+close_and_expect_end "$close_window" "$form"
 stop_mocks
 
 # With no service on the bus, and with no bus at all, a long run goes as before.
