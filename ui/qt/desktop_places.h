@@ -27,6 +27,8 @@ public:
     ~TSessionBusPlaces() override;
 
     void ShowProgress(double Share, const std::string& Writing) override;
+    // The dock's progress has no failed state: a failed run ends as any other here, and its
+    // failures are told by the boxes that follow.
     void EndProgress(bool Failed) override;
     void Notify(const TRunNotice& Notice) override;
 
