@@ -6,6 +6,8 @@
 #include "conversion/printable_name.h"
 #include "front_end/usage_text.h"
 
+#include <algorithm>
+
 namespace CommandLine {
 
 namespace {
@@ -98,6 +100,32 @@ const std::vector<TWindowOption>& WindowOptions()
           "知らせます (終了ステータスは、すべて変換できたとき 0)"}},
     };
     return Options;
+}
+
+namespace {
+
+// What an option does, in the first clause of its help: up to a full stop or a bracket's
+// detail.
+std::string Summary(const TWindowOption& Option)
+{
+    const std::string Help = JoinedLines(Option.Lines);
+    return Help.substr(0, std::min(Help.find("。"), Help.find(" (")));
+}
+
+}  // namespace
+
+ShellCompletion::TProgram CompletedProgram(TSystem System)
+{
+    ShellCompletion::TProgram Program{"pellam", {}};
+    for (const TWindowOption& Option : WindowOptions()) {
+        if (!Offered(Option, System))
+            continue;
+        const bool EndsOptions = Option.Asks == TRequest::ExtractHere;
+        Program.Options.push_back({Option.Short.empty() ? '\0' : Option.Short[1], std::string(WordOf(Option.Long)),
+                                   std::string(Option.Value), ShellCompletion::TValue::None, Summary(Option),
+                                   EndsOptions});
+    }
+    return Program;
 }
 
 TRequest Read(const std::vector<std::string>& Arguments, TSystem System)

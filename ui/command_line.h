@@ -1,5 +1,6 @@
 #pragma once
 
+#include "front_end/shell_completions.h"
 #include "front_end/usage_text.h"
 
 #include <string>
@@ -43,6 +44,10 @@ struct TWindowOption {
 
 // Every option, in the order that --help shows them.
 const std::vector<TWindowOption>& WindowOptions();
+
+// The shells' completions of the window program on System, from WindowOptions(): each
+// option's summary is its help's first clause.
+ShellCompletion::TProgram CompletedProgram(TSystem System);
 
 // The exit status of a command line that is not understood, as pellam-convert's.
 inline constexpr int UsageErrorStatus = UsageText::ExitStatus;

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# The shells' completions of pellam-convert, installed into a scratch prefix where each
-# shell looks for those of a system's packages, and driven as a user's shell drives them:
-# bash through bash-completion's own loader and helpers, zsh's completion system in a
-# pseudo-terminal (zpty), fish through its "complete -C". Each completes the options
-# under their names, FILE as names ending in ".fx" and folders, and -C's value as folders.
+# The shells' completions of pellam-convert and of the window program pellam, installed
+# into a scratch prefix where each shell looks for those of a system's packages, and driven
+# as a user's shell drives them: bash through bash-completion's own loader and helpers,
+# zsh's completion system in a pseudo-terminal (zpty), fish through its "complete -C". Each
+# completes the options under their names, FILE as names ending in ".fx" and folders,
+# -C's value as folders, and after pellam's --extract-here the files alone.
 # A shell that is not installed is skipped, and said so.
 # Usage: completions_test.sh CMAKE BUILD-DIR
 set -euo pipefail
@@ -20,7 +21,8 @@ flock "$build/install.lock" "$cmake" --install "$build" --prefix "$prefix" >/dev
 bash_file=$prefix/share/bash-completion/completions/pellam-convert
 zsh_file=$prefix/share/zsh/vendor-completions/_pellam-convert
 fish_file=$prefix/share/fish/vendor_completions.d/pellam-convert.fish
-for file in "$bash_file" "$zsh_file" "$fish_file"; do
+for file in "$bash_file" "$zsh_file" "$fish_file" "${bash_file%-convert}" "${zsh_file%-convert}" \
+  "${fish_file%-convert.fish}.fish"; do
   [[ -f $file ]] || fail "not installed: ${file#"$prefix"/}"
 done
 
@@ -38,6 +40,7 @@ expect_offers() {
     fail "$shell offers for \"$line\": $(tr '\n' '|' <<<"$offered") (expected: $(tr '\n' '|' <<<"$expected"))"
 }
 
+window_options='-h --help -v --version --extract-here'
 every_option='-t --list -k --keep-old-files -O --to-stdout -r --recursive -C --directory= -j --jobs= --lirra -v --verbose -q --quiet -h --help --version'
 
 # ---- bash: bash-completion's loader finds the file, its function completes ----
@@ -48,8 +51,9 @@ bash_offers() {
   shift
   XDG_DATA_DIRS=$prefix/share BASH_COMPLETION_USER_DIR=$work/none bash --norc --noprofile -c '
     source /usr/share/bash-completion/bash_completion
-    __load_completion pellam-convert || { echo "not loaded" >&2; exit 3; }
-    registered=$(complete -p pellam-convert) || exit 4
+    program=$2
+    __load_completion "$program" || { echo "not loaded" >&2; exit 3; }
+    registered=$(complete -p "$program") || exit 4
     function=${registered#*-F }
     function=${function%% *}
     COMP_LINE=$1
@@ -57,7 +61,7 @@ bash_offers() {
     shift
     COMP_WORDS=("$@")
     COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
-    "$function" pellam-convert "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}" 2>/dev/null
+    "$function" "$program" "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}" 2>/dev/null
     printf "%s\n" "${COMPREPLY[@]}"' bash "$line" "$@"
 }
 if [[ -f /usr/share/bash-completion/bash_completion ]]; then
@@ -70,6 +74,13 @@ if [[ -f /usr/share/bash-completion/bash_completion ]]; then
   expect_offers bash "pellam-convert -j " "" "$(bash_offers 'pellam-convert -j ' pellam-convert -j '')"
   expect_offers bash "pellam-convert --directory=" "game" \
     "$(bash_offers 'pellam-convert --directory=' pellam-convert --directory = '')"
+  expect_offers bash "pellam -" "$(tr ' ' '\n' <<<"$window_options")" "$(bash_offers 'pellam -' pellam -)"
+  expect_offers bash "pellam --ex" "--extract-here" "$(bash_offers 'pellam --ex' pellam --ex)"
+  expect_offers bash "pellam " $'a.fx\nwith space.fx\ngame' "$(bash_offers 'pellam ' pellam '')"
+  expect_offers bash "pellam --extract-here " $'a.fx\nwith space.fx\ngame' \
+    "$(bash_offers 'pellam --extract-here ' pellam --extract-here '')"
+  expect_offers bash "pellam --extract-here -" "" "$(bash_offers 'pellam --extract-here -' pellam --extract-here -)"
+  expect_offers bash "pellam -- -" "" "$(bash_offers 'pellam -- -' pellam -- -)"
 else
   echo "SKIPPED: bash completion: bash-completion is not installed"
 fi
@@ -115,6 +126,13 @@ if command -v zsh >/dev/null; then
   for option in $every_option; do
     grep -qF -- "${option%=}" <<<"$said" || fail "zsh does not offer $option: $said"
   done
+  said=$(zsh_offers 'pellam --ex' here)
+  grep -qF 'pellam --extract-here' <<<"$said" || fail "zsh completes pellam's \"--ex\" as: $said"
+  said=$(zsh_offers 'pellam --extract-here ' a.fx 'space.fx' game)
+  for offered in a.fx 'with\ space.fx' game/; do
+    grep -qF -- "$offered" <<<"$said" || fail "zsh does not offer $offered after --extract-here: $said"
+  done
+  if grep -qF -- '--version' <<<"$said"; then fail "zsh offers options after --extract-here: $said"; fi
 else
   echo "SKIPPED: zsh completion: zsh is not installed"
 fi
@@ -134,6 +152,15 @@ if command -v fish >/dev/null; then
   for option in $every_option; do
     [[ $option == -? ]] && continue  # fish offers a short option once a long one is chosen
     grep -qx -- "${option%=}" <<<"$offered" || fail "fish does not offer $option: $(tr '\n' '|' <<<"$offered")"
+  done
+  expect_offers fish "pellam --ex" "--extract-here" "$(fish_offers 'pellam --ex')"
+  expect_offers fish "pellam " $'a.fx\nwith space.fx\ngame/' "$(fish_offers 'pellam ')"
+  expect_offers fish "pellam --extract-here " $'a.fx\nwith space.fx\ngame/' "$(fish_offers 'pellam --extract-here ')"
+  expect_offers fish "pellam --extract-here -" "" "$(fish_offers 'pellam --extract-here -')"
+  offered=$(fish_offers 'pellam -')
+  for option in $window_options; do
+    [[ $option == -? ]] && continue
+    grep -qx -- "$option" <<<"$offered" || fail "fish does not offer pellam's $option: $(tr '\n' '|' <<<"$offered")"
   done
 else
   echo "SKIPPED: fish completion: fish is not installed"

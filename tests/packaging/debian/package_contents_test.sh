@@ -37,6 +37,9 @@ listed=$(cd "$work/root" && find . -type f -o -type l | sed 's|^\./||' | sort)
 expected=(
   usr/bin/pellam
   usr/share/applications/pellam.desktop
+  usr/share/bash-completion/completions/pellam
+  usr/share/fish/vendor_completions.d/pellam.fish
+  usr/share/zsh/vendor-completions/_pellam
   usr/share/doc/pellam/changelog.gz
   usr/share/doc/pellam/copyright
   usr/share/icons/hicolor/128x128/apps/pellam.png
