@@ -251,13 +251,23 @@ std::string BrokenLine(const TLine& Line, const TTextWidth& WidthOf, int Width)
     return Broken += Line.Piece(From, Line.Count());
 }
 
-// The names of Box that lie in the line from Begin to End, counted from Begin.
+// The names of Box that lie in the line from Begin to End, counted from Begin: those that
+// Box marks, and those that its texts quote in 「」, as the messages quote a file's name.
 std::vector<TTextRange> NamesWithin(const TBoxText& Box, std::size_t Begin, std::size_t End)
 {
     std::vector<TTextRange> Within;
     for (const TTextRange& Name : Box.Names)
         if (Name.Begin < End && Name.End > Begin)
             Within.push_back({std::max(Name.Begin, Begin) - Begin, std::min(Name.End, End) - Begin});
+    const std::string_view Line = std::string_view(Box.Text).substr(Begin, End - Begin);
+    constexpr std::string_view Opening = "「";
+    constexpr std::string_view Closing = "」";
+    for (std::size_t Open = Line.find(Opening); Open != std::string_view::npos; Open = Line.find(Opening, Open + 1)) {
+        const std::size_t Close = Line.find(Closing, Open + Opening.size());
+        if (Close == std::string_view::npos)
+            break;
+        Within.push_back({Open, Close + Closing.size()});
+    }
     return Within;
 }
 
