@@ -272,6 +272,12 @@ std::string StoppedBetweenFiles()
     return std::string(ProgramName) + ": 変換を中断しました\n";
 }
 
+std::string NotBegun(std::size_t Count)
+{
+    return std::string(ProgramName) + ": 中断したため、残りの " + std::to_string(Count) +
+           " 個のファイルは変換を始めませんでした\n";
+}
+
 std::string Written(const std::string& Output, std::int64_t Size)
 {
     return Shown(Output) + ": " + std::to_string(Size) + " バイト\n";

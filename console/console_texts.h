@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -66,6 +67,8 @@ std::string Stopped(const std::string& File, const std::string& Text, const std:
 std::string StoppedOnOutput(const std::string& File, std::int64_t Written);
 // Stopped before any file had begun to write.
 std::string StoppedBetweenFiles();
+// The last line after a stop that left Count files of the run unbegun.
+std::string NotBegun(std::size_t Count);
 
 // With -v, one line per output: its name as the user reaches it, and its size. With -t,
 // one line per resource file: its stored name and the size of the file it carries.

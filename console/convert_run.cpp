@@ -152,6 +152,8 @@ public:
             try {
                 if (!StopReported)
                     WriteToError(ConsoleText::StoppedBetweenFiles());
+                if (FileCount() > Begun)
+                    WriteToError(ConsoleText::NotBegun(FileCount() - Begun));
             } catch (const EConsoleWriteFailed&) {
             }
             return ExitStatus::Stopped;
@@ -181,8 +183,10 @@ private:
     // output was kept was not.
     bool ConvertFiles(const TOutputGroup& Group)
     {
-        if ((!Group.Folder.empty() || Entered) && !EnterGroupFolder(Group))
+        if ((!Group.Folder.empty() || Entered) && !EnterGroupFolder(Group)) {
+            Begun += Group.Files.size();  // each told of as not converted
             return false;
+        }
         std::vector<std::string> Files;
         for (const std::string& File : Group.Files)
             Files.push_back(NameInGroup(File, Group));
@@ -253,6 +257,7 @@ private:
         bool AllListed = true;
         for (const std::string& File : Group.Files) {
             StopIfAsked();
+            ++Begun;
             AllListed = ListFile(File, Group) && AllListed;
         }
         return AllListed;
@@ -301,6 +306,7 @@ private:
         for (const std::string& File : Group.Files) {
             StopIfAsked();
             ++Before;
+            ++Begun;
             if (Progress)
                 Progress->StartFile(TListPosition{Before, FileCount(), File}, TProgressLine::TClock::now());
             AllWritten = WriteFileToOutput(File) && AllWritten;
@@ -397,6 +403,7 @@ private:
         // earliest that runs, whose progress the list tells.
         Sinks.Starting = [this](const TListPosition& Position) {
             StopIfAsked();
+            ++Begun;
             Started.push_back(TListPosition{Before + Position.Number, FileCount(), Position.FileName});
             if (Progress && Started.size() == 1)
                 Progress->StartFile(Started.front(), TProgressLine::TClock::now());
@@ -497,6 +504,9 @@ private:
     std::size_t Before = 0;
     bool SaidWaiting = false;
     bool StopReported = false;
+    // The files of the run begun so far, or told of as not converted before they could
+    // be: what a stop leaves of the rest is said at the end.
+    std::size_t Begun = 0;
 };
 
 }  // namespace

@@ -499,9 +499,11 @@ TEST_P(StoppedRun, SaysWhichOutputIsIncompleteAndWhereAndRemovesNothing)
     const TProgramResult Result = Run.Wait();
     EXPECT_EQ(Result.ExitStatus, 130);
     EXPECT_EQ(Result.Output, "");
+    // The file after it was never begun, and the last line says so.
     const std::regex Said(
         "big\\.fx: 変換を中断しました。出力ファイル「BIG\\.BIN」は " + std::to_string(LongCarried) +
-        " バイトのうち ([0-9]+) バイトまでしか書き出しておらず、不完全です \\(出力先のフォルダー: (.*)\\)\n");
+        " バイトのうち ([0-9]+) バイトまでしか書き出しておらず、不完全です \\(出力先のフォルダー: (.*)\\)\n"
+        "pellam-convert: 中断したため、残りの 1 個のファイルは変換を始めませんでした\n");
     std::smatch Parts;
     ASSERT_TRUE(std::regex_match(Result.Error, Parts, Said)) << Result.Error;
     EXPECT_EQ(fs::file_size(PathOf("BIG.BIN")), std::stoull(Parts[1].str()));

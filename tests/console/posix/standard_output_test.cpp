@@ -75,8 +75,9 @@ TEST_F(StandardOutputTest, AStopSaysHowManyBytesReachedIt)
     ASSERT_EQ(::kill(Run.Child, SIGINT), 0);
     EXPECT_EQ(Run.Wait(), 130);
     const std::string Said = ReadBytes("error.log");
-    const std::regex Stopped(
-        "big\\.fx: 変換を中断しました。標準出力への書き出しは ([0-9]+) バイトまでで、不完全です\n");
+    // after.fx was never begun, and the last line says so.
+    const std::regex Stopped("big\\.fx: 変換を中断しました。標準出力への書き出しは ([0-9]+) バイトまでで、不完全です\n"
+                             "pellam-convert: 中断したため、残りの 1 個のファイルは変換を始めませんでした\n");
     std::smatch Parts;
     ASSERT_TRUE(std::regex_match(Said, Parts, Stopped)) << Said;
     EXPECT_EQ(fs::file_size("piped.bin"), std::stoull(Parts[1].str()));
