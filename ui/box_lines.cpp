@@ -101,6 +101,13 @@ public:
     }
 
     std::size_t Count() const { return Characters.size(); }
+
+    // The characters that the line's first Bytes hold.
+    std::size_t CharactersIn(std::size_t Bytes) const
+    {
+        return std::size_t(std::count_if(Characters.begin(), Characters.end(),
+                                         [Bytes](const TCharacter& Each) { return Each.Begin < Bytes; }));
+    }
     std::size_t Byte(std::size_t Index) const { return Index < Count() ? Characters[Index].Begin : Text.size(); }
 
     // Characters From up to To, the spaces at their end left out.
@@ -122,20 +129,28 @@ public:
             return false;
         if (IsSpace(Before))
             return !Closes(After);
+        if (Closes(After) || Opens(Before))
+            return false;
+        // A name ends a word wherever it stands, so that one does not run on into the next.
+        if (AtAnEdgeOfAName(Index))
+            return true;
         if (IsKatakana(Before) && IsKatakana(After))
             return false;
-        return (IsWide(Before) || IsWide(After)) && !Closes(After) && !Opens(Before);
+        return IsWide(Before) || IsWide(After);
     }
 
-    // Where a line that must break inside a word or a name wider than the box may, at
-    // the least, break before Index: after a folder's separator best, then before any
-    // character but a closing mark.
+    // How well a line that must break inside a piece wider than the box (a word, or names
+    // run together) breaks before Index, the higher the better: inside as few names as
+    // can be, then after a folder's separator, then before any character but a closing
+    // mark.
     int ForcedBreakRank(std::size_t Index) const
     {
+        const std::size_t At = Characters[Index].Begin;
+        const auto Depth = std::count_if(Names.begin(), Names.end(),
+                                         [At](const TTextRange& Name) { return Name.Begin < At && At < Name.End; });
         const char32_t Before = Characters[Index - 1].Code;
-        if (Before == U'/' || Before == U'\\')
-            return 2;
-        return Closes(Characters[Index].Code) ? 0 : 1;
+        const bool AfterSeparator = Before == U'/' || Before == U'\\';
+        return 100 - 10 * int(Depth) + (AfterSeparator ? 2 : 0) + (Closes(Characters[Index].Code) ? 0 : 1);
     }
 
     // Whether a break before Index lies between two parts of a text: after a colon (a name
@@ -168,6 +183,13 @@ private:
         const std::size_t At = Characters[Index].Begin;
         return std::any_of(Names.begin(), Names.end(),
                            [At](const TTextRange& Name) { return Name.Begin < At && At < Name.End; });
+    }
+
+    bool AtAnEdgeOfAName(std::size_t Index) const
+    {
+        const std::size_t At = Characters[Index].Begin;
+        return std::any_of(Names.begin(), Names.end(),
+                           [At](const TTextRange& Name) { return Name.Begin == At || Name.End == At; });
     }
 
     std::string_view Text;
@@ -231,15 +253,19 @@ std::size_t WithoutShortLast(const TLine& Line, std::size_t From, std::size_t En
 }
 
 // The line broken; the lines that it breaks into begin with its own leading spaces, so that
-// an indented paragraph stays indented.
+// an indented paragraph stays indented, unless they take half the width, when the line
+// loses them.
 std::string BrokenLine(const TLine& Line, const TTextWidth& WidthOf, int Width)
 {
     const std::string_view Whole = Line.Piece(0, Line.Count());
-    const std::string Indent(
-        Whole.substr(0, Whole.find_first_not_of(" \t") == std::string_view::npos ? 0 : Whole.find_first_not_of(" \t")));
+    std::string Indent(Whole.substr(0, std::min(Whole.find_first_not_of(" \t"), Whole.size())));
+    std::size_t From = 0;
+    if (WidthOf(Indent) * 2 > Width) {
+        From = Line.CharactersIn(Indent.size());
+        Indent.clear();
+    }
     const TTextWidth Indented = [&](std::string_view Piece) { return WidthOf(Indent + std::string(Piece)); };
     std::string Broken;
-    std::size_t From = 0;
     const TTextWidth* Measure = &WidthOf;
     while ((*Measure)(Line.Piece(From, Line.Count())) > Width) {
         const std::size_t End = WithoutShortLast(Line, From, EndOfLine(Line, From, *Measure, Width), *Measure, Width);

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -105,11 +107,71 @@ INSTANTIATE_TEST_SUITE_P(
                    "/very/long/\npath/name.fx:\n失敗"},
         TBreakCase{"AWordWiderThanTheBoxBreaksWhereItMust", {Plain("abcdefghij")}, 4, "abcd\nefgh\nij"},
         TBreakCase{"AnIndentStaysOnEveryLine", {Plain("  あいうえおか")}, 8, "  あいう\n  えおか"},
+        TBreakCase{"AnIndentOfHalfTheWidthIsLeftOut", {Plain("     あいうえ")}, 8, "あいうえ"},
         TBreakCase{"NamesOfLaterLines",
                    {Plain("見出し\n失敗 "), Name("a b.fx"), Plain("\n失敗 "), Name("c d.fx")},
                    7,
                    "見出し\n失敗\na b.fx\n失敗\nc d.fx"}),
     [](const ::testing::TestParamInfo<TBreakCase>& Info) { return std::string(Info.param.Label); });
+
+std::string WithoutSpacesOrLineEnds(std::string Text)
+{
+    std::erase_if(Text, [](char Character) { return Character == ' ' || Character == '\n'; });
+    return Text;
+}
+
+std::vector<std::string> LinesOf(const std::string& Text)
+{
+    std::vector<std::string> Lines;
+    std::size_t Begin = 0;
+    for (std::size_t End; (End = Text.find('\n', Begin)) != std::string::npos; Begin = End + 1)
+        Lines.push_back(Text.substr(Begin, End - Begin));
+    Lines.push_back(Text.substr(Begin));
+    return Lines;
+}
+
+// Texts made of every kind of character that the rules tell apart, with names among them,
+// broken at widths from narrow to wide: no character is lost or added but the spaces at a
+// break, every line fits (or is one piece that nothing could break), and a name that fits
+// a line is on one, even run together with others.
+TEST(BrokenForBoxTest, ForAnyTextNothingIsLostAndEachLineFits)
+{
+    const std::vector<std::string> Pieces{"a",  "bc", "1", " ",  "あ", "漢", "カ", "ー", "っ",
+                                          "、", "。", ")", "（", "「", "」", ":",  "/",  "x.fx"};
+    std::mt19937 Random(20270104);
+    for (int Case = 0; Case < 3000; ++Case) {
+        TBoxText Box;
+        const int Count = int(Random() % 30);
+        std::vector<std::string> Names;
+        for (int Piece = 0; Piece < Count; ++Piece) {
+            if (Random() % 8 == 0) {
+                Names.push_back("n " + std::to_string(Random() % 1000) + "-名前.fx");
+                Box.AddName(Names.back());
+            } else {
+                Box.Add(Pieces[Random() % Pieces.size()]);
+            }
+        }
+        const int Width = 4 + int(Random() % 40);
+        const std::string Broken = BrokenForBox(Box, TerminalColumns, Width);
+        ASSERT_EQ(WithoutSpacesOrLineEnds(Broken), WithoutSpacesOrLineEnds(Box.Text)) << Box.Text << " at " << Width;
+        const std::vector<std::string> Lines = LinesOf(Broken);
+        for (const std::string& Line : Lines) {
+            const bool FitsOrIsOnePiece = TerminalColumns(Line) <= Width || Line.find(' ') == std::string::npos;
+            EXPECT_TRUE(FitsOrIsOnePiece) << "[" << Line << "] of " << Box.Text << " at " << Width;
+        }
+        // The lines it breaks into begin with the text's own indent, unless it takes half.
+        int Indent = int(std::min(Box.Text.find_first_not_of(' '), Box.Text.size()));
+        Indent = Indent * 2 > Width ? 0 : Indent;
+        for (const std::string& Name : Names) {
+            if (Indent + TerminalColumns(Name) > Width)
+                continue;
+            EXPECT_TRUE(std::any_of(Lines.begin(), Lines.end(),
+                                    [&Name](const std::string& Line) { return Line.find(Name) != std::string::npos; }))
+                << Name << " broken in:\n"
+                << Broken << "\nat " << Width;
+        }
+    }
+}
 
 TEST(TerminalColumnsTest, WideCharactersTakeTwo)
 {
