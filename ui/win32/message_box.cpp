@@ -5,6 +5,8 @@
 #include "ui/win32/accessible_names.h"
 #include "ui/win32/resource_ids.h"
 
+#include <commctrl.h>
+
 #include <algorithm>
 #include <string_view>
 
@@ -223,13 +225,61 @@ void Initialize(HWND Box, const TShownBox& Shown)
     MessageBeep(SoundOf(Shown.Icon));
 }
 
+// What Ctrl+C copies of the box, as Windows' message box gives it: the caption, the text as
+// it was written and the button, between lines of dashes.
+std::wstring CopiedText(const TShownBox& Shown)
+{
+    const std::wstring Rule = L"---------------------------\r\n";
+    return Rule + Shown.Caption + L"\r\n" + Rule + WithLineEnds(WideReplacingInvalid(Shown.Text.Text)) + L"\r\n" +
+           Rule + L"OK\r\n" + Rule;
+}
+
+void CopyToClipboard(HWND Box, const std::wstring& Text)
+{
+    if (!OpenClipboard(Box))
+        return;
+    EmptyClipboard();
+    const SIZE_T Bytes = (Text.size() + 1) * sizeof(wchar_t);
+    if (HGLOBAL Memory = GlobalAlloc(GMEM_MOVEABLE, Bytes)) {
+        if (void* Locked = GlobalLock(Memory)) {
+            CopyMemory(Locked, Text.c_str(), Bytes);
+            GlobalUnlock(Memory);
+            if (!SetClipboardData(CF_UNICODETEXT, Memory))
+                GlobalFree(Memory);
+        } else {
+            GlobalFree(Memory);
+        }
+    }
+    CloseClipboard();
+}
+
+// Ctrl+C on the OK button, which has the focus, copies the box; the dialog manager hands the
+// button the character, which is no mnemonic.
+LRESULT CALLBACK OkButtonKeys(HWND Button, UINT Message, WPARAM WParam, LPARAM LParam, UINT_PTR, DWORD_PTR)
+{
+    constexpr WPARAM CtrlC = 0x03;
+    if (Message == WM_CHAR && WParam == CtrlC) {
+        SendMessageW(GetParent(Button), WM_COPY, 0, 0);
+        return 0;
+    }
+    return DefSubclassProc(Button, Message, WParam, LParam);
+}
+
 INT_PTR CALLBACK BoxProcedure(HWND Box, UINT Message, WPARAM WParam, LPARAM LParam)
 {
     switch (Message) {
     case WM_INITDIALOG:
+        SetWindowLongPtrW(Box, DWLP_USER, LParam);
         Initialize(Box, *reinterpret_cast<const TShownBox*>(LParam));
+        SetWindowSubclass(GetDlgItem(Box, IDOK), OkButtonKeys, 0, 0);
         // The OK button takes the focus, as in a message box.
         SetFocus(GetDlgItem(Box, IDOK));
+        return FALSE;
+    case WM_COPY:
+        CopyToClipboard(Box, CopiedText(*reinterpret_cast<const TShownBox*>(GetWindowLongPtrW(Box, DWLP_USER))));
+        return TRUE;
+    case WM_DESTROY:
+        RemoveWindowSubclass(GetDlgItem(Box, IDOK), OkButtonKeys, 0);
         return FALSE;
     case WM_COMMAND:
         if (LOWORD(WParam) == IDOK || LOWORD(WParam) == IDCANCEL) {

@@ -832,6 +832,42 @@ TEST_F(PellamcTest, AFewLongFailuresComeWithTheirLinesBrokenToFit)
     EXPECT_TRUE(Box->OnlyOk);
 }
 
+std::wstring ClipboardText()
+{
+    std::wstring Text;
+    if (!OpenClipboard(nullptr))
+        return L"(no clipboard)";
+    if (HANDLE Data = GetClipboardData(CF_UNICODETEXT)) {
+        if (const auto* Locked = static_cast<const wchar_t*>(GlobalLock(Data))) {
+            Text = Locked;
+            GlobalUnlock(Data);
+        }
+    }
+    CloseClipboard();
+    return Text;
+}
+
+// Ctrl+C on a box, whose OK button has the focus, copies it as Windows' message box is
+// copied: its caption, its text as written (not as its lines were broken), OK.
+TEST_F(PellamcTest, CtrlCCopiesABoxAsAMessageBoxIsCopied)
+{
+    const std::wstring Caption = L"copied box";
+    const std::string Long = "resource-file-with-a-long-name-number-1.fx: "
+                             "リソースファイルが短すぎます (128 バイトのヘッダーがありません)";
+    ASSERT_TRUE(OpenClipboard(nullptr) && EmptyClipboard() && CloseClipboard());
+    const std::optional<TSeenBox> Box = WatchForBox(
+        Caption,
+        [&] {
+            ShowMessageBox(nullptr, Caption, IDI_HAND, {Long + "\nsecond line", {}}, {});
+        },
+        [](HWND Shown) { PostMessageW(GetDlgItem(Shown, IDOK), WM_CHAR, 0x03, 0); });
+    ASSERT_TRUE(Box) << "no box";
+    EXPECT_NE(Box->Text.find(L'\n'), Box->Text.find(L"\nsecond")) << "the long line was not broken";
+    const std::wstring Rule = L"---------------------------\r\n";
+    EXPECT_EQ(ClipboardText(), Rule + Caption + L"\r\n" + Rule + WideReplacingInvalid(Long) + L"\r\nsecond line\r\n" +
+                                   Rule + L"OK\r\n" + Rule);
+}
+
 // A short text under a longer caption, as the version's box: the box is wide enough for
 // the caption to be shown whole.
 TEST_F(PellamcTest, ABoxOfAShortTextShowsItsCaptionWhole)

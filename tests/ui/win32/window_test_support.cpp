@@ -154,12 +154,13 @@ std::wstring Spaceless(std::wstring Text)
     return Text;
 }
 
-std::optional<TSeenBox> WatchForBox(const std::wstring& Caption, const std::function<void()>& Action)
+std::optional<TSeenBox> WatchForBox(const std::wstring& Caption, const std::function<void()>& Action,
+                                    const std::function<void(HWND)>& Before)
 {
     std::optional<TSeenBox> Seen;
     const DWORD Thread = GetCurrentThreadId();
     std::atomic<bool> Finished = false;
-    std::thread Watcher([&Seen, &Finished, Caption, Thread] {
+    std::thread Watcher([&Seen, &Finished, &Before, Caption, Thread] {
         // Only a safety net against a box that never comes: a long list may take its time
         // before its box, and a watcher that gave up early would leave it open for good.
         const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
@@ -186,6 +187,8 @@ std::optional<TSeenBox> WatchForBox(const std::wstring& Caption, const std::func
                         FitsItsScreen(Box),
                         LinesFitTheirControl(Parts.Text),
                         CaptionFitsItsBox(Box)};
+        if (Before)
+            Before(Box);
         PostMessageW(Box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(Ok));
     });
     Action();

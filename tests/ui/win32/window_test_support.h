@@ -53,9 +53,10 @@ struct TSeenBox {
 std::wstring Spaceless(std::wstring Text);
 
 // Runs Action on this thread while another thread waits, up to ten seconds and no longer
-// than Action runs, for a message box captioned Caption, reads it and presses its OK
-// button. None when no box came.
-std::optional<TSeenBox> WatchForBox(const std::wstring& Caption, const std::function<void()>& Action);
+// than Action runs, for a message box captioned Caption, reads it, hands it to Before
+// when given, and presses its OK button. None when no box came.
+std::optional<TSeenBox> WatchForBox(const std::wstring& Caption, const std::function<void()>& Action,
+                                    const std::function<void(HWND)>& Before = {});
 
 // Runs Action on this thread while another thread waits, up to ten seconds and no longer
 // than Action runs, for a dialog owned by Owner, and hands it to Handle, which must close
