@@ -524,7 +524,10 @@ TEST_F(PellamcTest, EveryControlIsNamedInTheFormsAccessibleTree)
         {IDC_ST, L"状態"},
     };
     for (const auto& [Id, Name] : Named) {
-        const auto Found = std::find_if(Read.begin(), Read.end(), [Id](const TReadControl& C) { return C.Id == Id; });
+        // The clang that lints the tree captures no structured binding in a lambda: a copy.
+        const int Wanted = Id;
+        const auto Found =
+            std::find_if(Read.begin(), Read.end(), [Wanted](const TReadControl& C) { return C.Id == Wanted; });
         ASSERT_NE(Found, Read.end()) << Id;
         EXPECT_EQ(Found->Name, Name) << Id;
     }
