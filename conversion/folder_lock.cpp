@@ -14,17 +14,17 @@ constexpr std::chrono::milliseconds WaitRound{100};
 
 }  // namespace
 
-TFolderLock::TFolderLock()
+TFolderLock::TFolderLock(const TFolder& Folder)
 {
-    if (!TryToLock())
+    if (!TryToLock(Folder))
         throw EConversionError(RefusalText::FolderBusy());
 }
 
 // The lock is tried again in rounds rather than waited on in the system: a blocking
 // flock() or wait on the semaphore would not let Waiting give up the wait.
-TFolderLock::TFolderLock(const std::function<void()>& Waiting)
+TFolderLock::TFolderLock(const TFolder& Folder, const std::function<void()>& Waiting)
 {
-    while (!TryToLock()) {
+    while (!TryToLock(Folder)) {
         Waiting();
         std::this_thread::sleep_for(WaitRound);
     }

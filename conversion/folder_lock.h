@@ -3,17 +3,19 @@
 #include <cstdint>
 #include <functional>
 
-// Holds the current directory for one conversion, so that two conversions never write
+class TFolder;
+
+// Holds the output folder for one conversion, so that two conversions never write
 // into the same folder at once (from two windows, or two programs). The lock goes with
 // the object, and with the process.
 class TFolderLock {
 public:
     // Does not wait: when another conversion holds the folder, raises EConversionError.
-    TFolderLock();
+    explicit TFolderLock(const TFolder& Folder);
     // Waits for as long as another conversion holds the folder. Waiting is called when the
     // wait begins and again every tenth of a second while it lasts; it may raise to give
     // up the wait, and nothing is held then.
-    explicit TFolderLock(const std::function<void()>& Waiting);
+    TFolderLock(const TFolder& Folder, const std::function<void()>& Waiting);
     TFolderLock(const TFolderLock&) = delete;
     TFolderLock& operator=(const TFolderLock&) = delete;
     ~TFolderLock();
@@ -21,7 +23,7 @@ public:
 private:
     // Takes the lock, or leaves the folder unguarded where it cannot be locked; false,
     // holding nothing, when another conversion holds it. Other failures raise.
-    bool TryToLock();
+    bool TryToLock(const TFolder& Folder);
 
     // What holds the lock: a descriptor of the folder, or a Windows semaphore HANDLE; -1 when
     // the folder's file system keeps no locks.

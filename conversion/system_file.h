@@ -13,6 +13,8 @@ struct TFileIdentity {
     bool operator==(const TFileIdentity&) const = default;
 };
 
+class TFolder;
+
 // An owned handle of an open file: the one place where the file layer meets the system.
 // Names are UTF-8. Every call raises EInOutError on failure, with the system's own code;
 // only the destructor, which must not throw, closes quietly.
@@ -29,16 +31,22 @@ public:
     // Opens an existing file for reading. Others may go on reading, writing, renaming and
     // deleting it meanwhile.
     void OpenForReading(const std::string& Name);
+    // The same for the entry Name of Folder; a symbolic link under the name is followed.
+    void OpenForReading(const TFolder& Folder, const std::string& Name);
 
     enum class TAccess { WriteOnly, ReadWrite };
     // Opens the file for writing, creating it when there is none, but keeps what it
     // holds: the caller checks what was opened before it empties it with Truncate().
     // A symbolic link under the name is not followed.
     void OpenForWriting(const std::string& Name, TAccess Access);
+    // The same for the entry Name of Folder.
+    void OpenForWriting(const TFolder& Folder, const std::string& Name, TAccess Access);
 
     // Creates a new file for writing, where no file of that name is yet. Returns false,
     // having opened nothing, when the name is taken (by any kind of file, or a link).
     [[nodiscard]] bool CreateNew(const std::string& Name, TAccess Access);
+    // The same for the entry Name of Folder.
+    [[nodiscard]] bool CreateNew(const TFolder& Folder, const std::string& Name, TAccess Access);
 
     bool IsOpen() const noexcept { return Handle != NoHandle; }
 
