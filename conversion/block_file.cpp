@@ -121,3 +121,21 @@ std::int64_t TBlockFile::Size() const
     RequireOpen();
     return File.Size();
 }
+
+void TBlockFile::OpenWithoutEmptying(const TFolder& Folder, const std::string& Name)
+{
+    Mode = TMode::Closed;
+    File.OpenForWriting(Folder, Name, TSystemFile::TAccess::ReadWrite);
+    Mode = TMode::InOut;
+    Position = KnownSize = 0;
+}
+
+bool TBlockFile::CreateNew(const TFolder& Folder, const std::string& Name)
+{
+    Mode = TMode::Closed;
+    if (!File.CreateNew(Folder, Name, TSystemFile::TAccess::ReadWrite))
+        return false;
+    Mode = TMode::InOut;
+    Position = KnownSize = 0;
+    return true;
+}

@@ -22,6 +22,9 @@ public:
     // Creates a new, empty file for reading and writing where no file of that name is yet;
     // false, having opened nothing, when the name is taken (by any kind of file, or a link).
     [[nodiscard]] bool CreateNew(const std::string& Name);
+    // The same two for the entry Name of Folder.
+    void OpenWithoutEmptying(const TFolder& Folder, const std::string& Name);
+    [[nodiscard]] bool CreateNew(const TFolder& Folder, const std::string& Name);
 
     // Reads up to Count bytes; fewer at the end of the file. Returns the number read.
     std::size_t ReadBlock(void* Buffer, std::size_t Count);

@@ -1,7 +1,7 @@
 #include "conversion/lirra.h"
 
 #include "conversion/conversion_error.h"
-#include "conversion/file_names.h"
+#include "conversion/folder.h"
 #include "conversion/names_in_texts.h"
 #include "conversion/refusal_texts.h"
 #include "conversion/text_file.h"
@@ -48,56 +48,56 @@ void WrapText(TTextFile& Source, TTextFile& Target, const ProgressSink& Progress
 // that no file planted under the temporary name afterwards can be read in its place.
 // When the caller knows which file it wrote, whatever else lies under the name now is
 // another program's and is left alone.
-void OpenSource(TTextFile& Source, const std::string& StoredName, const std::optional<TFileIdentity>& Expected,
-                const TNamesInTexts& Names)
+void OpenSource(TTextFile& Source, const TFolder& Folder, const std::string& StoredName,
+                const std::optional<TFileIdentity>& Expected, const TNamesInTexts& Names)
 {
-    Source.OpenForReading(StoredName);
+    Source.OpenForReading(Folder, StoredName);
     if (!Source.IsDiskFile())
         throw EConversionError(RefusalText::OutputNotDiskFile(Names.Of(StoredName)));
     if (Expected && Source.Identity() != *Expected)
         throw EConversionError(RefusalText::OutputSwapped(Names.Of(StoredName)));
 }
 
-void MoveAside(const TFileIdentity& Moved, const std::string& StoredName, const std::string& TemporaryName,
-               const TNamesInTexts& Names)
+void MoveAside(const TFolder& Folder, const TFileIdentity& Moved, const std::string& StoredName,
+               const std::string& TemporaryName, const TNamesInTexts& Names)
 {
-    if (!RenameFile(StoredName, TemporaryName))
+    if (!RenameFile(Folder, StoredName, TemporaryName))
         throw EConversionError(RefusalText::LeftoverTemporary(Names.Of(TemporaryName)));
     // The final delete goes by name, so the name must still denote the file being read.
-    if (IdentityOfName(TemporaryName) != Moved)
+    if (IdentityOfName(Folder, TemporaryName) != Moved)
         throw EConversionError(RefusalText::TemporarySwapped(Names.Of(TemporaryName)));
 }
 
 // The name was freed by the move a moment ago: anything under it now was put there by
 // another program, and is neither opened nor emptied.
-void CreateTarget(TTextFile& Target, const std::string& StoredName, const std::string& TemporaryName,
-                  const TNamesInTexts& Names)
+void CreateTarget(TTextFile& Target, const TFolder& Folder, const std::string& StoredName,
+                  const std::string& TemporaryName, const TNamesInTexts& Names)
 {
-    if (!Target.CreateNew(StoredName))
+    if (!Target.CreateNew(Folder, StoredName))
         throw EConversionError(RefusalText::OutputNameTaken(Names.Of(StoredName), Names.Of(TemporaryName)));
 }
 
 // Deletes the temporary file by name, if the name still denotes it. A temporary file
 // that cannot be deleted stays, unreported: the text is complete under its own name,
 // and the next wrap names the leftover before it writes anything.
-void DeleteTemporaryFile(const TFileIdentity& Moved, const std::string& TemporaryName)
+void DeleteTemporaryFile(const TFolder& Folder, const TFileIdentity& Moved, const std::string& TemporaryName)
 {
-    if (IdentityOfName(TemporaryName) == Moved)
-        static_cast<void>(EraseFile(TemporaryName));
+    if (IdentityOfName(Folder, TemporaryName) == Moved)
+        static_cast<void>(EraseFile(Folder, TemporaryName));
 }
 
-TWrittenFile Wrap(const std::string& StoredName, const std::optional<TFileIdentity>& Expected,
+TWrittenFile Wrap(const TFolder& Folder, const std::string& StoredName, const std::optional<TFileIdentity>& Expected,
                   const ProgressSink& Progress, const TNamesInTexts& Names)
 {
     const std::string TemporaryName = LirraTemporaryName(StoredName);
     TTextFile Source;
     TTextFile Target;
-    OpenSource(Source, StoredName, Expected, Names);
+    OpenSource(Source, Folder, StoredName, Expected, Names);
     const std::int64_t SizeAtOpen = Source.Size();
     // Asked before the move: not every system tells a renamed file's identity afterwards.
     const TFileIdentity Moved = Source.Identity();
-    MoveAside(Moved, StoredName, TemporaryName, Names);
-    CreateTarget(Target, StoredName, TemporaryName, Names);
+    MoveAside(Folder, Moved, StoredName, TemporaryName, Names);
+    CreateTarget(Target, Folder, StoredName, TemporaryName, Names);
     WrapText(Source, Target, Progress);
     // A byte 26 as the last byte is the usual end-of-text mark; one before it cuts text off.
     const std::int64_t EndOffset = Source.Position();
@@ -116,7 +116,7 @@ TWrittenFile Wrap(const std::string& StoredName, const std::optional<TFileIdenti
     if (!EndedAtMark && EndOffset < SizeAtOpen)
         throw EConversionError(
             RefusalText::TemporaryShrunk(Names.Of(StoredName), Names.Of(TemporaryName), SizeAtOpen, EndOffset));
-    DeleteTemporaryFile(Moved, TemporaryName);
+    DeleteTemporaryFile(Folder, Moved, TemporaryName);
     Text.Note = NoteOnTheEndMark(EndOffset, Unconverted);
     return Text;
 }
@@ -156,11 +156,11 @@ TWrittenFile TLirraStream::Written(const std::string& Name) const
 
 TWrittenFile WrapToLirraText(const std::string& StoredName)
 {
-    return Wrap(StoredName, std::nullopt, {}, {});
+    return Wrap(TFolder::Current(), StoredName, std::nullopt, {}, {});
 }
 
-TWrittenFile WrapToLirraText(const std::string& StoredName, const TFileIdentity& Extracted,
+TWrittenFile WrapToLirraText(const TFolder& Folder, const std::string& StoredName, const TFileIdentity& Extracted,
                              const ProgressSink& Progress, const TNamesInTexts& Names)
 {
-    return Wrap(StoredName, Extracted, Progress, Names);
+    return Wrap(Folder, StoredName, Extracted, Progress, Names);
 }

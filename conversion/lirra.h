@@ -13,6 +13,8 @@
 #include <span>
 #include <string>
 
+class TFolder;
+
 // Lirra text: the bytes of a file in their order, with CR LF (13, 10) inserted after
 // every 56th byte. Every byte counts, CR and LF bytes of the source among them, and a
 // last line shorter than 56 bytes gets no line end. The text ends at the source's first
@@ -83,10 +85,11 @@ std::string LirraTemporaryName(const std::string& StoredName);
 // failed file operation raises EInOutError.
 TWrittenFile WrapToLirraText(const std::string& StoredName);
 
-// The same for the file that the extraction has just written, whose identity it knows:
+// The same for the file StoredName of Folder that the extraction has just written, whose
+// identity it knows:
 // when the name no longer denotes that file (another program put its own there), the
 // pass refuses before it moves or writes anything. Progress, when given, hears how many
 // bytes of the extracted file the pass has read; the refusals name the files as Names
 // says. Returns the text file it wrote.
-TWrittenFile WrapToLirraText(const std::string& StoredName, const TFileIdentity& Extracted,
+TWrittenFile WrapToLirraText(const TFolder& Folder, const std::string& StoredName, const TFileIdentity& Extracted,
                              const ProgressSink& Progress = {}, const TNamesInTexts& Names = {});

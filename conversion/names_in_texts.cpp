@@ -1,7 +1,7 @@
 #include "conversion/names_in_texts.h"
 
-#include "conversion/current_folder.h"
-#include "conversion/file_names.h"
+#include "conversion/folder.h"
+#include "conversion/folder_questions.h"
 
 #include <string_view>
 #include <utility>
@@ -18,14 +18,17 @@ constexpr char Separator = '/';
 
 }  // namespace
 
-TNamesInTexts::TNamesInTexts(std::string AResourceFileName) : ResourceFileName(std::move(AResourceFileName)) {}
+TNamesInTexts::TNamesInTexts(std::string AResourceFileName, const TFolder& AOutput)
+    : ResourceFileName(std::move(AResourceFileName)), Output(&AOutput)
+{
+}
 
 std::string TNamesInTexts::Of(const std::string& Name) const
 {
-    if (LiesInCurrentFolder(ResourceFileName))
+    if (!Output || LiesInFolder(ResourceFileName, *Output))
         return Name;
-    const std::string Here = CurrentFolderPath();
-    if (Here.empty())
+    const std::string& Here = Output->Path();
+    if (Here.empty() || Here == ".")
         return Name;
     const bool EndsInSeparator = Separators.find(Here.back()) != std::string_view::npos;
     return EndsInSeparator ? Here + Name : Here + Separator + Name;

@@ -200,6 +200,18 @@ std::string WrittenEarlierInTheList(const std::string& StoredName, const std::st
            "から書き出したファイルです。上書きせずに残します (2 つのリソースファイルが同じ名前を格納しています)";
 }
 
+std::string OtherNameOfAnEarlierOutput(const std::string& StoredName, const std::string& EarlierOutput,
+                                       const std::string& EarlierFile, const std::string& LaterFile)
+{
+    return Quoted(LaterFile) + "の" + Output(StoredName) + "は、この変換で先に" + Quoted(EarlierFile) +
+           "から書き出した" + Quoted(EarlierOutput) + "と同じファイルの別の名前です。上書きせずに残します";
+}
+
+std::string FolderIsLink(const std::string& Folder)
+{
+    return "出力先のフォルダー" + Quoted(Folder) + "はリンクです (リンク先には書き出しません)";
+}
+
 std::string OutputIsResourceFileOfTheList(const std::string& StoredName, const std::string& InputFile,
                                           const std::string& LaterFile)
 {

@@ -68,6 +68,15 @@ std::string UnreadableName(const std::string& Shown);
 std::string WrittenEarlierInTheList(const std::string& StoredName, const std::string& EarlierFile,
                                     const std::string& LaterFile);
 
+// A file of a list whose output's name is another name (a hard link, an 8.3 short name)
+// of the file that an earlier file of the list wrote under EarlierOutput: not a name
+// that two resource files store.
+std::string OtherNameOfAnEarlierOutput(const std::string& StoredName, const std::string& EarlierOutput,
+                                       const std::string& EarlierFile, const std::string& LaterFile);
+// A folder of the output tree is a link (a symbolic link, or on Windows a junction or
+// another reparse point): nothing is written through it.
+std::string FolderIsLink(const std::string& Folder);
+
 // A list of resource files: a later one whose output, or whose wrap's temporary file,
 // would replace a resource file of the list, or whose temporary file would replace an
 // output an earlier one wrote.

@@ -2,9 +2,9 @@
 
 #include "conversion/block_file.h"
 #include "conversion/conversion_error.h"
-#include "conversion/current_folder.h"
-#include "conversion/file_names.h"
+#include "conversion/folder.h"
 #include "conversion/folder_lock.h"
+#include "conversion/folder_questions.h"
 #include "conversion/in_out_error.h"
 #include "conversion/letter_case.h"
 #include "conversion/lirra.h"
@@ -55,11 +55,11 @@ TResourceHeader ReadHeader(TBlockFile& Resource)
 // name taken: by the resource file itself, or by a file left by a pass that was stopped.
 // Both are refused before anything is written, so that the earlier output stays.
 // A caller that knows the file under the name for one of its own hears of it first.
-void RefuseTakenTemporaryName(const std::string& StoredName, const TBlockFile& Resource, const TNamesInTexts& Names,
-                              const TConversionChecks& Checks)
+void RefuseTakenTemporaryName(const TFolder& Output, const std::string& StoredName, const TBlockFile& Resource,
+                              const TNamesInTexts& Names, const TConversionChecks& Checks)
 {
     const std::string TemporaryName = LirraTemporaryName(StoredName);
-    std::optional<TFileIdentity> Taken = IdentityOfName(TemporaryName);
+    std::optional<TFileIdentity> Taken = IdentityOfName(Output, TemporaryName);
     if (!Taken)
         return;
     if (*Taken == Resource.Identity())
@@ -69,16 +69,16 @@ void RefuseTakenTemporaryName(const std::string& StoredName, const TBlockFile& R
     throw EConversionError(RefusalText::LeftoverTemporary(Names.Of(TemporaryName)));
 }
 
-// Whether the output's name, in the current directory, is another spelling of the
-// resource file's: on a folder that folds case, "IN.fx" is "in.fx". Asked of the names,
-// since such a file system may tell the two spellings apart by identity and keep stale
-// content for each.
-bool NamesTheResourceFile(const std::string& StoredName, const std::string& FileName)
+// Whether the output's name, in the output folder, is another spelling of the resource
+// file's: on a folder that folds case, "IN.fx" is "in.fx". Asked of the names, since such
+// a file system may tell the two spellings apart by identity and keep stale content for
+// each.
+bool NamesTheResourceFile(const TFolder& Output, const std::string& StoredName, const std::string& FileName)
 {
-    const std::string_view Leaf = LeafNameOf(FileName);
-    if (FoldedName(Leaf) != FoldedName(StoredName) || !LiesInCurrentFolder(FileName))
+    const std::string Leaf(LeafNameOf(FileName));
+    if (FoldedName(Leaf) != FoldedName(StoredName) || !LiesInFolder(FileName, Output))
         return false;
-    return Leaf == StoredName || CurrentFolderFoldsCase();
+    return Leaf == StoredName || FolderFoldsCase(Output, Leaf);
 }
 
 // Runs Step; a failed file operation in it is told as one about what Subject() says (the
@@ -97,17 +97,11 @@ decltype(auto) About(const TSubject& Subject, TStep&& Step)
     }
 }
 
-std::string OutputFolderShown()
-{
-    const std::string Here = CurrentFolderPath();
-    return Here.empty() ? std::string(".") : Here;
-}
-
 // The open follows no symbolic link; one under the stored name is named as such.
-void OpenOutput(TBlockFile& Output, const std::string& StoredName, const TNamesInTexts& Names)
+void OpenOutput(const TFolder& Folder, TBlockFile& Output, const std::string& StoredName, const TNamesInTexts& Names)
 {
     try {
-        Output.OpenWithoutEmptying(StoredName);
+        Output.OpenWithoutEmptying(Folder, StoredName);
     } catch (const EInOutError& Failure) {
         if (Failure.Cause() == std::errc::too_many_symbolic_link_levels)
             throw EConversionError(RefusalText::OutputIsSymbolicLink(Names.Of(StoredName)));
@@ -119,13 +113,13 @@ void OpenOutput(TBlockFile& Output, const std::string& StoredName, const TNamesI
 // checked on the open file before it is emptied; the open itself follows no symbolic
 // link and does not wait on a pipe.
 // Returns the look of what was opened, read through the descriptor that will write it.
-TFileLook RefuseUnsafeOutput(TBlockFile& Output, const std::string& StoredName, const std::string& FileName,
-                             const TFileLook& Resource, const TNamesInTexts& Names)
+TFileLook RefuseUnsafeOutput(const TFolder& Folder, TBlockFile& Output, const std::string& StoredName,
+                             const std::string& FileName, const TFileLook& Resource, const TNamesInTexts& Names)
 {
     if (!Output.IsDiskFile())
         throw EConversionError(RefusalText::OutputNotDiskFile(Names.Of(StoredName)));
     const TFileLook Held = LookOfUnreadFile(Output);
-    if (LooksAlike(Held, Resource) || NamesTheResourceFile(StoredName, FileName))
+    if (LooksAlike(Held, Resource) || NamesTheResourceFile(Folder, StoredName, FileName))
         throw EConversionError(RefusalText::OutputIsResourceFile(Names.Of(StoredName)));
     return Held;
 }
@@ -135,12 +129,12 @@ TFileLook RefuseUnsafeOutput(TBlockFile& Output, const std::string& StoredName, 
 // emptying, which matters when many small files are converted, as each costs system calls.
 // A name that is taken is opened without emptying and checked on the open file first.
 // The caller's checks hear of the output before anything of it is lost.
-void OpenOutputEmpty(TBlockFile& Output, const std::string& StoredName, const std::string& FileName,
-                     const TBlockFile& Resource, const TResourceHeader& Header, const TNamesInTexts& Names,
-                     const TConversionChecks& Checks)
+void OpenOutputEmpty(const TFolder& Folder, TBlockFile& Output, const std::string& StoredName,
+                     const std::string& FileName, const TBlockFile& Resource, const TResourceHeader& Header,
+                     const TNamesInTexts& Names, const TConversionChecks& Checks)
 {
-    const bool Created = About([&] { return RefusalText::CreatingOutputIn(OutputFolderShown(), StoredName); },
-                               [&] { return Output.CreateNew(StoredName); });
+    const bool Created = About([&] { return RefusalText::CreatingOutputIn(Folder.Path(), StoredName); },
+                               [&] { return Output.CreateNew(Folder, StoredName); });
     if (Created) {
         if (Checks.NewOutput)
             Checks.NewOutput(StoredName);
@@ -149,9 +143,9 @@ void OpenOutputEmpty(TBlockFile& Output, const std::string& StoredName, const st
     if (Checks.TakenName)
         Checks.TakenName(StoredName);
     const auto Subject = [&] { return RefusalText::WritingOutput(Names.Of(StoredName)); };
-    About(Subject, [&] { OpenOutput(Output, StoredName, Names); });
+    About(Subject, [&] { OpenOutput(Folder, Output, StoredName, Names); });
     const TFileLook ResourceLook = LookOfReadFile(Resource, Header);
-    const TFileLook Held = RefuseUnsafeOutput(Output, StoredName, FileName, ResourceLook, Names);
+    const TFileLook Held = RefuseUnsafeOutput(Folder, Output, StoredName, FileName, ResourceLook, Names);
     if (Checks.TakenOutput)
         Checks.TakenOutput(StoredName, Held, ResourceLook);
     About(Subject, [&] { Output.Empty(); });
@@ -259,16 +253,27 @@ std::optional<TWrittenFile> ConvertResource(const std::string& FileName, bool Wr
     if (FileKindOf(FileName) != fkResource)
         return std::nullopt;
 
-    TFolderLock OutputFolder;
-    TWrittenFile Written = ConvertResourceInLockedFolder(FileName, WrapLines, Status, Progress);
+    const TFolder Output = TFolder::Current();
+    return ConvertResource(FileName, Output, WrapLines, Status, Progress);
+}
+
+std::optional<TWrittenFile> ConvertResource(const std::string& FileName, const TFolder& Output, bool WrapLines,
+                                            const StatusSink& Status, const ProgressSink& Progress)
+{
+    if (FileKindOf(FileName) != fkResource)
+        return std::nullopt;
+
+    TFolderLock Lock(Output);
+    TWrittenFile Written = ConvertResourceInLockedFolder(FileName, Output, WrapLines, Status, Progress);
     Status(CreditLine);
     return Written;
 }
 
-TWrittenFile ConvertResourceInLockedFolder(const std::string& FileName, bool WrapLines, const StatusSink& Status,
-                                           const ProgressSink& Progress, const TConversionChecks& Checks)
+TWrittenFile ConvertResourceInLockedFolder(const std::string& FileName, const TFolder& Output, bool WrapLines,
+                                           const StatusSink& Status, const ProgressSink& Progress,
+                                           const TConversionChecks& Checks)
 {
-    const TNamesInTexts Names(FileName);
+    const TNamesInTexts Names(FileName, Output);
     TBlockFile Resource;
     Resource.OpenForReading(FileName);
     RefuseUnlessDiskFile(Resource, FileName);
@@ -278,27 +283,27 @@ TWrittenFile ConvertResourceInLockedFolder(const std::string& FileName, bool Wra
     if (Checks.OutputNamed)
         Checks.OutputNamed(StoredName);
     if (WrapLines)
-        RefuseTakenTemporaryName(StoredName, Resource, Names, Checks);
+        RefuseTakenTemporaryName(Output, StoredName, Resource, Names, Checks);
     Status(WritingStatus(StoredName));
 
-    TBlockFile Output;
-    OpenOutputEmpty(Output, StoredName, FileName, Resource, Header, Names, Checks);
+    TBlockFile Written;
+    OpenOutputEmpty(Output, Written, StoredName, FileName, Resource, Header, Names, Checks);
     const std::int64_t Expected =
         std::max<std::int64_t>(0, SizeAtOpen - static_cast<std::int64_t>(TResourceHeader::Size));
     const auto Subject = [&] { return RefusalText::WritingOutput(Names.Of(StoredName)); };
     const std::int64_t Copied = CopyRest(
         Resource,
         [&](const unsigned char* Block, std::size_t Count) {
-            About(Subject, [&] { Output.WriteBlock(Block, Count); });
+            About(Subject, [&] { Written.WriteBlock(Block, Count); });
         },
         Expected, Progress);
     // The wrap makes sure that it reads the file written here.
-    const std::optional<TFileIdentity> Extracted = WrapLines ? std::optional(Output.Identity()) : std::nullopt;
-    About(Subject, [&] { Output.Close(); });
+    const std::optional<TFileIdentity> Extracted = WrapLines ? std::optional(Written.Identity()) : std::nullopt;
+    About(Subject, [&] { Written.Close(); });
     Resource.Close();
     RefuseShrunkCopy(Copied, Expected, StoredName, Names);
 
     if (Extracted)
-        return About(Subject, [&] { return WrapToLirraText(StoredName, *Extracted, Progress, Names); });
+        return About(Subject, [&] { return WrapToLirraText(Output, StoredName, *Extracted, Progress, Names); });
     return TWrittenFile{StoredName, Copied, {}};
 }

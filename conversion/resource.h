@@ -2,6 +2,7 @@
 
 #include "conversion/byte_stream.h"
 #include "conversion/file_look.h"
+#include "conversion/folder.h"
 #include "conversion/progress.h"
 #include "conversion/system_file.h"
 #include "conversion/written_file.h"
@@ -38,6 +39,10 @@ TFileKind FileKindOf(const std::string& FileName);
 // EConversionError before anything is written.
 std::optional<TWrittenFile> ConvertResource(const std::string& FileName, bool WrapLines, const StatusSink& Status,
                                             const ProgressSink& Progress = {});
+// The same into the folder Output, held open by the caller (a window passes the folder its
+// dialog made the current directory), under Output's TFolderLock.
+std::optional<TWrittenFile> ConvertResource(const std::string& FileName, const TFolder& Output, bool WrapLines,
+                                            const StatusSink& Status, const ProgressSink& Progress = {});
 
 // Writes the file carried in the resource file FileName, taken to be one (the extension is
 // not looked at), to Stream instead of a file, or with WrapLines its Lirra text, made as
@@ -87,7 +92,8 @@ struct TConversionChecks {
 };
 
 // ConvertResource's steps for a file taken to be a resource file, for a caller that holds
-// the current directory's TFolderLock itself: the extension is not looked at and
-// CreditLine is not set. Returns the output as written, the Lirra text when WrapLines is set.
-TWrittenFile ConvertResourceInLockedFolder(const std::string& FileName, bool WrapLines, const StatusSink& Status,
-                                           const ProgressSink& Progress, const TConversionChecks& Checks = {});
+// Output's TFolderLock itself: the extension is not looked at and CreditLine is not set.
+// Returns the output as written, the Lirra text when WrapLines is set.
+TWrittenFile ConvertResourceInLockedFolder(const std::string& FileName, const TFolder& Output, bool WrapLines,
+                                           const StatusSink& Status, const ProgressSink& Progress,
+                                           const TConversionChecks& Checks = {});

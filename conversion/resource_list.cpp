@@ -1,10 +1,10 @@
 #include "conversion/resource_list.h"
 
 #include "conversion/conversion_error.h"
-#include "conversion/current_folder.h"
 #include "conversion/file_look.h"
-#include "conversion/file_names.h"
+#include "conversion/folder.h"
 #include "conversion/folder_lock.h"
+#include "conversion/folder_questions.h"
 #include "conversion/in_out_error.h"
 #include "conversion/letter_case.h"
 #include "conversion/lirra.h"
@@ -18,6 +18,7 @@
 #include <exception>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -40,25 +41,44 @@ struct TRepeatOf {
     std::string EarlierFile;
 };
 
-// The outputs that earlier files of the list wrote, each with the resource file it came
-// from: by name, by the folded name for a folder that folds letter case, and by identity
-// for the other names of the same file (a hard link, an 8.3 short name).
+// A name in an output folder, which the rules of a list compare across all the folders
+// of a run: the folder by its identity, however it was named.
+using TNameKey = std::pair<TIdentityKey, std::string>;
+
+TNameKey NameKeyOf(const TFolder& Folder, const std::string& Name)
+{
+    return {KeyOf(Folder.Identity()), Name};
+}
+
+// An output that an earlier file of the list wrote: the resource file it came from and
+// the name it wrote under.
+struct TEarlierOutput {
+    std::string ResourceFile;
+    std::string OutputName;
+};
+
+// The outputs that earlier files of the list wrote, in every output folder of the run,
+// each with the resource file it came from: by name, by the folded name for a folder
+// that folds letter case, and by identity for the other names of the same file (a hard
+// link, an 8.3 short name).
 class TOutputsOfTheList {
 public:
-    // The resource file that wrote an earlier output under Name; on a folder that folds
-    // case, under a name that folds alike.
-    std::optional<std::string> WriterOf(const std::string& Name, const std::function<bool()>& FolderFoldsCase) const
+    // The earlier output under Name in Folder; unless Exactly, also one under a name that
+    // folds alike, where the folder folds case.
+    std::optional<TEarlierOutput> WriterOf(const TFolder& Folder, const std::string& Name, bool Exactly = false) const
     {
-        if (auto Named = ByName.find(Name); Named != ByName.end())
+        if (auto Named = ByName.find(NameKeyOf(Folder, Name)); Named != ByName.end())
             return Named->second;
-        auto Folded = ByFoldedName.find(FoldedName(Name));
-        if (Folded != ByFoldedName.end() && FolderFoldsCase())
+        if (Exactly)
+            return std::nullopt;
+        auto Folded = ByFoldedName.find(NameKeyOf(Folder, FoldedName(Name)));
+        if (Folded != ByFoldedName.end() && FolderFoldsCase(Folder, Folded->second.OutputName))
             return Folded->second;
         return std::nullopt;
     }
 
-    // The resource file that wrote Held, an earlier output under another name.
-    std::optional<std::string> WriterOf(const TFileIdentity& Held)
+    // The earlier output that Held is, under another name.
+    std::optional<TEarlierOutput> WriterOf(const TFileIdentity& Held)
     {
         LearnIdentities();
         auto Same = ByIdentity.find(KeyOf(Held));
@@ -67,15 +87,16 @@ public:
         return Same->second;
     }
 
-    // An output of ResourceFile. One not Settled is still being written by a file that
-    // runs beside others: its name counts, but its identity is asked only once it is
-    // settled, since the wrap moves it meanwhile.
-    void Add(const std::string& ResourceFile, const std::string& OutputName, bool Settled = true)
+    // An output of ResourceFile in Folder, which outlives the list. One not Settled is
+    // still being written by a file that runs beside others: its name counts, but its
+    // identity is asked only once it is settled, since the wrap moves it meanwhile.
+    void Add(const std::string& ResourceFile, const TFolder& Folder, const std::string& OutputName, bool Settled = true)
     {
-        if (ByName.emplace(OutputName, ResourceFile).second)
-            ByFoldedName.emplace(FoldedName(OutputName), ResourceFile);
-        if (Settled && SettledNames.insert(OutputName).second)
-            Unlearned.push_back(OutputName);
+        const TEarlierOutput Earlier{ResourceFile, OutputName};
+        if (ByName.emplace(NameKeyOf(Folder, OutputName), Earlier).second)
+            ByFoldedName.emplace(NameKeyOf(Folder, FoldedName(OutputName)), Earlier);
+        if (Settled && SettledNames.insert(NameKeyOf(Folder, OutputName)).second)
+            Unlearned.emplace_back(&Folder, OutputName);
     }
 
 private:
@@ -85,37 +106,37 @@ private:
     // system may give the next new file.
     void LearnIdentities()
     {
-        for (const std::string& Name : Unlearned) {
+        for (const auto& [Folder, Name] : Unlearned) {
             std::optional<TFileIdentity> Output;
             try {
-                Output = IdentityOfName(Name);
+                Output = IdentityOfName(*Folder, Name);
             } catch (const EInOutError&) {
             }
             if (Output)
-                ByIdentity.emplace(KeyOf(*Output), ByName.at(Name));
+                ByIdentity.emplace(KeyOf(*Output), ByName.at(NameKeyOf(*Folder, Name)));
         }
         Unlearned.clear();
     }
 
-    std::map<std::string, std::string> ByName;
-    std::map<std::string, std::string> ByFoldedName;
-    std::map<TIdentityKey, std::string> ByIdentity;
-    std::vector<std::string> Unlearned;  // settled names whose identities are not yet asked
-    std::set<std::string> SettledNames;
+    std::map<TNameKey, TEarlierOutput> ByName;
+    std::map<TNameKey, TEarlierOutput> ByFoldedName;
+    std::map<TIdentityKey, TEarlierOutput> ByIdentity;
+    // Settled names whose identities are not yet asked.
+    std::vector<std::pair<const TFolder*, std::string>> Unlearned;
+    std::set<TNameKey> SettledNames;
 };
 
 // The resource files of the list, which no output of the list may replace, learnt when a
 // taken name first needs them: a list whose outputs are all new never opens one twice.
 class TInputsOfTheList {
 public:
-    explicit TInputsOfTheList(const std::vector<std::string>& AFileNames) : FileNames(AFileNames) {}
+    explicit TInputsOfTheList(const std::vector<TListFile>& AFiles) : Files(AFiles) {}
 
-    // The file of the list that Held is (by identity), or that Held is likely to be (one
-    // header and size under the same name, which another mount or a FUSE file system's
-    // numbering may show as another file), or that StoredName names on a folder that
-    // folds case.
-    std::optional<std::string> HeldAs(const std::string& StoredName, const TFileLook& Held,
-                                      const std::function<bool()>& FolderFoldsCase)
+    // The file of the list that Held, under StoredName in Folder, is (by identity), or
+    // that Held is likely to be (one header and size under the same name, which another
+    // mount or a FUSE file system's numbering may show as another file), or that
+    // StoredName names on a folder that folds case.
+    std::optional<std::string> HeldAs(const TFolder& Folder, const std::string& StoredName, const TFileLook& Held)
     {
         Learn();
         if (auto Same = ByIdentity.find(KeyOf(Held.Identity)); Same != ByIdentity.end())
@@ -125,7 +146,8 @@ public:
             const TInput& Input = Next->second;
             if (Input.Look && LooksAlike(*Input.Look, Held))
                 return Input.FileName;
-            if (LiesInCurrentFolder(Input.FileName) && (LeafNameOf(Input.FileName) == StoredName || FolderFoldsCase()))
+            const std::string Leaf(LeafNameOf(Input.FileName));
+            if (LiesInFolder(Input.FileName, Folder) && (Leaf == StoredName || FolderFoldsCase(Folder, Leaf)))
                 return Input.FileName;
         }
         return std::nullopt;
@@ -152,7 +174,8 @@ private:
         if (Learnt)
             return;
         Learnt = true;
-        for (const std::string& FileName : FileNames) {
+        for (const TListFile& File : Files) {
+            const std::string& FileName = File.FileName;
             if (FileKindOf(FileName) != fkResource || Identities.contains(FileName))
                 continue;
             TInput Input{FileName, LookOfResourceFile(FileName)};
@@ -177,7 +200,7 @@ private:
         }
     }
 
-    const std::vector<std::string>& FileNames;
+    const std::vector<TListFile>& Files;
     bool Learnt = false;
     std::map<std::string, TFileIdentity> Identities;
     std::map<TIdentityKey, std::string> ByIdentity;
@@ -243,10 +266,13 @@ struct TListStopping {};
 
 // One file's conversion, as it knows itself while it runs.
 struct TFileRun {
-    TFileRun(std::size_t AIndex, std::string AFileName) : Index(AIndex), FileName(std::move(AFileName)) {}
+    TFileRun(std::size_t AIndex, const TListFile& File) : Index(AIndex), FileName(File.FileName), Output(*File.Output)
+    {
+    }
 
     std::size_t Index = 0;
     std::string FileName;
+    const TFolder& Output;
     TRunningFile Running;
     bool SinkRaised = false;  // a sink of the caller raised while this file ran
     // With several jobs, the output to settle among the list's outputs when the file
@@ -265,7 +291,9 @@ public:
     struct TFileState {
         bool Announced = false;  // its stored name is known, and Names with it
         bool Finished = false;
-        // What it may write under: its output and, with the wrap, the temporary name.
+        // What it may write under, in its output folder: its output and, with the wrap,
+        // the temporary name.
+        const TFolder* Folder = nullptr;
         std::vector<std::string> Names;
         // What lay under its output's name, which it empties: for an output whose name
         // was taken.
@@ -282,8 +310,9 @@ public:
             throw TListStopping{};
     }
 
-    void Announce(std::size_t Index, std::vector<std::string> Names)
+    void Announce(std::size_t Index, const TFolder& Folder, std::vector<std::string> Names)
     {
+        Files[Index].Folder = &Folder;
         Files[Index].Names = std::move(Names);
         Files[Index].Announced = true;
         Running.insert(Index);
@@ -337,14 +366,14 @@ private:
 
 class TListRun {
 public:
-    TListRun(const std::vector<std::string>& FileNames, const TListOptions& Options, const TListSinks& ASinks)
-        : WrapLines(Options.WrapLines), KeepOldFiles(Options.KeepOldFiles), Sinks(ASinks), Inputs(FileNames)
+    TListRun(const std::vector<TListFile>& Files, const TListOptions& Options, const TListSinks& ASinks)
+        : WrapLines(Options.WrapLines), KeepOldFiles(Options.KeepOldFiles), Sinks(ASinks), Inputs(Files)
     {
     }
 
-    TFileOutcome Convert(const std::string& FileName)
+    TFileOutcome Convert(const TListFile& ListFile)
     {
-        TFileRun File(0, FileName);
+        TFileRun File(0, ListFile);
         if (std::optional<TFileOutcome> EndedBefore = EndBeforeConverting(File))
             return *EndedBefore;
         return Convert(File);
@@ -360,7 +389,7 @@ public:
         TRunningFile& Running = File.Running;
         try {
             const TWrittenFile Written = ConvertResourceInLockedFolder(
-                File.FileName, WrapLines,
+                File.FileName, File.Output, WrapLines,
                 [this, &File](const std::string& Text) { TellOfRunning(File, Sinks.Status, Text); },
                 [this, &File](const TProgress& Reached) {
                     File.Running.Reached = Reached;
@@ -408,7 +437,7 @@ public:
             return Outcome;
         }
         try {
-            LockFolder();
+            LockFolder(File.Output);
             return std::nullopt;
         } catch (...) {
             TFileOutcome Outcome;
@@ -442,9 +471,9 @@ public:
         if (File.Settled.empty())
             return;
         if (File.WhatIsLeft)
-            AddWhatIsLeft(File.FileName, File.Settled);
+            AddWhatIsLeft(File.FileName, File.Output, File.Settled);
         else
-            Outputs.Add(File.FileName, File.Settled);
+            Outputs.Add(File.FileName, File.Output, File.Settled);
     }
 
     // Calls a sink of the caller, when there is one, noting whether it raised; with
@@ -525,19 +554,22 @@ private:
     TConversionChecks ChecksOf(TFileRun& File)
     {
         const std::string& FileName = File.FileName;
+        const TFolder& Folder = File.Output;
         TRunningFile& Running = File.Running;
         TConversionChecks Checks;
         if (Board)
             Checks.OutputNamed = [this, &File](const std::string& StoredName) { Announce(File, StoredName); };
         if (KeepOldFiles)
-            Checks.TakenName = [this, &FileName](const std::string& OutputName) {
-                Guarded([&] { Keep(FileName, OutputName); });
+            Checks.TakenName = [this, &File](const std::string& OutputName) {
+                Guarded([&] { Keep(File, OutputName); });
             };
-        Checks.NewOutput = [this, &FileName, &Running](const std::string& OutputName) {
+        Checks.NewOutput = [this, &FileName, &Folder, &Running](const std::string& OutputName) {
             Guarded([&] {
-                if (std::optional<std::string> Writer = Outputs.WriterOf(OutputName, [] { return false; }))
-                    RefuseAsWrittenBy(*Writer, FileName, OutputName);
-                Claim(FileName, OutputName);
+                // A new file cannot be another spelling of an earlier output, only a name
+                // that an earlier output had and lost meanwhile.
+                if (std::optional<TEarlierOutput> Writer = Outputs.WriterOf(Folder, OutputName, true))
+                    RefuseAsWrittenBy(Writer->ResourceFile, FileName, Folder, OutputName);
+                Claim(FileName, Folder, OutputName);
             });
             Running.OutputName = OutputName;
         };
@@ -546,53 +578,58 @@ private:
             std::unique_lock<TBriefLock> Guard;
             if (Board) {
                 Guard = std::unique_lock<TBriefLock>(Board->Lock);
-                Board->WaitUntil(Guard, [&] { return !HeldByAnother(File.Index, Held.Identity); });
+                Board->WaitUntil(Guard, [&] { return !HeldByAnEarlierFile(File.Index, Held.Identity); });
                 Board->Files[File.Index].Held = Held.Identity;
             }
-            CheckTakenOutput(File.FileName, OutputName, Held, Resource);
-            Claim(File.FileName, OutputName);
+            CheckTakenOutput(File.FileName, File.Output, OutputName, Held, Resource);
+            Claim(File.FileName, File.Output, OutputName);
             File.Running.OutputName = OutputName;
         };
-        Checks.TakenTemporary = [this, &FileName](const std::string& TemporaryName, const TFileIdentity& Taken) {
-            Guarded([&] { CheckTakenTemporary(FileName, TemporaryName, Taken); });
+        Checks.TakenTemporary = [this, &FileName, &Folder](const std::string& TemporaryName,
+                                                           const TFileIdentity& Taken) {
+            Guarded([&] { CheckTakenTemporary(FileName, Folder, TemporaryName, Taken); });
         };
         return Checks;
     }
 
-    void CheckTakenOutput(const std::string& FileName, const std::string& OutputName, const TFileLook& Held,
-                          const TFileLook& Resource)
+    void CheckTakenOutput(const std::string& FileName, const TFolder& Folder, const std::string& OutputName,
+                          const TFileLook& Held, const TFileLook& Resource)
     {
-        std::optional<std::string> Writer = Outputs.WriterOf(OutputName, FoldsCase());
-        if (Writer && Inputs.IdentityOf(*Writer) == Resource.Identity)
-            throw TRepeatOf{*Writer};
-        if (!Writer)
-            Writer = Outputs.WriterOf(Held.Identity);
-        if (Writer)
-            RefuseAsWrittenBy(*Writer, FileName, OutputName);
-        if (std::optional<std::string> Input = Inputs.HeldAs(OutputName, Held, FoldsCase()))
+        if (std::optional<TEarlierOutput> Writer = Outputs.WriterOf(Folder, OutputName)) {
+            if (Inputs.IdentityOf(Writer->ResourceFile) == Resource.Identity)
+                throw TRepeatOf{Writer->ResourceFile};
+            RefuseAsWrittenBy(Writer->ResourceFile, FileName, Folder, OutputName);
+        }
+        if (std::optional<TEarlierOutput> Writer = Outputs.WriterOf(Held.Identity)) {
+            const std::string Shown = TNamesInTexts(FileName, Folder).Of(OutputName);
             throw EConversionError(
-                RefusalText::OutputIsResourceFileOfTheList(TNamesInTexts(FileName).Of(OutputName), *Input, FileName));
+                RefusalText::OtherNameOfAnEarlierOutput(Shown, Writer->OutputName, Writer->ResourceFile, FileName));
+        }
+        if (std::optional<std::string> Input = Inputs.HeldAs(Folder, OutputName, Held))
+            throw EConversionError(RefusalText::OutputIsResourceFileOfTheList(
+                TNamesInTexts(FileName, Folder).Of(OutputName), *Input, FileName));
     }
 
-    void CheckTakenTemporary(const std::string& FileName, const std::string& TemporaryName, const TFileIdentity& Taken)
+    void CheckTakenTemporary(const std::string& FileName, const TFolder& Folder, const std::string& TemporaryName,
+                             const TFileIdentity& Taken)
     {
-        std::optional<std::string> Writer = Outputs.WriterOf(TemporaryName, FoldsCase());
+        std::optional<TEarlierOutput> Writer = Outputs.WriterOf(Folder, TemporaryName);
         if (!Writer)
             Writer = Outputs.WriterOf(Taken);
         if (Writer)
             throw EConversionError(RefusalText::TemporaryWrittenEarlierInTheList(
-                TNamesInTexts(FileName).Of(TemporaryName), *Writer, FileName));
-        if (std::optional<std::string> Input = Inputs.HeldAs(TemporaryName, TFileLook{Taken, {}, 0}, FoldsCase()))
+                TNamesInTexts(FileName, Folder).Of(TemporaryName), Writer->ResourceFile, FileName));
+        if (std::optional<std::string> Input = Inputs.HeldAs(Folder, TemporaryName, TFileLook{Taken, {}, 0}))
             throw EConversionError(RefusalText::TemporaryIsResourceFileOfTheList(
-                TNamesInTexts(FileName).Of(TemporaryName), *Input, FileName));
+                TNamesInTexts(FileName, Folder).Of(TemporaryName), *Input, FileName));
     }
 
     // An output a file has opened counts for the later files at once; with several jobs
     // its identity is asked once the file has finished.
-    void Claim(const std::string& FileName, const std::string& OutputName)
+    void Claim(const std::string& FileName, const TFolder& Folder, const std::string& OutputName)
     {
         if (Board)
-            Outputs.Add(FileName, OutputName, false);
+            Outputs.Add(FileName, Folder, OutputName, false);
     }
 
     // With several jobs, the names a file may write under are made known in the list's
@@ -607,37 +644,45 @@ private:
             Names.push_back(LirraTemporaryName(StoredName));
         std::unique_lock<TBriefLock> Guard(Board->Lock);
         Board->WaitUntil(Guard, [&] { return Board->Known >= File.Index; });
-        Board->WaitUntil(Guard, [&] { return !EarlierWritesUnder(File.Index, Names); });
-        Board->Announce(File.Index, std::move(Names));
+        Board->WaitUntil(Guard, [&] { return !EarlierWritesUnder(File.Index, File.Output, Names); });
+        Board->Announce(File.Index, File.Output, std::move(Names));
     }
 
-    bool EarlierWritesUnder(std::size_t Index, const std::vector<std::string>& Names)
+    // Waiting is no refusal: where the folder's file system does not say whether it folds
+    // case, two names that fold alike wait for each other.
+    bool EarlierWritesUnder(std::size_t Index, const TFolder& Folder, const std::vector<std::string>& Names)
     {
         for (const std::size_t Earlier : Board->Running) {
             if (Earlier >= Index)
                 break;
             const TJobBoard::TFileState& State = Board->Files[Earlier];
+            if (!State.Folder || State.Folder->Identity() != Folder.Identity())
+                continue;
             for (const std::string& Name : Names)
                 for (const std::string& Other : State.Names)
-                    if (Name == Other || (FoldedName(Name) == FoldedName(Other) && FoldsCase()()))
+                    if (Name == Other ||
+                        (FoldedName(Name) == FoldedName(Other) && FileSystemFoldsCase(Folder).value_or(true)))
                         return true;
         }
         return false;
     }
 
-    // Whether another file that runs empties the file Held, or writes it under one of its
-    // names (another name of the same file, as an 8.3 short name is).
-    bool HeldByAnother(std::size_t Index, const TFileIdentity& Held)
+    // Whether an earlier file that runs empties the file Held, or writes it under one of
+    // its names (another name of the same file: a hard link, an 8.3 short name). Only
+    // earlier files are waited for, as one file after another would: two files that wait
+    // for each other would wait for ever. The earlier one announced its names before this
+    // one could come here, so none is missed.
+    bool HeldByAnEarlierFile(std::size_t Index, const TFileIdentity& Held)
     {
         for (const std::size_t Other : Board->Running) {
+            if (Other >= Index)
+                break;
             const TJobBoard::TFileState& State = Board->Files[Other];
-            if (Other == Index)
-                continue;
             if (State.Held == Held)
                 return true;
             for (const std::string& Name : State.Names) {
                 try {
-                    if (IdentityOfName(Name) == Held)
+                    if (State.Folder && IdentityOfName(*State.Folder, Name) == Held)
                         return true;
                 } catch (const EInOutError&) {
                 }
@@ -648,65 +693,56 @@ private:
 
     // An output that is there is kept. One that this list wrote is a repeat, or the output
     // of another file that stores the same name, as without the option.
-    [[noreturn]] void Keep(const std::string& FileName, const std::string& OutputName)
+    [[noreturn]] void Keep(const TFileRun& File, const std::string& OutputName)
     {
-        if (std::optional<std::string> Writer = Outputs.WriterOf(OutputName, FoldsCase())) {
-            const std::optional<TFileIdentity> This = Inputs.IdentityOf(FileName);
-            if (This && Inputs.IdentityOf(*Writer) == This)
-                throw TRepeatOf{*Writer};
-            RefuseAsWrittenBy(*Writer, FileName, OutputName);
+        if (std::optional<TEarlierOutput> Writer = Outputs.WriterOf(File.Output, OutputName)) {
+            const std::optional<TFileIdentity> This = Inputs.IdentityOf(File.FileName);
+            if (This && Inputs.IdentityOf(Writer->ResourceFile) == This)
+                throw TRepeatOf{Writer->ResourceFile};
+            RefuseAsWrittenBy(Writer->ResourceFile, File.FileName, File.Output, OutputName);
         }
-        throw EConversionError(RefusalText::OutputKept(TNamesInTexts(FileName).Of(OutputName)));
+        throw EConversionError(RefusalText::OutputKept(TNamesInTexts(File.FileName, File.Output).Of(OutputName)));
     }
 
     [[noreturn]] static void RefuseAsWrittenBy(const std::string& EarlierFile, const std::string& ResourceFile,
-                                               const std::string& OutputName)
+                                               const TFolder& Folder, const std::string& OutputName)
     {
-        const std::string Shown = TNamesInTexts(ResourceFile).Of(OutputName);
+        const std::string Shown = TNamesInTexts(ResourceFile, Folder).Of(OutputName);
         throw EConversionError(RefusalText::WrittenEarlierInTheList(Shown, EarlierFile, ResourceFile));
-    }
-
-    // Whether the current directory folds letter case, found by trying once, when a name
-    // first needs it.
-    std::function<bool()> FoldsCase()
-    {
-        return [this] {
-            if (!FolderFoldsCase)
-                FolderFoldsCase = CurrentFolderFoldsCase();
-            return *FolderFoldsCase;
-        };
     }
 
     // A file that failed or was refused after opening its output has written under that
     // name too; and where the wrap had moved the output aside when it failed, the
     // extracted file stays under the temporary name, for the user. That name was free when
     // the file's conversion began (a taken one is refused before the output is opened).
-    void AddWhatIsLeft(const std::string& FileName, const std::string& OutputName)
+    void AddWhatIsLeft(const std::string& FileName, const TFolder& Folder, const std::string& OutputName)
     {
-        Outputs.Add(FileName, OutputName);
+        Outputs.Add(FileName, Folder, OutputName);
         const std::string TemporaryName = LirraTemporaryName(OutputName);
-        if (WrapLines && NameIsTaken(TemporaryName))
-            Outputs.Add(FileName, TemporaryName);
+        if (WrapLines && NameIsTaken(Folder, TemporaryName))
+            Outputs.Add(FileName, Folder, TemporaryName);
     }
 
-    static bool NameIsTaken(const std::string& Name)
+    static bool NameIsTaken(const TFolder& Folder, const std::string& Name)
     {
         try {
-            return IdentityOfName(Name).has_value();
+            return IdentityOfName(Folder, Name).has_value();
         } catch (const EInOutError&) {
             return false;
         }
     }
 
-    // Taken at the first resource file, and tried again at the next one when it failed.
-    void LockFolder()
+    // Each output folder's lock is taken at its first resource file, and tried again at
+    // the next one when it failed.
+    void LockFolder(const TFolder& Folder)
     {
+        std::unique_ptr<TFolderLock>& Lock = Locks[KeyOf(Folder.Identity())];
         if (Lock)
             return;
         if (Sinks.WaitingForFolder)
-            Lock.emplace([this] { Tell(Sinks.WaitingForFolder); });
+            Lock = std::make_unique<TFolderLock>(Folder, [this] { Tell(Sinks.WaitingForFolder); });
         else
-            Lock.emplace();
+            Lock = std::make_unique<TFolderLock>(Folder);
     }
 
     // Called while the failure is being handled; what is neither a refusal nor a failed
@@ -730,8 +766,7 @@ private:
     const TListSinks& Sinks;
     TOutputsOfTheList Outputs;
     TInputsOfTheList Inputs;
-    std::optional<bool> FolderFoldsCase;
-    std::optional<TFolderLock> Lock;
+    std::map<TIdentityKey, std::unique_ptr<TFolderLock>> Locks;
     bool SinkRaised = false;
     TJobBoard* Board = nullptr;  // none when one file runs at a time
     TBriefLock SinkLock;         // the list's sequence, with several jobs
@@ -743,9 +778,9 @@ private:
 // to the first that runs: the one sequence of the calling thread's list, shared.
 class TJobsRun {
 public:
-    TJobsRun(const std::vector<std::string>& AFileNames, const TListOptions& Options, const TListSinks& ASinks)
-        : FileNames(AFileNames), Sinks(ASinks), Jobs(std::min<std::size_t>(Options.Jobs, AFileNames.size())),
-          Run(AFileNames, Options, ASinks), Board(AFileNames.size())
+    TJobsRun(const std::vector<TListFile>& AFiles, const TListOptions& Options, const TListSinks& ASinks)
+        : Files(AFiles), Sinks(ASinks), Jobs(std::min<std::size_t>(Options.Jobs, AFiles.size())),
+          Run(AFiles, Options, ASinks), Board(AFiles.size())
     {
         Run.WorkOn(Board);
     }
@@ -767,7 +802,7 @@ private:
     void Work()
     {
         while (std::optional<std::size_t> Index = TakeNext()) {
-            TFileRun File(*Index, FileNames[*Index]);
+            TFileRun File(*Index, Files[*Index]);
             std::optional<TFileOutcome> Outcome;
             try {
                 Outcome = Run.Convert(File);
@@ -800,11 +835,11 @@ private:
     std::optional<std::size_t> TakeNextInSequence()
     {
         TellFinished();
-        while (!Board.StopFlag && Next < FileNames.size()) {
+        while (!Board.StopFlag && Next < Files.size()) {
             const std::size_t Index = Next++;
-            Run.Tell(Sinks.Starting, TListPosition{Index + 1, FileNames.size(), FileNames[Index]});
+            Run.Tell(Sinks.Starting, TListPosition{Index + 1, Files.size(), Files[Index].FileName});
             Begun = Next;
-            TFileRun Before(Index, FileNames[Index]);
+            TFileRun Before(Index, Files[Index]);
             std::optional<TFileOutcome> EndedBefore = Run.EndBeforeConverting(Before);
             if (!EndedBefore)
                 return Index;
@@ -854,7 +889,7 @@ private:
         std::rethrow_exception(Board.Stop);
     }
 
-    const std::vector<std::string>& FileNames;
+    const std::vector<TListFile>& Files;
     const TListSinks& Sinks;
     const std::size_t Jobs;
     TListRun Run;
@@ -880,15 +915,26 @@ std::vector<TFileOutcome> ConvertResourceList(const std::vector<std::string>& Fi
 std::vector<TFileOutcome> ConvertResourceList(const std::vector<std::string>& FileNames, const TListOptions& Options,
                                               const TListSinks& Sinks)
 {
+    const TFolder Here = TFolder::Current();
+    std::vector<TListFile> Files;
+    Files.reserve(FileNames.size());
+    for (const std::string& FileName : FileNames)
+        Files.push_back({FileName, &Here});
+    return ConvertFiles(Files, Options, Sinks);
+}
+
+std::vector<TFileOutcome> ConvertFiles(const std::vector<TListFile>& Files, const TListOptions& Options,
+                                       const TListSinks& Sinks)
+{
     std::vector<TFileOutcome> Outcomes;
-    if (Options.Jobs > 1 && FileNames.size() > 1) {
-        Outcomes = TJobsRun(FileNames, Options, Sinks).Convert();
+    if (Options.Jobs > 1 && Files.size() > 1) {
+        Outcomes = TJobsRun(Files, Options, Sinks).Convert();
     } else {
-        TListRun Run(FileNames, Options, Sinks);
-        Outcomes.reserve(FileNames.size());
-        for (std::size_t Index = 0; Index < FileNames.size(); ++Index) {
-            Run.Tell(Sinks.Starting, TListPosition{Index + 1, FileNames.size(), FileNames[Index]});
-            Outcomes.push_back(Run.Convert(FileNames[Index]));
+        TListRun Run(Files, Options, Sinks);
+        Outcomes.reserve(Files.size());
+        for (std::size_t Index = 0; Index < Files.size(); ++Index) {
+            Run.Tell(Sinks.Starting, TListPosition{Index + 1, Files.size(), Files[Index].FileName});
+            Outcomes.push_back(Run.Convert(Files[Index]));
             Run.Tell(Sinks.Finished, Outcomes.back());
         }
     }

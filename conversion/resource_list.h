@@ -100,3 +100,16 @@ std::vector<TFileOutcome> ConvertResourceList(const std::vector<std::string>& Fi
 // The same with the options of Options.
 std::vector<TFileOutcome> ConvertResourceList(const std::vector<std::string>& FileNames, const TListOptions& Options,
                                               const TListSinks& Sinks);
+
+// A file of a list and the folder that takes its output.
+struct TListFile {
+    std::string FileName;             // as the user reaches it from the current directory
+    const TFolder* Output = nullptr;  // held by the caller while the list runs
+};
+
+// The same for files whose outputs go into folders of their own (a tree mirrored, files
+// of several folders): each output folder is locked once, at its first resource file, and
+// every rule of the list holds across all the folders, each told by its identity however
+// it was named.
+std::vector<TFileOutcome> ConvertFiles(const std::vector<TListFile>& Files, const TListOptions& Options,
+                                       const TListSinks& Sinks);

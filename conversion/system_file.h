@@ -77,6 +77,12 @@ public:
     void Close();
 
 private:
+    // The opens of both forms, relative to the handle of the folder that holds Name (the
+    // system's own value for the current directory where the name is a path).
+    void OpenForReadingAt(std::intptr_t Folder, const std::string& Name);
+    void OpenForWritingAt(std::intptr_t Folder, const std::string& Name, TAccess Access);
+    [[nodiscard]] bool CreateNewAt(std::intptr_t Folder, const std::string& Name, TAccess Access);
+
     // A POSIX descriptor or a Windows HANDLE; -1 is "none" for both.
     static constexpr std::intptr_t NoHandle = -1;
     std::intptr_t Handle = NoHandle;

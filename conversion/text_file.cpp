@@ -42,6 +42,22 @@ bool TTextFile::CreateNew(const std::string& Name)
     return true;
 }
 
+void TTextFile::OpenForReading(const TFolder& Folder, const std::string& Name)
+{
+    ResetBuffer(TMode::Closed);
+    File.OpenForReading(Folder, Name);
+    ResetBuffer(TMode::Input);
+}
+
+bool TTextFile::CreateNew(const TFolder& Folder, const std::string& Name)
+{
+    ResetBuffer(TMode::Closed);
+    if (!File.CreateNew(Folder, Name, TSystemFile::TAccess::WriteOnly))
+        return false;
+    ResetBuffer(TMode::Output);
+    return true;
+}
+
 void TTextFile::RequireOpen() const
 {
     if (Mode == TMode::Closed)

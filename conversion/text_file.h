@@ -40,6 +40,9 @@ public:
     // Creates a new file for writing alone; false, with nothing opened, when the name is
     // taken.
     [[nodiscard]] bool CreateNew(const std::string& Name);
+    // The same for the entry Name of Folder.
+    void OpenForReading(const TFolder& Folder, const std::string& Name);
+    [[nodiscard]] bool CreateNew(const TFolder& Folder, const std::string& Name);
 
     // True when no byte is left or the next byte is 26.
     bool AtEnd() { return !HasNextByte() || *ReadNext == EndOfText; }

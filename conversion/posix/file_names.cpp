@@ -1,5 +1,7 @@
 #include "conversion/file_names.h"
 
+#include "conversion/folder.h"
+
 #include "conversion/in_out_error.h"
 #include "conversion/posix/rename_fallbacks.h"
 #include "conversion/posix/retry_on_interrupt.h"
@@ -15,9 +17,14 @@
 
 namespace {
 
-bool Unlink(const std::string& Name)
+bool Unlink(int Folder, const std::string& Name)
 {
-    return RetryOnInterrupt([&] { return ::unlink(Name.c_str()); }) == 0;
+    return RetryOnInterrupt([&] { return ::unlinkat(Folder, Name.c_str(), 0); }) == 0;
+}
+
+int DescriptorOf(const TFolder& Folder)
+{
+    return static_cast<int>(Folder.NativeHandle());
 }
 
 bool NameIsTaken(int Errno)
@@ -34,9 +41,9 @@ bool NameIsTaken(int Errno)
 
 }  // namespace
 
-std::optional<bool> MoveByLink(const std::string& OldName, const std::string& NewName)
+std::optional<bool> MoveByLink(int Folder, const std::string& OldName, const std::string& NewName)
 {
-    if (RetryOnInterrupt([&] { return ::link(OldName.c_str(), NewName.c_str()); }) != 0) {
+    if (RetryOnInterrupt([&] { return ::linkat(Folder, OldName.c_str(), Folder, NewName.c_str(), 0); }) != 0) {
         int Errno = errno;
         if (NameIsTaken(Errno))
             return false;
@@ -48,21 +55,21 @@ std::optional<bool> MoveByLink(const std::string& OldName, const std::string& Ne
     // mirrors): the new link gets a number of its own, so the moved file could no longer
     // be told from another by its identity. There the link is taken back, and the move
     // goes by a rename, which keeps the number.
-    if (IdentityOfName(OldName) != IdentityOfName(NewName)) {
-        Unlink(NewName);
+    if (IdentityOfNameAt(Folder, OldName) != IdentityOfNameAt(Folder, NewName)) {
+        Unlink(Folder, NewName);
         return std::nullopt;
     }
-    if (Unlink(OldName))
+    if (Unlink(Folder, OldName))
         return true;
     int Errno = errno;
-    Unlink(NewName);  // undo, so that a failed move leaves only the old name
+    Unlink(Folder, NewName);  // undo, so that a failed move leaves only the old name
     RaiseFor(Errno);
 }
 
-bool MoveByReservation(const std::string& OldName, const std::string& NewName)
+bool MoveByReservation(int Folder, const std::string& OldName, const std::string& NewName)
 {
     int Reserved = RetryOnInterrupt(
-        [&] { return ::open(NewName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600); });
+        [&] { return ::openat(Folder, NewName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600); });
     if (Reserved < 0) {
         if (NameIsTaken(errno))
             return false;
@@ -72,42 +79,71 @@ bool MoveByReservation(const std::string& OldName, const std::string& NewName)
     // Between the reservation and the rename, only a program that removes our empty file
     // and puts its own in its place could have it replaced; on file systems without links
     // (FAT, exFAT) no closer form exists.
-    if (RetryOnInterrupt([&] { return ::rename(OldName.c_str(), NewName.c_str()); }) == 0)
+    if (RetryOnInterrupt([&] { return ::renameat(Folder, OldName.c_str(), Folder, NewName.c_str()); }) == 0)
         return true;
     int Errno = errno;
-    Unlink(NewName);  // give the reservation back
+    Unlink(Folder, NewName);  // give the reservation back
     RaiseFor(Errno);
 }
 
-bool RenameFile(const std::string& OldName, const std::string& NewName)
+std::optional<TFileIdentity> IdentityOfNameAt(int Folder, const std::string& Name)
+{
+    struct stat Status {};
+    if (RetryOnInterrupt([&] { return ::fstatat(Folder, Name.c_str(), &Status, AT_SYMLINK_NOFOLLOW); }) != 0) {
+        if (errno == ENOENT)
+            return std::nullopt;
+        RaiseLastOSError();
+    }
+    return TFileIdentity{static_cast<std::uint64_t>(Status.st_dev), static_cast<std::uint64_t>(Status.st_ino)};
+}
+
+namespace {
+
+bool RenameFileAt(int Folder, const std::string& OldName, const std::string& NewName)
 {
     int Result = RetryOnInterrupt(
-        [&] { return ::renameat2(AT_FDCWD, OldName.c_str(), AT_FDCWD, NewName.c_str(), RENAME_NOREPLACE); });
+        [&] { return ::renameat2(Folder, OldName.c_str(), Folder, NewName.c_str(), RENAME_NOREPLACE); });
     if (Result == 0)
         return true;
     if (NameIsTaken(errno))
         return false;
     if (errno != EINVAL && errno != ENOSYS)  // anything but a file system without RENAME_NOREPLACE
         RaiseLastOSError();
-    if (std::optional<bool> Moved = MoveByLink(OldName, NewName))
+    if (std::optional<bool> Moved = MoveByLink(Folder, OldName, NewName))
         return *Moved;
-    return MoveByReservation(OldName, NewName);
+    return MoveByReservation(Folder, OldName, NewName);
+}
+
+}  // namespace
+
+bool RenameFile(const std::string& OldName, const std::string& NewName)
+{
+    return RenameFileAt(AT_FDCWD, OldName, NewName);
+}
+
+bool RenameFile(const TFolder& Folder, const std::string& OldName, const std::string& NewName)
+{
+    return RenameFileAt(DescriptorOf(Folder), OldName, NewName);
 }
 
 bool EraseFile(const std::string& Name)
 {
-    return Unlink(Name);
+    return Unlink(AT_FDCWD, Name);
+}
+
+bool EraseFile(const TFolder& Folder, const std::string& Name)
+{
+    return Unlink(DescriptorOf(Folder), Name);
 }
 
 std::optional<TFileIdentity> IdentityOfName(const std::string& Name)
 {
-    struct stat Status {};
-    if (RetryOnInterrupt([&] { return ::lstat(Name.c_str(), &Status); }) != 0) {
-        if (errno == ENOENT)
-            return std::nullopt;
-        RaiseLastOSError();
-    }
-    return TFileIdentity{static_cast<std::uint64_t>(Status.st_dev), static_cast<std::uint64_t>(Status.st_ino)};
+    return IdentityOfNameAt(AT_FDCWD, Name);
+}
+
+std::optional<TFileIdentity> IdentityOfName(const TFolder& Folder, const std::string& Name)
+{
+    return IdentityOfNameAt(DescriptorOf(Folder), Name);
 }
 
 std::string CurrentFolderPath()
@@ -148,11 +184,10 @@ TEntryKind KindByStatus(int Folder, const char* Name, unsigned char Type)
 
 }  // namespace
 
-std::vector<TFolderEntry> FolderEntries(const std::string& Folder)
+namespace {
+
+std::vector<TFolderEntry> EntriesOfListing(std::unique_ptr<DIR, TFolderCloser> Listing)
 {
-    std::unique_ptr<DIR, TFolderCloser> Listing(::opendir(Folder.c_str()));
-    if (!Listing)
-        RaiseLastOSError();
     std::vector<TFolderEntry> Entries;
     for (;;) {
         errno = 0;
@@ -169,6 +204,33 @@ std::vector<TFolderEntry> FolderEntries(const std::string& Folder)
             Entry->d_type == DT_REG ? ekFile : KindByStatus(::dirfd(Listing.get()), Entry->d_name, Entry->d_type);
         Entries.push_back({Name, Kind});
     }
+}
+
+}  // namespace
+
+std::vector<TFolderEntry> FolderEntries(const std::string& Folder)
+{
+    std::unique_ptr<DIR, TFolderCloser> Listing(::opendir(Folder.c_str()));
+    if (!Listing)
+        RaiseLastOSError();
+    return EntriesOfListing(std::move(Listing));
+}
+
+std::vector<TFolderEntry> FolderEntries(const TFolder& Folder)
+{
+    // The listing reads through a descriptor of its own, since closedir() closes it: one
+    // opened as "." of the held folder is that folder, whatever its path holds now.
+    int Listed =
+        RetryOnInterrupt([&] { return ::openat(DescriptorOf(Folder), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
+    if (Listed < 0)
+        RaiseLastOSError();
+    std::unique_ptr<DIR, TFolderCloser> Listing(::fdopendir(Listed));
+    if (!Listing) {
+        int Errno = errno;
+        ::close(Listed);
+        RaiseFor(Errno);
+    }
+    return EntriesOfListing(std::move(Listing));
 }
 
 bool IsFolder(const std::string& Name)

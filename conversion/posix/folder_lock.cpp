@@ -1,5 +1,6 @@
 #include "conversion/folder_lock.h"
 
+#include "conversion/folder.h"
 #include "conversion/in_out_error.h"
 #include "conversion/posix/retry_on_interrupt.h"
 
@@ -11,9 +12,12 @@
 // flock() on a descriptor of the folder: the lock belongs to that open folder, so a
 // second conversion in this process or any other one sees it, and it goes when the
 // descriptor is closed, at the latest when the process ends.
-bool TFolderLock::TryToLock()
+bool TFolderLock::TryToLock(const TFolder& Locked)
 {
-    int Folder = RetryOnInterrupt([] { return ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
+    // A descriptor of its own, opened as "." of the held folder: the lock goes when it is
+    // closed, and the folder stays held.
+    int Folder = RetryOnInterrupt(
+        [&] { return ::openat(static_cast<int>(Locked.NativeHandle()), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
     if (Folder < 0) {
         // A folder that may be written but not read (a drop box) cannot be opened to
         // lock: the conversion goes on unguarded there, as on a file system without locks.

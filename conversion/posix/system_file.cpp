@@ -1,5 +1,7 @@
 #include "conversion/system_file.h"
 
+#include "conversion/folder.h"
+
 #include "conversion/in_out_error.h"
 #include "conversion/posix/retry_on_interrupt.h"
 
@@ -35,10 +37,10 @@ TFileIdentity IdentityFromStatus(const struct stat& Status)
 // meaning there may change, and a FUSE file system is handed it with every read. Of the
 // flags that F_SETFL changes, the open sets O_NONBLOCK alone, so clearing them all clears
 // just that one, without asking for the flags first.
-int OpenWithoutWaiting(const std::string& Name, int Flags)
+int OpenWithoutWaiting(int Folder, const std::string& Name, int Flags)
 {
-    int Opened =
-        RetryOnInterrupt([&] { return ::open(Name.c_str(), Flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, NewFileMode); });
+    int Opened = RetryOnInterrupt(
+        [&] { return ::openat(Folder, Name.c_str(), Flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, NewFileMode); });
     if (Opened < 0)
         RaiseLastOSError();
     if (::fcntl(Opened, F_SETFL, 0) == -1) {
@@ -66,30 +68,73 @@ TSystemFile::~TSystemFile()
         ::close(DescriptorOf(Handle));
 }
 
+namespace {
+
+int DescriptorOf(const TFolder& Folder)
+{
+    return static_cast<int>(Folder.NativeHandle());
+}
+
+int WriteFlags(TSystemFile::TAccess Access)
+{
+    return Access == TSystemFile::TAccess::ReadWrite ? O_RDWR : O_WRONLY;
+}
+
+}  // namespace
+
 void TSystemFile::OpenForReading(const std::string& Name)
 {
-    if (IsOpen())
-        Close();
-    Handle = OpenWithoutWaiting(Name, O_RDONLY);
-    NoteWhatWasOpened(Handle, KnownIdentity, KnownDiskFile);
+    OpenForReadingAt(AT_FDCWD, Name);
+}
+
+void TSystemFile::OpenForReading(const TFolder& Folder, const std::string& Name)
+{
+    OpenForReadingAt(DescriptorOf(Folder), Name);
 }
 
 void TSystemFile::OpenForWriting(const std::string& Name, TAccess Access)
 {
-    if (IsOpen())
-        Close();
-    Handle = OpenWithoutWaiting(Name, (Access == TAccess::ReadWrite ? O_RDWR : O_WRONLY) | O_CREAT | O_NOFOLLOW);
-    NoteWhatWasOpened(Handle, KnownIdentity, KnownDiskFile);
+    OpenForWritingAt(AT_FDCWD, Name, Access);
+}
+
+void TSystemFile::OpenForWriting(const TFolder& Folder, const std::string& Name, TAccess Access)
+{
+    OpenForWritingAt(DescriptorOf(Folder), Name, Access);
 }
 
 bool TSystemFile::CreateNew(const std::string& Name, TAccess Access)
 {
+    return CreateNewAt(AT_FDCWD, Name, Access);
+}
+
+bool TSystemFile::CreateNew(const TFolder& Folder, const std::string& Name, TAccess Access)
+{
+    return CreateNewAt(DescriptorOf(Folder), Name, Access);
+}
+
+void TSystemFile::OpenForReadingAt(std::intptr_t Folder, const std::string& Name)
+{
+    if (IsOpen())
+        Close();
+    Handle = OpenWithoutWaiting(static_cast<int>(Folder), Name, O_RDONLY);
+    NoteWhatWasOpened(Handle, KnownIdentity, KnownDiskFile);
+}
+
+void TSystemFile::OpenForWritingAt(std::intptr_t Folder, const std::string& Name, TAccess Access)
+{
+    if (IsOpen())
+        Close();
+    Handle = OpenWithoutWaiting(static_cast<int>(Folder), Name, WriteFlags(Access) | O_CREAT | O_NOFOLLOW);
+    NoteWhatWasOpened(Handle, KnownIdentity, KnownDiskFile);
+}
+
+bool TSystemFile::CreateNewAt(std::intptr_t Folder, const std::string& Name, TAccess Access)
+{
     if (IsOpen())
         Close();
     int Opened = RetryOnInterrupt([&] {
-        return ::open(Name.c_str(),
-                      (Access == TAccess::ReadWrite ? O_RDWR : O_WRONLY) | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                      NewFileMode);
+        return ::openat(static_cast<int>(Folder), Name.c_str(),
+                        WriteFlags(Access) | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, NewFileMode);
     });
     if (Opened < 0) {
         if (errno == EEXIST)

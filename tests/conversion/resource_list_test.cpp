@@ -1,6 +1,7 @@
 #include "conversion/resource_list.h"
 
 #include "conversion/conversion_error.h"
+#include "conversion/folder.h"
 #include "conversion/folder_lock.h"
 #include "conversion/refusal_texts.h"
 #include "test_support.h"
@@ -385,8 +386,9 @@ TEST_P(AnotherNameOfAnEarlierOutput, IsRefusedToo)
             std::filesystem::create_hard_link("A.BIN", "ALIAS.BIN");
     };
     EXPECT_EQ(Lines(ConvertResourceList({"a.fx", "c.fx", "b.fx"}, Wrap, Sinks)),
-              (std::vector<std::string>{"a.fx -> A.BIN 5", "c.fx -> C.BIN 5",
-                                        "b.fx refused: 「b.fx」の出力ファイル「ALIAS.BIN" + WrittenEarlier}));
+              (std::vector<std::string>{
+                  "a.fx -> A.BIN 5", "c.fx -> C.BIN 5",
+                  "b.fx refused: " + RefusalText::OtherNameOfAnEarlierOutput("ALIAS.BIN", "A.BIN", "a.fx", "b.fx")}));
     EXPECT_EQ(ReadBytes("A.BIN"), "first");
 }
 
@@ -407,9 +409,9 @@ TEST_F(ResourceListTest, AnOutputWrittenAfterTheFirstTakenNameIsKnownToo)
             std::filesystem::create_hard_link("C.BIN", "ALIAS.BIN");
     };
     EXPECT_EQ(Lines(ConvertResourceList({"a.fx", "b.fx", "c.fx", "d.fx"}, false, Sinks)),
-              (std::vector<std::string>{"a.fx -> A.BIN 5", "b.fx -> OLD.BIN 6", "c.fx -> C.BIN 5",
-                                        "d.fx refused: " +
-                                            RefusalText::WrittenEarlierInTheList("ALIAS.BIN", "c.fx", "d.fx")}));
+              (std::vector<std::string>{
+                  "a.fx -> A.BIN 5", "b.fx -> OLD.BIN 6", "c.fx -> C.BIN 5",
+                  "d.fx refused: " + RefusalText::OtherNameOfAnEarlierOutput("ALIAS.BIN", "C.BIN", "c.fx", "d.fx")}));
     EXPECT_EQ(ReadBytes("C.BIN"), "third");
 }
 
@@ -429,8 +431,9 @@ TEST_F(ResourceListTest, TheOutputOfAFileRefusedMidwayIsAnEarlierOutputToo)
             std::filesystem::create_hard_link("A.BIN", "ALIAS.BIN");
     };
     EXPECT_EQ(Lines(ConvertResourceList({"a.fx", "b.fx"}, false, Sinks)),
-              (std::vector<std::string>{"a.fx refused: " + RefusalText::ResourceShrunk("A.BIN", 10000, 2048),
-                                        "b.fx refused: 「b.fx」の出力ファイル「ALIAS.BIN" + WrittenEarlier}));
+              (std::vector<std::string>{
+                  "a.fx refused: " + RefusalText::ResourceShrunk("A.BIN", 10000, 2048),
+                  "b.fx refused: " + RefusalText::OtherNameOfAnEarlierOutput("ALIAS.BIN", "A.BIN", "a.fx", "b.fx")}));
     EXPECT_EQ(ReadBytes("A.BIN").size(), 2048u);
 }
 
@@ -497,7 +500,7 @@ TEST_F(ResourceListTest, TheFolderIsHeldFromTheFirstResourceFileToTheEndOfTheLis
     TListSinks Sinks;
     Sinks.Starting = [&](const TListPosition&) {
         try {
-            TFolderLock Second;
+            TFolderLock Second(TFolder::Current());
             SecondConversion.push_back("taken");
         } catch (const EConversionError& Refusal) {
             SecondConversion.push_back(Refusal.what());
@@ -514,7 +517,7 @@ TEST_F(ResourceListTest, InAFolderThatAnotherConversionHoldsEachResourceFileIsRe
 {
     WriteBytes("a.fx", ResourceBytes("A.BIN", "a"));
     WriteBytes("b.fx", ResourceBytes("B.BIN", "b"));
-    TFolderLock Held;
+    TFolderLock Held(TFolder::Current());
     EXPECT_EQ(Lines(ConvertResourceList({"a.fx", "b.fx"}, false, {})),
               (std::vector<std::string>{std::string("a.fx refused: ") + RefusalText::FolderBusy(),
                                         std::string("b.fx refused: ") + RefusalText::FolderBusy()}));
@@ -525,7 +528,7 @@ TEST_F(ResourceListTest, WithAWaitingSinkTheListWaitsUntilTheFolderIsFree)
 {
     WriteBytes("a.fx", ResourceBytes("A.BIN", "a"));
     std::optional<TFolderLock> Held;
-    Held.emplace();
+    Held.emplace(TFolder::Current());
     int Calls = 0;
     TListSinks Sinks;
     Sinks.WaitingForFolder = [&] {
@@ -540,7 +543,7 @@ TEST_F(ResourceListTest, WithAWaitingSinkTheListWaitsUntilTheFolderIsFree)
 TEST_F(ResourceListTest, AWaitingSinkThatRaisesGivesUpTheWaitWithNothingWritten)
 {
     WriteBytes("a.fx", ResourceBytes("A.BIN", "a"));
-    TFolderLock Held;
+    TFolderLock Held(TFolder::Current());
     std::vector<std::string> Finished;
     TListSinks Sinks;
     Sinks.WaitingForFolder = [] { throw std::runtime_error("stop"); };

@@ -74,6 +74,21 @@ extern "C" int open(const char* Path, int Flags, ...)
     return Real(Path, Flags, Mode);
 }
 
+// The file layer opens the names of an output folder relative to its descriptor.
+extern "C" int openat(int Folder, const char* Path, int Flags, ...)
+{
+    mode_t Mode = 0;
+    if (Flags & (O_CREAT | O_TMPFILE)) {
+        std::va_list Arguments;
+        va_start(Arguments, Flags);
+        Mode = static_cast<mode_t>(va_arg(Arguments, int));
+        va_end(Arguments);
+    }
+    RunOnce(CallHooks::BeforeOpen, Path, Flags);
+    static auto* Real = Next<int(int, const char*, int, ...)>("openat");
+    return Real(Folder, Path, Flags, Mode);
+}
+
 extern "C" ssize_t read(int Descriptor, void* Buffer, size_t Count)
 {
     static auto* Real = Next<ssize_t(int, void*, size_t)>("read");

@@ -3,7 +3,8 @@
 // inode numbers, and has neither hard links nor a rename that refuses to replace.
 // Needs root, /dev/fuse, losetup, mkfs.exfat and mount.exfat-fuse; skipped otherwise.
 #include "conversion/conversion_error.h"
-#include "conversion/current_folder.h"
+#include "conversion/folder.h"
+#include "conversion/folder_questions.h"
 #include "conversion/refusal_texts.h"
 #include "conversion/resource.h"
 #include "conversion/resource_list.h"
@@ -169,15 +170,18 @@ TEST_F(ExfatTest, TheLirraWrapWorksWithoutHardLinks)
     EXPECT_EQ(FilesHere(), (std::set<std::string>{"r.fx", "OUT.TXT"}));
 }
 
-// The folder is asked, not the file system's name: the stick folds case, the scratch
-// folder does not, and neither keeps the probe.
+// The FUSE mount does not tell what it mounts, so the folder is asked through the other
+// spelling of a file it holds: the stick folds case, the scratch folder does not, and
+// nothing is made in either to tell.
 TEST_F(ExfatTest, TheStickFoldsCaseAndTheScratchFolderDoesNot)
 {
-    EXPECT_TRUE(CurrentFolderFoldsCase());
-    EXPECT_EQ(FilesHere(), std::set<std::string>{});
+    WriteBytes("game.bin", "x");
+    EXPECT_TRUE(FolderFoldsCase(TFolder::Current(), "game.bin"));
+    EXPECT_EQ(FilesHere(), std::set<std::string>{"game.bin"});
     fs::current_path(Dir);
-    EXPECT_FALSE(CurrentFolderFoldsCase());
-    EXPECT_FALSE(Exists(".pellam-case-probe"));
+    WriteBytes("game.bin", "x");
+    EXPECT_FALSE(FolderFoldsCase(TFolder::Current(), "game.bin"));
+    EXPECT_FALSE(Exists("GAME.BIN"));
 }
 
 // Each spelling of a name has an inode number of its own here, so identities cannot tell

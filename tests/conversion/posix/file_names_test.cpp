@@ -5,6 +5,7 @@
 #include "conversion/posix/rename_fallbacks.h"
 #include "test_support.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -64,11 +65,13 @@ TEST_P(EveryMove, RaisesTheSystemErrorForAMissingFile)
 
 INSTANTIATE_TEST_SUITE_P(
     Moves, EveryMove,
-    ::testing::Values(MoveCase{"RenameFile",
-                               [](const std::string& Old, const std::string& New) { return RenameFile(Old, New); }},
-                      MoveCase{"MoveByLink", [](const std::string& Old,
-                                                const std::string& New) { return MoveByLink(Old, New).value(); }},
-                      MoveCase{"MoveByReservation", MoveByReservation}));
+    ::testing::Values(
+        MoveCase{"RenameFile", [](const std::string& Old, const std::string& New) { return RenameFile(Old, New); }},
+        MoveCase{"MoveByLink",
+                 [](const std::string& Old, const std::string& New) { return MoveByLink(AT_FDCWD, Old, New).value(); }},
+        MoveCase{"MoveByReservation", [](const std::string& Old, const std::string& New) {
+                     return MoveByReservation(AT_FDCWD, Old, New);
+                 }}));
 
 TEST_F(FileNamesTest, RenameInAFolderItMayNotWriteRaisesAccessDenied)
 {
@@ -101,8 +104,9 @@ TEST_F(FileNamesTest, MoveByLinkUndoesTheLinkWhenTheOldNameStays)
     int Status = RunInChild([&] {
         if (!DropPrivileges())
             return 10;
-        return CodeOf(
-            [&] { static_cast<void>(MoveByLink((Dir / "fixed/file").string(), (Dir / "open/file").string())); });
+        return CodeOf([&] {
+            static_cast<void>(MoveByLink(AT_FDCWD, (Dir / "fixed/file").string(), (Dir / "open/file").string()));
+        });
     });
     EXPECT_EQ(Status, 5) << "10: cannot drop privileges";
     EXPECT_EQ(ReadBytes("fixed/file"), "content");

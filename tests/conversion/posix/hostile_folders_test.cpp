@@ -5,6 +5,7 @@
 #include "call_hooks.h"
 #include "child_process.h"
 #include "conversion/conversion_error.h"
+#include "conversion/folder.h"
 #include "conversion/folder_lock.h"
 #include "conversion/in_out_error.h"
 #include "conversion/refusal_texts.h"
@@ -342,7 +343,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, ShortReadsOfTheResource, ::testing::Values(1, 50
 TEST_F(HostileFolderTest, ASecondConversionIntoAHeldFolderIsRefusedWithNothingWritten)
 {
     WriteBytes("in.fx", ResourceBytes("OUT.TXT", "data"));
-    TFolderLock Held;
+    TFolderLock Held(TFolder::Current());
     EXPECT_EQ(OutcomeOf([] { Convert("in.fx", true); }), Refused(RefusalText::FolderBusy()));
     EXPECT_EQ(FilesHere(), std::set<std::string>{"in.fx"});
 }
