@@ -32,11 +32,6 @@ std::optional<TFileIdentity> IdentityOfStandardOutput();
 bool ErrorIsTerminal();
 std::size_t TerminalColumns();
 
-// Makes Folder the current directory; raises EInOutError when it cannot, and ENoFolder
-// when Folder names a file that is no folder.
-struct ENoFolder {};
-void EnterFolder(const std::string& Folder);
-
 // Notes Ctrl+C, SIGINT, SIGTERM and SIGHUP (on Windows Ctrl+C, Ctrl+Break and closing the
 // console) from its construction on, so that the conversion can stop between two blocks
 // instead of the process ending in the middle of a write. On Windows a closed console

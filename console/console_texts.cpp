@@ -193,9 +193,9 @@ std::string UsageErrorReport(const std::string& Error)
     return UsageText::Report(ProgramName, Synopsis, Error);
 }
 
-std::string CannotEnterFolder(const std::string& Folder, const std::string& Reason)
+std::string CannotOpenFolder(const std::string& Folder, const std::string& Reason)
 {
-    return std::string(ProgramName) + ": 出力先のフォルダー「" + Shown(Folder) + "」に移れません: " + Reason + "\n";
+    return std::string(ProgramName) + ": 出力先のフォルダー「" + Shown(Folder) + "」を開けません: " + Reason + "\n";
 }
 
 std::string FolderIsNoFolder(const std::string& Folder)
@@ -236,9 +236,9 @@ std::string FolderWithoutRecursive()
     return "フォルダーです。中のリソースファイルを変換するには -r を指定してください";
 }
 
-std::string FolderNotEntered(const std::string& File, const std::string& Folder, const std::string& Reason)
+std::string FolderNotOpened(const std::string& File, const std::string& Folder, const std::string& Reason)
 {
-    return Shown(File) + ": 出力先のフォルダー「" + Shown(Folder) + "」に移れません: " + Reason + "\n";
+    return Shown(File) + ": 出力先のフォルダー「" + Shown(Folder) + "」を開けません: " + Reason + "\n";
 }
 
 std::string NoFolderThere()

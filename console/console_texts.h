@@ -31,8 +31,8 @@ std::string NoFiles();
 std::string UsageErrorReport(const std::string& Error);
 
 // Fatal errors, which end the run before any file is converted.
-// The output folder of -C cannot be entered: Reason is the failed operation's text.
-std::string CannotEnterFolder(const std::string& Folder, const std::string& Reason);
+// The output folder of -C cannot be opened or made: Reason is the failed operation's text.
+std::string CannotOpenFolder(const std::string& Folder, const std::string& Reason);
 
 // The output folder of -C names a file that is no folder.
 std::string FolderIsNoFolder(const std::string& Folder);
@@ -51,9 +51,9 @@ std::string WaitingForFolder();
 
 // A named folder, without -r.
 std::string FolderWithoutRecursive();
-// A file whose output folder could not be entered or made (Folder, as the user reaches
-// it): Reason is the failed operation's text, or NoFolderThere().
-std::string FolderNotEntered(const std::string& File, const std::string& Folder, const std::string& Reason);
+// A file whose output folder could not be opened or made (Folder, as the user reaches
+// it): Reason is the failed operation's text, NoFolderThere(), or the refusal of a link.
+std::string FolderNotOpened(const std::string& File, const std::string& Folder, const std::string& Reason);
 std::string NoFolderThere();
 
 // A file that was not converted, as "FILE: text".

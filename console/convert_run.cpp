@@ -7,6 +7,7 @@
 #include "console/progress_line.h"
 #include "conversion/conversion_error.h"
 #include "conversion/file_names.h"
+#include "conversion/folder.h"
 #include "conversion/in_out_error.h"
 #include "conversion/letter_case.h"
 #include "conversion/refusal_texts.h"
@@ -18,6 +19,7 @@
 #include <exception>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -95,18 +97,18 @@ private:
     std::int64_t Passed = 0;
 };
 
-// Where the run's files are opened from, and where their outputs go.
-struct TRunFolders {
-    // The folder the program started in, by its full path; empty when the system cannot
-    // tell it (it was deleted), and then only names that need no other folder work.
-    std::string Start;
-    // The run's own output folder by its full path: -C's, or Start.
-    std::string Output;
+// A file of the run as the list converts it: its name as the user gave it, which the
+// system opens from the folder the program started in (nothing changes that folder), and
+// the group whose output folder takes its output.
+struct TRunFile {
+    std::string Name;
+    const TOutputGroup* Group = nullptr;
 };
 
 // One run of pellam-convert that converts, lists (-t) or writes to standard output (-O):
-// it gathers the files named (folders with -r), enters the output folder, and takes each
-// group of files that share an output folder in turn, each group as one list. What it
+// it gathers the files named (folders with -r), opens the output folder (-C's, made when
+// it is missing, or the current directory) and each group's folder in it, and converts
+// the files of every group as one list, whose rules hold across the folders. What it
 // says goes to standard error as one line per file that was not converted, -v's lines to
 // standard output (to standard error with -O), and on a terminal the progress line,
 // which it clears before any other line. Run returns the exit status; a failure that
@@ -124,8 +126,8 @@ public:
     int Run()
     {
         if (Arguments.OutputFolder && Arguments.OutputFolderUnreadable) {
-            WriteToError(ConsoleText::CannotEnterFolder(*Arguments.OutputFolder,
-                                                        RefusalText::UnreadableName(*Arguments.OutputFolder)));
+            WriteToError(ConsoleText::CannotOpenFolder(*Arguments.OutputFolder,
+                                                       RefusalText::UnreadableName(*Arguments.OutputFolder)));
             return ExitStatus::Fatal;
         }
         std::vector<std::string> Named;
@@ -135,7 +137,7 @@ public:
         Gathered =
             GatherFiles(Named, Arguments.Recursive,
                         Arguments.OutputFolder ? TTreeOutputs::MirroredInOutputFolder : TTreeOutputs::BesideEachFile);
-        if (!EnterOutputFolder())
+        if (!Arguments.List && !Arguments.ToStandardOutput && !OpenOutputFolder())
             return ExitStatus::Fatal;
         for (std::size_t Index : Arguments.UnreadableFiles) {
             const std::string& File = Arguments.Files[Index];
@@ -145,8 +147,14 @@ public:
             WriteToError(ConsoleText::NotConverted(Folder, Why));
         bool AllDone = Arguments.UnreadableFiles.empty() && Gathered.NotGathered.empty();
         try {
-            for (const TOutputGroup& Group : Gathered.Groups)
-                AllDone = RunOn(Group) && AllDone;
+            if (Arguments.List || Arguments.ToStandardOutput) {
+                if (Arguments.ToStandardOutput && !RefuseStreamIntoAResourceFile())
+                    return ExitStatus::Fatal;
+                for (const TOutputGroup& Group : Gathered.Groups)
+                    AllDone = (Arguments.List ? ListFiles(Group) : WriteFilesToOutput(Group)) && AllDone;
+            } else {
+                AllDone = ConvertAll() && AllDone;
+            }
             return AllDone ? ExitStatus::AllConverted : ExitStatus::NotAllConverted;
         } catch (const TStopAsked&) {
             try {
@@ -161,93 +169,70 @@ public:
     }
 
 private:
-    bool RunOn(const TOutputGroup& Group)
+    // Every group's files as one list, each into its group's folder; whether every file
+    // was converted (or was there in whole, named twice): a file whose output was kept was
+    // not. The files of a group whose folder cannot be opened are not converted, and said so.
+    bool ConvertAll()
     {
-        if (Arguments.List)
-            return ListFiles(Group);
-        if (Arguments.ToStandardOutput)
-            return WriteFilesToOutput(Group);
-        return ConvertFiles(Group);
-    }
-
-    // A file as the system can open it from the run's output folder, which is the current
-    // directory but while a group of another folder is converted.
-    std::string OpenedName(const std::string& File) const
-    {
-        if (!Arguments.OutputFolder || PathOf(File).is_absolute())
-            return File;
-        return Utf8Of(PathOf(Folders.Start) / PathOf(File));
-    }
-
-    // Whether every file was converted (or was there in whole, named twice): a file whose
-    // output was kept was not.
-    bool ConvertFiles(const TOutputGroup& Group)
-    {
-        if ((!Group.Folder.empty() || Entered) && !EnterGroupFolder(Group)) {
-            Begun += Group.Files.size();  // each told of as not converted
-            return false;
+        bool AllConverted = true;
+        std::vector<TListFile> Files;
+        for (const TOutputGroup& Group : Gathered.Groups) {
+            const TFolder* Folder = FolderOf(Group);
+            if (!Folder) {
+                AllConverted = false;
+                continue;
+            }
+            for (const std::string& File : Group.Files) {
+                Files.push_back({File, Folder});
+                RunFiles.push_back({File, &Group});
+            }
         }
-        std::vector<std::string> Files;
-        for (const std::string& File : Group.Files)
-            Files.push_back(NameInGroup(File, Group));
-        Current = &Group;
         TListOptions Options;
         Options.WrapLines = Arguments.WrapLines;
         Options.KeepOldFiles = Arguments.KeepOldFiles;
         Options.Jobs = Arguments.Jobs;
-        Reported = 0;
-        bool AllConverted = true;
-        for (const TFileOutcome& Outcome : ConvertResourceList(Files, Options, Sinks()))
+        for (const TFileOutcome& Outcome : ConvertFiles(Files, Options, Sinks()))
             AllConverted = AllConverted && WasConverted(Outcome);
-        Before += Group.Files.size();
         return AllConverted;
     }
 
-    // A file as the list opens it from the group's output folder. Without -C, a file found
-    // below a named folder lies in its output folder, and is named there as it lies.
-    std::string NameInGroup(const std::string& File, const TOutputGroup& Group) const
+    // The output folder of a group, opened below the run's own and, with -C, made where
+    // it is not there yet; none, having said so for each of its files, when it cannot be.
+    // Below -C's folder no folder is entered through a link, as tar enters none.
+    const TFolder* FolderOf(const TOutputGroup& Group)
     {
-        if (Arguments.OutputFolder || Group.Folder.empty())
-            return OpenedName(File);
-        return Utf8Of(PathOf(File).filename());
-    }
-
-    // Enters the output folder of a group, making it in -C's folder where it is not there
-    // yet; false, having said so for each of its files, when it cannot.
-    bool EnterGroupFolder(const TOutputGroup& Group)
-    {
-        if (Folders.Start.empty()) {
-            WriteToError(ConsoleText::StartFolderUnknown());
-            Before += Group.Files.size();
-            return false;
-        }
+        if (Group.Folder.empty())
+            return &*Output;
         std::string Why;
         try {
-            if (Arguments.OutputFolder)
-                MakeFolders(Group.Folder);
-            EnterFolder(Within(Folders.Output, Group.Folder));
-            Entered = true;
-            return true;
-        } catch (const ENoFolder&) {
+            std::unique_ptr<TFolder> Folder = Arguments.OutputFolder
+                                                  ? MirroredFolder(Group.Folder)
+                                                  : std::make_unique<TFolder>(TFolder::Open(Group.Folder));
+            GroupFolders.push_back(std::move(Folder));
+            return GroupFolders.back().get();
+        } catch (const ENotAFolder&) {
             Why = ConsoleText::NoFolderThere();
+        } catch (const ELinkedFolder& Link) {
+            Why = RefusalText::FolderIsLink(Link.Path);
         } catch (const EInOutError& Failure) {
             Why = Failure.what();
         }
         const std::string Shown = Within(Arguments.OutputFolder.value_or(""), Group.Folder);
         for (const std::string& File : Group.Files)
-            WriteToError(ConsoleText::FolderNotEntered(File, Shown, Why));
-        Before += Group.Files.size();
-        return false;
+            WriteToError(ConsoleText::FolderNotOpened(File, Shown, Why));
+        return nullptr;
     }
 
-    // The folders of a mirrored tree, one level after another, in the run's output folder.
-    void MakeFolders(const std::string& Folder) const
+    // The folders of a mirrored tree, one level after another, each made and opened in its
+    // parent's handle.
+    std::unique_ptr<TFolder> MirroredFolder(const std::string& Folder) const
     {
-        std::filesystem::path Made = PathOf(Folders.Output);
+        std::optional<TFolder> Reached;
         for (const std::filesystem::path& Part : PathOf(Folder)) {
-            Made /= Part;
-            static_cast<void>(CreateFolder(Utf8Of(Made)));
+            const TFolder& Parent = Reached ? *Reached : *Output;
+            Reached = Parent.Subfolder(Utf8Of(Part), true);
         }
+        return std::make_unique<TFolder>(std::move(*Reached));
     }
 
     // -t: one line for each resource file, from its header alone; whether every file could
@@ -270,12 +255,13 @@ private:
             return false;
         }
         try {
-            const TResourceEntry Entry = ReadResourceEntry(OpenedName(File));
+            const TResourceEntry Entry = ReadResourceEntry(File);
+            const std::string OutputName =
+                Within(Arguments.OutputFolder.value_or(""), Within(Group.Folder, Entry.StoredName));
             const std::string Earlier = EarlierStoring(File, Within(Group.Folder, Entry.StoredName));
             if (Arguments.Verbose)
-                WriteToOutput(ConsoleText::ListedInFull(
-                    File, Entry.StoredName, Entry.CarriedSize,
-                    IdentityOfName(Within(Group.Folder, Entry.StoredName)).has_value(), Earlier));
+                WriteToOutput(ConsoleText::ListedInFull(File, Entry.StoredName, Entry.CarriedSize,
+                                                        IdentityOfName(OutputName).has_value(), Earlier));
             else
                 WriteToOutput(ConsoleText::Listed(Entry.StoredName, Entry.CarriedSize, Earlier));
             return true;
@@ -326,7 +312,7 @@ private:
         std::string NotWritten;
         try {
             const TWrittenFile Written = ConvertResourceToStream(
-                OpenedName(File), Arguments.WrapLines, *Stream, [this](const std::string& Text) { ShowStatus(Text); },
+                File, Arguments.WrapLines, *Stream, [this](const std::string& Text) { ShowStatus(Text); },
                 [this](const TProgress& Reached) { ShowProgress(Reached); });
             Stream->Flush();
             Terminal.Clear();
@@ -352,38 +338,47 @@ private:
         return false;
     }
 
-    // Learns the start folder, and enters the folder of -C; false, having said why, when
-    // it cannot.
-    bool EnterOutputFolder()
+    // Opens the run's output folder: -C's, made with the folders on its way where it is
+    // missing, as an archiver's output folder option does; or the current directory.
+    // False, having said why, when it cannot.
+    bool OpenOutputFolder()
     {
-        Folders.Start = CurrentFolderPath();
-        Folders.Output = Folders.Start;
-        if (!Arguments.OutputFolder)
-            return true;
-        if (Folders.Start.empty() && NamesAFileFromTheStart()) {
-            WriteToError(ConsoleText::StartFolderUnknown());
-            return false;
-        }
-        const std::string& Folder = *Arguments.OutputFolder;
+        const std::string Folder = Arguments.OutputFolder.value_or(".");
         try {
-            EnterFolder(Folder);
-            Folders.Output = CurrentFolderPath();
+            Output.emplace(Arguments.OutputFolder ? TFolder::OpenMaking(Folder) : TFolder::Current());
             return true;
-        } catch (const ENoFolder&) {
+        } catch (const ENotAFolder&) {
             WriteToError(ConsoleText::FolderIsNoFolder(Folder));
         } catch (const EInOutError& Failure) {
-            WriteToError(ConsoleText::CannotEnterFolder(Folder, Failure.what()));
+            WriteToError(ConsoleText::CannotOpenFolder(Folder, Failure.what()));
         }
         return false;
     }
 
-    bool NamesAFileFromTheStart() const
+    // With -O, a standard output that is a file on a disk must be none of the run's
+    // resource files (appended to one): it is refused before a byte is written, not when
+    // the conversion comes to that file. False, having said so, when it is one.
+    bool RefuseStreamIntoAResourceFile()
     {
+        const std::optional<TFileIdentity> Into = IdentityOfStandardOutput();
+        if (!Into)
+            return true;
         for (const TOutputGroup& Group : Gathered.Groups)
-            for (const std::string& File : Group.Files)
-                if (!PathOf(File).is_absolute())
-                    return true;
-        return false;
+            for (const std::string& File : Group.Files) {
+                if (FileKindOf(File) != fkResource)
+                    continue;
+                try {
+                    TSystemFile Opened;
+                    Opened.OpenForReading(File);
+                    if (Opened.Identity() != *Into)
+                        continue;
+                } catch (const EInOutError&) {
+                    continue;  // the conversion of it will say why
+                }
+                WriteToError(ConsoleText::NotConverted(File, RefusalText::StreamIsResourceFile()));
+                return false;
+            }
+        return true;
     }
 
     std::size_t FileCount() const
@@ -403,8 +398,7 @@ private:
         // earliest that runs, whose progress the list tells.
         Sinks.Starting = [this](const TListPosition& Position) {
             StopIfAsked();
-            ++Begun;
-            Started.push_back(TListPosition{Before + Position.Number, FileCount(), Position.FileName});
+            Started.push_back(Position);
             if (Progress && Started.size() == 1)
                 Progress->StartFile(Started.front(), TProgressLine::TClock::now());
         };
@@ -450,18 +444,18 @@ private:
         if (Outcome.Outcome == TOutcome::Stopped)
             return ReportStop(Outcome);
         Terminal.Clear();
-        const std::string& File = Current->Files[Reported++];
+        const TRunFile& File = RunFiles[Reported++];
         switch (Outcome.Outcome) {
         case TOutcome::Converted:
             if (Arguments.Verbose)
-                WriteToOutput(ConsoleText::Written(OutputAsReached(Outcome.OutputName), Outcome.OutputSize));
+                WriteToOutput(ConsoleText::Written(OutputAsReached(File, Outcome.OutputName), Outcome.OutputSize));
             if (!Outcome.Note.empty() && !Arguments.Quiet)
-                WriteToError(ConsoleText::NoteOn(File, Outcome.Note));
+                WriteToError(ConsoleText::NoteOn(File.Name, Outcome.Note));
             break;
         case TOutcome::Repeated:  // said when the list first gave it
             break;
         default:
-            WriteToError(ConsoleText::NotConverted(File, Outcome.Text));
+            WriteToError(ConsoleText::NotConverted(File.Name, Outcome.Text));
         }
     }
 
@@ -472,15 +466,20 @@ private:
         StopReported = true;
         try {
             Terminal.Clear();
-            WriteToError(ConsoleText::Stopped(Current->Files[Reported++], Outcome.Text, CurrentFolderPath()));
+            const TRunFile& File = RunFiles[Reported++];
+            WriteToError(ConsoleText::Stopped(File.Name, Outcome.Text, OutputAsReached(File, "")));
         } catch (const EConsoleWriteFailed&) {
         }
     }
 
-    // An output as the user reaches it from where the program started.
-    std::string OutputAsReached(const std::string& Output) const
+    // An output of File as the user reaches it from where the program started; with an
+    // empty Output, its folder.
+    std::string OutputAsReached(const TRunFile& File, const std::string& OutputName) const
     {
-        return Within(Arguments.OutputFolder.value_or(""), Within(Current->Folder, Output));
+        const std::string Folder = Within(Arguments.OutputFolder.value_or(""), File.Group->Folder);
+        if (OutputName.empty())
+            return Folder.empty() ? Output->Path() : Folder;
+        return Within(Folder, OutputName);
     }
 
     const TConvertArguments& Arguments;
@@ -488,17 +487,15 @@ private:
     // -t: each output listed so far, and the file that stores it first.
     std::map<std::string, std::string> OutputsListed;
     TGatheredFiles Gathered;
-    TRunFolders Folders;
-    // Whether a group's folder has been entered: the current directory is then no longer
-    // the run's output folder.
-    bool Entered = false;
+    // The run's own output folder, and those of the groups below it, held while it runs.
+    std::optional<TFolder> Output;
+    std::vector<std::unique_ptr<TFolder>> GroupFolders;
     std::optional<TStandardOutput> Stream;  // for -O
     std::optional<TProgressLine> Progress;
     TTerminalLine Terminal;
-    // The group being converted, how many of its files have been told of (the list tells
-    // of them in their order), the files begun and not yet told of, and how many files of
-    // the run came before the group.
-    const TOutputGroup* Current = nullptr;
+    // The files of the list, how many have been told of (the list tells of them in their
+    // order), the files begun and not yet told of, and with -O how many files came before.
+    std::vector<TRunFile> RunFiles;
     std::size_t Reported = 0;
     std::deque<TListPosition> Started;
     std::size_t Before = 0;

@@ -81,15 +81,6 @@ std::size_t TerminalColumns()
     return 80;
 }
 
-void EnterFolder(const std::string& Folder)
-{
-    if (::chdir(Folder.c_str()) == 0)
-        return;
-    if (errno == ENOTDIR)
-        throw ENoFolder{};
-    RaiseLastOSError();
-}
-
 // Without SA_RESTART, so that a signal is not lost in a restarted call; the conversion
 // looks at the flag after every block.
 TStopRequests::TStopRequests()

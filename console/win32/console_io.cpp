@@ -133,19 +133,6 @@ std::size_t TerminalColumns()
     return 80;
 }
 
-void EnterFolder(const std::string& Folder)
-{
-    const std::wstring Wide = WideNameOrRaise(Folder);
-    if (::SetCurrentDirectoryW(Wide.c_str()))
-        return;
-    const DWORD Failure = ::GetLastError();
-    const DWORD Attributes = ::GetFileAttributesW(Wide.c_str());
-    if (Attributes != INVALID_FILE_ATTRIBUTES && !(Attributes & FILE_ATTRIBUTE_DIRECTORY))
-        throw ENoFolder{};
-    ::SetLastError(Failure);
-    RaiseLastOSError();
-}
-
 TStopRequests::TStopRequests()
 {
     RunOver = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);

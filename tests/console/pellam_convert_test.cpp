@@ -133,8 +133,10 @@ INSTANTIATE_TEST_SUITE_P(Runs, ProgramRun, ::testing::Values(
             "sub" + Separator + "out" + Separator + "A.BIN: 5 バイト\n", "", {{"sub/out/A.BIN", "alpha"}}},
     RunCase{"OutputFolderJoinedToTheOption", {{"a.fx", A}}, {"out"}, {"-vCout", "a.fx"}, 0,
             "out" + Separator + "A.BIN: 5 バイト\n", "", {{"out/A.BIN", "alpha"}}},
-    RunCase{"AnOutputFolderThatIsNotThere", {{"a.fx", A}}, {}, {"-C", "nowhere", "a.fx"}, 2, "",
-            "pellam-convert: 出力先のフォルダー「nowhere」に移れません: ファイルが見つかりません\n", {}},
+    // As an archiver's output folder option does, -C makes its folder, and the folders on
+    // the way to it.
+    RunCase{"AnOutputFolderThatIsNotThereIsMade", {{"a.fx", A}}, {}, {"-C", "new/nowhere", "a.fx"}, 0, "", "",
+            {{"new/nowhere/A.BIN", "alpha"}}},
     RunCase{"QuietSaysNothingOfAFileConvertedWell", {{"cut.fx", Cut}, {"b.fx", B}}, {},
             {"--lirra", "-q", "cut.fx", "b.fx"}, 0, "", "", {{"CUT.TXT", "abc"}, {"B.BIN", "bee"}}},
     RunCase{"QuietStillTellsWhatWasNotConverted", {{"b.fx", B}}, {}, {"--quiet", "missing.fx", "b.fx"}, 1, "",
@@ -204,13 +206,14 @@ INSTANTIATE_TEST_SUITE_P(Runs, ProgramRun, ::testing::Values(
     RunCase{"RecursiveKeepsTheListsRulesInEachFolder",
             {{"game/a.fx", A}, {"game/again.fx", SameAsA}, {"game/sub/a.fx", SameAsA}}, {"game", "game/sub"},
             {"-r", "game"}, 1, "",
-            "game" + Separator + "again.fx: 「again.fx」の出力ファイル「A.BIN」は、この変換で先に「a.fx」から書き出したファイルです。"
+            "game" + Separator + "again.fx: 「game" + Separator + "again.fx」の出力ファイル「A.BIN」は、この変換で先に「game" +
+                Separator + "a.fx」から書き出したファイルです。"
             "上書きせずに残します (2 つのリソースファイルが同じ名前を格納しています)\n",
             {{"game/A.BIN", "alpha"}, {"game/sub/A.BIN", "another alpha"}}},
     RunCase{"RecursiveIntoAFolderThatIsAFile", {{"game/a.fx", A}, {"out/game", "a file"}}, {"game", "out"},
             {"-r", "-C", "out", "game"}, 1, "",
             "game" + Separator + "a.fx: 出力先のフォルダー「out" + Separator +
-                "game」に移れません: 同じ名前のファイルがあり、フォルダーではありません\n",
+                "game」を開けません: 同じ名前のファイルがあり、フォルダーではありません\n",
             {}},
     RunCase{"RecursiveListing", {{"game/a.fx", A}, {"game/sub/b.fx", B}}, {"game", "game/sub"},
             {"-rtv", "game"}, 0,
@@ -326,7 +329,7 @@ INSTANTIATE_TEST_SUITE_P(WindowsRuns, ProgramRun, ::testing::Values(
             Replacement + ".fx: ファイル名「" + Replacement + ".fx" + Unreadable + "\n", {{"B.BIN", "bee"}}},
     RunCase{"AnOutputFolderWithAnUnpairedSurrogate", {{"a.fx", A}}, {Replacement},
             {"-C", UnpairedSurrogate, "a.fx"}, 2, "",
-            "pellam-convert: 出力先のフォルダー「" + Replacement + "」に移れません: ファイル名「" + Replacement +
+            "pellam-convert: 出力先のフォルダー「" + Replacement + "」を開けません: ファイル名「" + Replacement +
                 Unreadable + "\n",
             {}}),
     [](const auto& Info) { return std::string(Info.param.Case); });

@@ -87,17 +87,25 @@ TEST_F(StandardOutputTest, AStopSaysHowManyBytesReachedIt)
 
 // "pellam-convert -O a.fx >> a.fx" would copy the file into itself for ever; the other
 // files still go on to the end of it.
-TEST_F(StandardOutputTest, AnAppendOntoTheResourceFileItselfIsRefused)
+// A standard output appended to one of the run's resource files is refused before a byte
+// is written, wherever that file comes in the list: the files before it would otherwise
+// grow it.
+TEST_F(StandardOutputTest, AnAppendOntoAResourceFileOfTheRunIsRefusedBeforeAnyByte)
 {
     const std::string Self = ResourceBytes("SELF.BIN", "self");
-    WriteBytes("self.fx", Self);
-    WriteBytes("other.fx", ResourceBytes("OTHER.BIN", "other"));
-    TOutputOnFile Run({"-O", "self.fx", "other.fx"}, "self.fx", O_WRONLY | O_APPEND);
-    EXPECT_EQ(Run.Wait(), 1);
-    EXPECT_EQ(
-        ReadBytes("error.log"),
-        "self.fx: 書き出し先は変換中のリソースファイルそのものです (書き出すほどリソースファイルが伸びて、終わりません)\n");
-    EXPECT_EQ(ReadBytes("self.fx"), Self + "other");
+    for (const std::vector<std::string>& Files :
+         {std::vector<std::string>{"self.fx", "other.fx"}, std::vector<std::string>{"other.fx", "self.fx"}}) {
+        WriteBytes("self.fx", Self);
+        WriteBytes("other.fx", ResourceBytes("OTHER.BIN", "other"));
+        std::vector<std::string> Arguments{"-O"};
+        Arguments.insert(Arguments.end(), Files.begin(), Files.end());
+        TOutputOnFile Run(Arguments, "self.fx", O_WRONLY | O_APPEND);
+        EXPECT_EQ(Run.Wait(), 2) << Files.front();
+        EXPECT_EQ(ReadBytes("error.log"), "self.fx: 書き出し先は変換中のリソースファイルそのものです "
+                                          "(書き出すほどリソースファイルが伸びて、終わりません)\n")
+            << Files.front();
+        EXPECT_TRUE(ReadBytes("self.fx") == Self) << Files.front() << ": the resource file was written into";
+    }
 }
 
 }  // namespace
