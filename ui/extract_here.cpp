@@ -3,13 +3,16 @@
 #include "ui/file_to_open.h"
 #include "ui/list_texts.h"
 
+#include "conversion/folder.h"
 #include "conversion/in_out_error.h"
 #include "front_end/utf8_paths.h"
 
 #include <algorithm>
+#include <exception>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <optional>
-#include <system_error>
 
 namespace {
 
@@ -19,35 +22,33 @@ using Utf8Paths::Utf8Of;
 // Raised by the list's sinks once a close has been heard, to stop the run there.
 struct TRunStopped {};
 
-// The files given, by the folder that holds them, each folder in the order first named.
-struct TFolderOfFiles {
-    std::string Folder;
-    std::vector<std::size_t> Given;  // places in the list given
-    std::vector<std::string> FullPaths;
+// The output folders of the files given, each opened once, however many files it holds.
+class TOutputFolders {
+public:
+    // The folder of Chosen, held open; raises as TFolder::Open() does.
+    const TFolder& Of(const TChosenFile& Chosen)
+    {
+        auto Known = ByPath.find(Chosen.Folder);
+        if (Known == ByPath.end())
+            Known = ByPath.emplace(Chosen.Folder, std::make_unique<TFolder>(TFolder::Open(Chosen.Folder))).first;
+        return *Known->second;
+    }
+
+private:
+    std::map<std::string, std::unique_ptr<TFolder>> ByPath;
 };
 
-std::vector<TFolderOfFiles> ByFolder(const std::vector<std::string>& Files, const std::string& Start)
-{
-    std::vector<TFolderOfFiles> Folders;
-    for (std::size_t Index = 0; Index < Files.size(); ++Index) {
-        const TChosenFile Chosen = ChosenFileFor(Files[Index], Start);
-        auto Same = std::find_if(Folders.begin(), Folders.end(),
-                                 [&Chosen](const TFolderOfFiles& Folder) { return Folder.Folder == Chosen.Folder; });
-        if (Same == Folders.end())
-            Same = Folders.insert(Folders.end(), TFolderOfFiles{Chosen.Folder, {}, {}});
-        Same->Given.push_back(Index);
-        Same->FullPaths.push_back(Chosen.FullPath);
-    }
-    return Folders;
-}
-
-// A folder that cannot be entered: its files are not converted, with the text of the
+// A folder that cannot be opened: its files are not converted, with the text of the
 // failed file operation that a conversion of them would meet first.
-std::string WhyNotEntered(const std::error_code& Failure)
+std::string WhyNotOpened(const std::exception_ptr& Failure)
 {
-    if (Failure == std::errc::permission_denied)
-        return EInOutError::MessageFor(InOutCode::AccessDenied);
-    return EInOutError::MessageFor(InOutCode::FileNotFound);
+    try {
+        std::rethrow_exception(Failure);
+    } catch (const EInOutError& InOut) {
+        return InOut.what();
+    } catch (const ENotAFolder&) {
+        return EInOutError::MessageFor(InOutCode::FileNotFound);
+    }
 }
 
 }  // namespace
@@ -74,52 +75,51 @@ TExtractHereOutcome ExtractHere(const std::vector<std::string>& Files, TProgress
             ReadablePlaces.push_back(Index);
         }
     }
-    TExtractHereOutcome Outcome;
-    std::size_t Begun = 0;
-    try {
-        for (const TFolderOfFiles& Folder : ByFolder(Readable, Utf8Of(Start))) {
-            std::error_code NotEntered;
-            std::filesystem::current_path(PathOf(Folder.Folder), NotEntered);
-            if (NotEntered) {
-                for (std::size_t Index : Folder.Given) {
-                    const std::size_t Place = ReadablePlaces[Index];
-                    ByPlace[Place] = TFileOutcome{Files[Place], TOutcome::Failed, WhyNotEntered(NotEntered), "", 0, ""};
-                }
-                Begun += Folder.Given.size();
-                continue;
-            }
-            auto PlaceOf = [&](std::size_t InFolder) { return ReadablePlaces[Folder.Given[InFolder]]; };
-            std::size_t Finished = 0;
-            TListSinks Sinks;
-            Sinks.Status = [&Display](const std::string& Text) { Display.Status(Text); };
-            Sinks.Progress = [&Display](const TProgress& Done) { Display.Progress(Done); };
-            Sinks.Starting = [&](const TListPosition& Position) {
-                if (Display.CloseAsked())
-                    throw TRunStopped{};
-                Display.BeginFile({Begun + Position.Number, Readable.size()}, Files[PlaceOf(Position.Number - 1)]);
-            };
-            Sinks.Finished = [&](const TFileOutcome& File) {
-                const std::size_t Place = PlaceOf(Finished++);
-                ByPlace[Place] = File;
-                ByPlace[Place]->FileName = Files[Place];
-            };
-            Sinks.WaitingForFolder = [&Display, &Folder] {
-                Display.Wait(ListText::WaitingForFolder(Folder.Folder));
-                if (Display.CloseAsked())
-                    throw TRunStopped{};
-            };
-            ConvertResourceList(Folder.FullPaths, false, Sinks);
-            Begun += Folder.Given.size();
+    // Every file goes into its own folder, all in one run, so that the list's rules hold
+    // across the folders; the process's current directory is never changed.
+    TOutputFolders Folders;
+    std::vector<TListFile> Run;
+    std::vector<std::size_t> RunPlaces;
+    for (std::size_t Index = 0; Index < Readable.size(); ++Index) {
+        const std::size_t Place = ReadablePlaces[Index];
+        const TChosenFile Chosen = ChosenFileFor(Readable[Index], Utf8Of(Start));
+        try {
+            Run.push_back({Chosen.FullPath, &Folders.Of(Chosen)});
+            RunPlaces.push_back(Place);
+        } catch (const EInOutError&) {
+            ByPlace[Place] =
+                TFileOutcome{Files[Place], TOutcome::Failed, WhyNotOpened(std::current_exception()), "", 0, ""};
+        } catch (const ENotAFolder&) {
+            ByPlace[Place] =
+                TFileOutcome{Files[Place], TOutcome::Failed, WhyNotOpened(std::current_exception()), "", 0, ""};
         }
+    }
+    TExtractHereOutcome Outcome;
+    try {
+        std::size_t Finished = 0;
+        TListSinks Sinks;
+        Sinks.Status = [&Display](const std::string& Text) { Display.Status(Text); };
+        Sinks.Progress = [&Display](const TProgress& Done) { Display.Progress(Done); };
+        Sinks.Starting = [&](const TListPosition& Position) {
+            if (Display.CloseAsked())
+                throw TRunStopped{};
+            const std::size_t Before = Readable.size() - Run.size();
+            Display.BeginFile({Before + Position.Number, Readable.size()}, Files[RunPlaces[Position.Number - 1]]);
+        };
+        Sinks.Finished = [&](const TFileOutcome& File) {
+            const std::size_t Place = RunPlaces[Finished++];
+            ByPlace[Place] = File;
+            ByPlace[Place]->FileName = Files[Place];
+        };
+        Sinks.WaitingForFolder = [&Display, &Run, &Finished] {
+            Display.Wait(ListText::WaitingForFolder(Run[std::min(Finished, Run.size() - 1)].Output->Path()));
+            if (Display.CloseAsked())
+                throw TRunStopped{};
+        };
+        ConvertFiles(Run, TListOptions{}, Sinks);
     } catch (const TRunStopped&) {
         Outcome.Stopped = true;
-    } catch (...) {
-        std::error_code Ignored;
-        std::filesystem::current_path(Start, Ignored);
-        throw;
     }
-    std::error_code Ignored;
-    std::filesystem::current_path(Start, Ignored);
     for (std::optional<TFileOutcome>& File : ByPlace)
         if (File)
             Outcome.Files.push_back(std::move(*File));

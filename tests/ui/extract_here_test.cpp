@@ -136,7 +136,7 @@ TEST_F(ExtractHereTest, ACloseStopsTheRunAfterTheFileThatRuns)
 TEST_F(ExtractHereTest, AHeldFolderIsWaitedFor)
 {
     fs::current_path(Folder / "b c");
-    auto Held = std::make_unique<TFolderLock>();
+    auto Held = std::make_unique<TFolderLock>(TFolder::Current());
     fs::current_path(Folder / "start");
     int Breaths = 0;
     TProgressDisplay Waiting([this](const std::string& Text) { Shown.push_back(Text); },
