@@ -21,15 +21,13 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <stop_token>
 
 namespace {
 
 using Utf8Paths::PathOf;
 using Utf8Paths::Utf8Of;
 using Utf8Paths::Within;
-
-// Raised from the list's sinks once a stop has been asked for.
-struct TStopAsked {};
 
 // The progress line on standard error, drawn over itself with a carriage return.
 class TTerminalLine {
@@ -146,29 +144,32 @@ public:
         for (const auto& [Folder, Why] : Gathered.NotGathered)
             WriteToError(ConsoleText::NotConverted(Folder, Why));
         bool AllDone = Arguments.UnreadableFiles.empty() && Gathered.NotGathered.empty();
-        try {
-            if (Arguments.List || Arguments.ToStandardOutput) {
-                if (Arguments.ToStandardOutput && !RefuseStreamIntoAResourceFile())
-                    return ExitStatus::Fatal;
-                for (const TOutputGroup& Group : Gathered.Groups)
-                    AllDone = (Arguments.List ? ListFiles(Group) : WriteFilesToOutput(Group)) && AllDone;
-            } else {
-                AllDone = ConvertAll() && AllDone;
-            }
-            return AllDone ? ExitStatus::AllConverted : ExitStatus::NotAllConverted;
-        } catch (const TStopAsked&) {
-            try {
-                if (!StopReported)
-                    WriteToError(ConsoleText::StoppedBetweenFiles());
-                if (FileCount() > Begun)
-                    WriteToError(ConsoleText::NotBegun(FileCount() - Begun));
-            } catch (const EConsoleWriteFailed&) {
-            }
-            return ExitStatus::Stopped;
+        if (Arguments.List || Arguments.ToStandardOutput) {
+            if (Arguments.ToStandardOutput && !RefuseStreamIntoAResourceFile())
+                return ExitStatus::Fatal;
+            for (const TOutputGroup& Group : Gathered.Groups)
+                AllDone = (Arguments.List ? ListFiles(Group) : WriteFilesToOutput(Group)) && AllDone;
+        } else {
+            AllDone = ConvertAll() && AllDone;
         }
+        if (Stop.stop_requested())
+            return EndStopped();
+        return AllDone ? ExitStatus::AllConverted : ExitStatus::NotAllConverted;
     }
 
 private:
+    // A stop by a hang-up may have taken standard error with the terminal: the exit status
+    // says the stop all the same.
+    int EndStopped()
+    {
+        try {
+            if (!StopReported)
+                WriteToError(ConsoleText::StoppedBetweenFiles());
+        } catch (const EConsoleWriteFailed&) {
+        }
+        return ExitStatus::Stopped;
+    }
+
     // Every group's files as one list, each into its group's folder; whether every file
     // was converted (or was there in whole, named twice): a file whose output was kept was
     // not. The files of a group whose folder cannot be opened are not converted, and said so.
@@ -191,6 +192,7 @@ private:
         Options.WrapLines = Arguments.WrapLines;
         Options.KeepOldFiles = Arguments.KeepOldFiles;
         Options.Jobs = Arguments.Jobs;
+        Options.Stop = Stop.get_token();
         for (const TFileOutcome& Outcome : ConvertFiles(Files, Options, Sinks()))
             AllConverted = AllConverted && WasConverted(Outcome);
         return AllConverted;
@@ -241,8 +243,8 @@ private:
     {
         bool AllListed = true;
         for (const std::string& File : Group.Files) {
-            StopIfAsked();
-            ++Begun;
+            if (HeardStop())
+                break;
             AllListed = ListFile(File, Group) && AllListed;
         }
         return AllListed;
@@ -290,7 +292,8 @@ private:
     {
         bool AllWritten = true;
         for (const std::string& File : Group.Files) {
-            StopIfAsked();
+            if (HeardStop())
+                break;
             ++Before;
             ++Begun;
             if (Progress)
@@ -311,22 +314,21 @@ private:
         Stream->StartFile();
         std::string NotWritten;
         try {
-            const TWrittenFile Written = ConvertResourceToStream(
+            const std::optional<TWrittenFile> Written = ConvertResourceToStream(
                 File, Arguments.WrapLines, *Stream, [this](const std::string& Text) { ShowStatus(Text); },
-                [this](const TProgress& Reached) { ShowProgress(Reached); });
+                [this](const TProgress& Reached) { ShowProgress(Reached); }, Stop.get_token());
             Stream->Flush();
             Terminal.Clear();
+            if (!Written) {
+                StopReported = true;
+                WriteToError(ConsoleText::StoppedOnOutput(File, Stream->PassedOfThisFile()));
+                return false;
+            }
             if (Arguments.Verbose)
-                WriteToError(ConsoleText::Written(Written.Name, Written.Size));
-            if (!Written.Note.empty() && !Arguments.Quiet)
-                WriteToError(ConsoleText::NoteOn(File, Written.Note));
+                WriteToError(ConsoleText::Written(Written->Name, Written->Size));
+            if (!Written->Note.empty() && !Arguments.Quiet)
+                WriteToError(ConsoleText::NoteOn(File, Written->Note));
             return true;
-        } catch (const TStopAsked&) {
-            Stream->Flush();
-            StopReported = true;
-            Terminal.Clear();
-            WriteToError(ConsoleText::StoppedOnOutput(File, Stream->PassedOfThisFile()));
-            throw;
         } catch (const EConversionError& Refusal) {
             NotWritten = Refusal.what();
         } catch (const EInOutError& Failure) {
@@ -397,7 +399,8 @@ private:
         // With several jobs a file starts before the earlier ones end; the line shows the
         // earliest that runs, whose progress the list tells.
         Sinks.Starting = [this](const TListPosition& Position) {
-            StopIfAsked();
+            if (HeardStop())
+                return;
             Started.push_back(Position);
             if (Progress && Started.size() == 1)
                 Progress->StartFile(Started.front(), TProgressLine::TClock::now());
@@ -410,7 +413,8 @@ private:
                 Progress->StartFile(Started.front(), TProgressLine::TClock::now());
         };
         Sinks.WaitingForFolder = [this] {
-            StopIfAsked();
+            if (HeardStop())
+                return;
             if (!SaidWaiting && !Arguments.Quiet)
                 WriteToError(ConsoleText::WaitingForFolder());
             SaidWaiting = true;
@@ -427,16 +431,20 @@ private:
     // After each block: where a stop is heard.
     void ShowProgress(const TProgress& Reached)
     {
-        StopIfAsked();
+        if (HeardStop())
+            return;
         if (Progress)
             if (std::optional<std::string> Line = Progress->Update(Reached, TProgressLine::TClock::now()))
                 Terminal.Draw(*Line);
     }
 
-    void StopIfAsked() const
+    // Whether a signal asked the run to stop; the first time, the stop is asked of what
+    // runs: the list's files end at their next block, and no other begins.
+    bool HeardStop()
     {
         if (StopRequests.Requested())
-            throw TStopAsked{};
+            Stop.request_stop();
+        return Stop.stop_requested();
     }
 
     void Report(const TFileOutcome& Outcome)
@@ -459,8 +467,7 @@ private:
         }
     }
 
-    // A stop by a hang-up may have taken standard error with the terminal: the exit
-    // status says the stop all the same.
+    // The exit status says the stop even where standard error went with the terminal.
     void ReportStop(const TFileOutcome& Outcome)
     {
         StopReported = true;
@@ -484,6 +491,7 @@ private:
 
     const TConvertArguments& Arguments;
     TStopRequests StopRequests;
+    std::stop_source Stop;
     // -t: each output listed so far, and the file that stores it first.
     std::map<std::string, std::string> OutputsListed;
     TGatheredFiles Gathered;

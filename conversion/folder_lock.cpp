@@ -21,11 +21,16 @@ TFolderLock::TFolderLock(const TFolder& Folder)
 }
 
 // The lock is tried again in rounds rather than waited on in the system: a blocking
-// flock() or wait on the semaphore would not let Waiting give up the wait.
-TFolderLock::TFolderLock(const TFolder& Folder, const std::function<void()>& Waiting)
+// flock() or wait on the semaphore would not end at a stop.
+std::unique_ptr<TFolderLock> TFolderLock::WaitFor(const TFolder& Folder, const std::function<void()>& Waiting,
+                                                  const std::stop_token& Stop)
 {
-    while (!TryToLock(Folder)) {
+    std::unique_ptr<TFolderLock> Lock(new TFolderLock);
+    while (!Lock->TryToLock(Folder)) {
         Waiting();
+        if (Stop.stop_requested())
+            return nullptr;
         std::this_thread::sleep_for(WaitRound);
     }
+    return Lock;
 }

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <stop_token>
 
 class TFolder;
 
@@ -12,15 +14,18 @@ class TFolderLock {
 public:
     // Does not wait: when another conversion holds the folder, raises EConversionError.
     explicit TFolderLock(const TFolder& Folder);
-    // Waits for as long as another conversion holds the folder. Waiting is called when the
-    // wait begins and again every tenth of a second while it lasts; it may raise to give
-    // up the wait, and nothing is held then.
-    TFolderLock(const TFolder& Folder, const std::function<void()>& Waiting);
+    // Waits for as long as another conversion holds the folder, or until Stop is asked
+    // for: none then, and nothing is held. Waiting is called when the wait begins and
+    // again every tenth of a second while it lasts.
+    static std::unique_ptr<TFolderLock> WaitFor(const TFolder& Folder, const std::function<void()>& Waiting,
+                                                const std::stop_token& Stop);
     TFolderLock(const TFolderLock&) = delete;
     TFolderLock& operator=(const TFolderLock&) = delete;
     ~TFolderLock();
 
 private:
+    TFolderLock() = default;
+
     // Takes the lock, or leaves the folder unguarded where it cannot be locked; false,
     // holding nothing, when another conversion holds it. Other failures raise.
     bool TryToLock(const TFolder& Folder);

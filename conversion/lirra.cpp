@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <stop_token>
 #include <string>
 
 std::string LirraTemporaryName(const std::string& StoredName)
@@ -28,11 +29,15 @@ std::string NoteOnTheEndMark(std::int64_t EndOffset, std::int64_t Unconverted)
 // Copies Source to Target as Lirra text, up to the end of Source's text. The bytes go
 // a line's worth at a time, buffer to buffer: the same bytes as one ReadByte and
 // WriteByte each, without a call and two buffer checks per byte.
-void WrapText(TTextFile& Source, TTextFile& Target, const ProgressSink& Progress)
+// False when Stop was asked for after a block.
+[[nodiscard]] bool WrapText(TTextFile& Source, TTextFile& Target, const ProgressSink& Progress,
+                            const std::stop_token& Stop)
 {
     TProgress Read{TProgress::TPass::Wrap, 0, Source.Size()};
     if (Progress)
         Progress(Read);
+    if (Stop.stop_requested())
+        return false;
     TLirraLines Lines;
     for (auto Text = Source.BufferedText(); !Text.empty(); Text = Source.BufferedText()) {
         Lines.Write(Text, Target);
@@ -41,7 +46,10 @@ void WrapText(TTextFile& Source, TTextFile& Target, const ProgressSink& Progress
             Read.Done = Source.Position();
             Progress(Read);
         }
+        if (Stop.stop_requested())
+            return false;
     }
+    return true;
 }
 
 // The file to wrap is opened before it is moved aside and read through that handle, so
@@ -86,8 +94,9 @@ void DeleteTemporaryFile(const TFolder& Folder, const TFileIdentity& Moved, cons
         static_cast<void>(EraseFile(Folder, TemporaryName));
 }
 
-TWrittenFile Wrap(const TFolder& Folder, const std::string& StoredName, const std::optional<TFileIdentity>& Expected,
-                  const ProgressSink& Progress, const TNamesInTexts& Names)
+std::optional<TWrittenFile> Wrap(const TFolder& Folder, const std::string& StoredName,
+                                 const std::optional<TFileIdentity>& Expected, const ProgressSink& Progress,
+                                 const TNamesInTexts& Names, const std::stop_token& Stop)
 {
     const std::string TemporaryName = LirraTemporaryName(StoredName);
     TTextFile Source;
@@ -98,7 +107,8 @@ TWrittenFile Wrap(const TFolder& Folder, const std::string& StoredName, const st
     const TFileIdentity Moved = Source.Identity();
     MoveAside(Folder, Moved, StoredName, TemporaryName, Names);
     CreateTarget(Target, Folder, StoredName, TemporaryName, Names);
-    WrapText(Source, Target, Progress);
+    if (!WrapText(Source, Target, Progress, Stop))
+        return std::nullopt;
     // A byte 26 as the last byte is the usual end-of-text mark; one before it cuts text off.
     const std::int64_t EndOffset = Source.Position();
     const bool EndedAtMark = Source.AtEndMark();
@@ -156,11 +166,13 @@ TWrittenFile TLirraStream::Written(const std::string& Name) const
 
 TWrittenFile WrapToLirraText(const std::string& StoredName)
 {
-    return Wrap(TFolder::Current(), StoredName, std::nullopt, {}, {});
+    // With no stop token, the pass always comes to its end.
+    return *Wrap(TFolder::Current(), StoredName, std::nullopt, {}, {}, {});
 }
 
-TWrittenFile WrapToLirraText(const TFolder& Folder, const std::string& StoredName, const TFileIdentity& Extracted,
-                             const ProgressSink& Progress, const TNamesInTexts& Names)
+std::optional<TWrittenFile> WrapToLirraText(const TFolder& Folder, const std::string& StoredName,
+                                            const TFileIdentity& Extracted, const ProgressSink& Progress,
+                                            const TNamesInTexts& Names, std::stop_token Stop)
 {
-    return Wrap(Folder, StoredName, Extracted, Progress, Names);
+    return Wrap(Folder, StoredName, Extracted, Progress, Names, Stop);
 }

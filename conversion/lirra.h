@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <stop_token>
 #include <string>
 
 class TFolder;
@@ -90,6 +91,8 @@ TWrittenFile WrapToLirraText(const std::string& StoredName);
 // when the name no longer denotes that file (another program put its own there), the
 // pass refuses before it moves or writes anything. Progress, when given, hears how many
 // bytes of the extracted file the pass has read; the refusals name the files as Names
-// says. Returns the text file it wrote.
-TWrittenFile WrapToLirraText(const TFolder& Folder, const std::string& StoredName, const TFileIdentity& Extracted,
-                             const ProgressSink& Progress = {}, const TNamesInTexts& Names = {});
+// says. Returns the text file it wrote; none when Stop was asked for, which the pass
+// looks at after each block, leaving the extracted file under the temporary name.
+std::optional<TWrittenFile> WrapToLirraText(const TFolder& Folder, const std::string& StoredName,
+                                            const TFileIdentity& Extracted, const ProgressSink& Progress = {},
+                                            const TNamesInTexts& Names = {}, std::stop_token Stop = {});

@@ -25,7 +25,7 @@ std::optional<int> ShareDone(const TProgress& Progress);
 // in the wrap pass, nothing in the extraction. The window and the console say the same.
 std::string_view PassLabel(TProgress::TPass Pass);
 
-// Called at the start of each pass and after each block it moves. It may raise an
-// exception to stop the conversion right there: the files are closed, and what has been
-// written stays as it is.
+// Called at the start of each pass and after each block it moves. What it raises is a
+// failure, which leaves the conversion with the files closed and what has been written as
+// it is; a caller that wants the conversion to stop asks for it through a stop token.
 using ProgressSink = std::function<void(const TProgress&)>;

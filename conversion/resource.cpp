@@ -128,40 +128,50 @@ TFileLook RefuseUnsafeOutput(const TFolder& Folder, TBlockFile& Output, const st
 // is the conversion's own, a plain file and empty, and needs neither the checks nor the
 // emptying, which matters when many small files are converted, as each costs system calls.
 // A name that is taken is opened without emptying and checked on the open file first.
-// The caller's checks hear of the output before anything of it is lost.
-void OpenOutputEmpty(const TFolder& Folder, TBlockFile& Output, const std::string& StoredName,
-                     const std::string& FileName, const TBlockFile& Resource, const TResourceHeader& Header,
-                     const TNamesInTexts& Names, const TConversionChecks& Checks)
+// The caller's checks hear of the output before anything of it is lost. False when the
+// caller asked for a stop meanwhile: the output is then left as it was.
+[[nodiscard]] bool OpenOutputEmpty(const TFolder& Folder, TBlockFile& Output, const std::string& StoredName,
+                                   const std::string& FileName, const TBlockFile& Resource,
+                                   const TResourceHeader& Header, const TNamesInTexts& Names,
+                                   const TConversionChecks& Checks)
 {
     const bool Created = About([&] { return RefusalText::CreatingOutputIn(Folder.Path(), StoredName); },
                                [&] { return Output.CreateNew(Folder, StoredName); });
     if (Created) {
         if (Checks.NewOutput)
             Checks.NewOutput(StoredName);
-        return;
+        return true;
     }
     if (Checks.TakenName)
         Checks.TakenName(StoredName);
+    if (Checks.Stop.stop_requested())
+        return false;
     const auto Subject = [&] { return RefusalText::WritingOutput(Names.Of(StoredName)); };
     About(Subject, [&] { OpenOutput(Folder, Output, StoredName, Names); });
     const TFileLook ResourceLook = LookOfReadFile(Resource, Header);
     const TFileLook Held = RefuseUnsafeOutput(Folder, Output, StoredName, FileName, ResourceLook, Names);
     if (Checks.TakenOutput)
         Checks.TakenOutput(StoredName, Held, ResourceLook);
+    if (Checks.Stop.stop_requested())
+        return false;
     About(Subject, [&] { Output.Empty(); });
+    return true;
 }
 
 // Takes each block that the copy reads.
 using TBlockSink = std::function<void(const unsigned char* Block, std::size_t Count)>;
 
 // Copies the rest of Source in blocks, of the Expected bytes, to Write; returns the number
-// of bytes copied.
-std::int64_t CopyRest(TBlockFile& Source, const TBlockSink& Write, std::int64_t Expected, const ProgressSink& Progress)
+// of bytes copied, none when Stop was asked for after a block.
+std::optional<std::int64_t> CopyRest(TBlockFile& Source, const TBlockSink& Write, std::int64_t Expected,
+                                     const ProgressSink& Progress, const std::stop_token& Stop)
 {
     std::array<unsigned char, CopyBlockSize> Block;
     TProgress Copied{TProgress::TPass::Extraction, 0, Expected};
     if (Progress)
         Progress(Copied);
+    if (Stop.stop_requested())
+        return std::nullopt;
     // The copy reads until a read returns nothing, never stopping on the size alone: the
     // file may have grown, and some file systems do not know its length and report 0
     // (FUSE with direct I/O, files over a network). That costs one read at the end.
@@ -173,6 +183,8 @@ std::int64_t CopyRest(TBlockFile& Source, const TBlockSink& Write, std::int64_t 
         Copied.Done += static_cast<std::int64_t>(Read);
         if (Progress)
             Progress(Copied);
+        if (Stop.stop_requested())
+            return std::nullopt;
     }
     return Copied.Done;
 }
@@ -203,8 +215,9 @@ TFileKind FileKindOf(const std::string& FileName)
     return fkNone;
 }
 
-TWrittenFile ConvertResourceToStream(const std::string& FileName, bool WrapLines, TByteStream& Stream,
-                                     const StatusSink& Status, const ProgressSink& Progress)
+std::optional<TWrittenFile> ConvertResourceToStream(const std::string& FileName, bool WrapLines, TByteStream& Stream,
+                                                    const StatusSink& Status, const ProgressSink& Progress,
+                                                    std::stop_token Stop)
 {
     const TNamesInTexts Names;  // no file of the current directory is named
     TBlockFile Resource;
@@ -221,17 +234,21 @@ TWrittenFile ConvertResourceToStream(const std::string& FileName, bool WrapLines
     TWrittenFile Written;
     if (WrapLines) {
         TLirraStream Text(Stream);
-        const std::int64_t Copied = CopyRest(
+        const std::optional<std::int64_t> Copied = CopyRest(
             Resource, [&](const unsigned char* Block, std::size_t Count) { Text.Take(Block, Count); }, Expected,
-            Progress);
-        RefuseShrunkCopy(Copied, Expected, StoredName, Names);
+            Progress, Stop);
+        if (!Copied)
+            return std::nullopt;
+        RefuseShrunkCopy(*Copied, Expected, StoredName, Names);
         Written = Text.Written(StoredName);
     } else {
-        const std::int64_t Copied = CopyRest(
+        const std::optional<std::int64_t> Copied = CopyRest(
             Resource, [&](const unsigned char* Block, std::size_t Count) { Stream.Write(Block, Count); }, Expected,
-            Progress);
-        RefuseShrunkCopy(Copied, Expected, StoredName, Names);
-        Written = TWrittenFile{StoredName, Copied, {}};
+            Progress, Stop);
+        if (!Copied)
+            return std::nullopt;
+        RefuseShrunkCopy(*Copied, Expected, StoredName, Names);
+        Written = TWrittenFile{StoredName, *Copied, {}};
     }
     Resource.Close();
     return Written;
@@ -264,14 +281,15 @@ std::optional<TWrittenFile> ConvertResource(const std::string& FileName, const T
         return std::nullopt;
 
     TFolderLock Lock(Output);
-    TWrittenFile Written = ConvertResourceInLockedFolder(FileName, Output, WrapLines, Status, Progress);
+    // With no stop token, the conversion always comes to its end.
+    std::optional<TWrittenFile> Written = ConvertResourceInLockedFolder(FileName, Output, WrapLines, Status, Progress);
     Status(CreditLine);
     return Written;
 }
 
-TWrittenFile ConvertResourceInLockedFolder(const std::string& FileName, const TFolder& Output, bool WrapLines,
-                                           const StatusSink& Status, const ProgressSink& Progress,
-                                           const TConversionChecks& Checks)
+std::optional<TWrittenFile> ConvertResourceInLockedFolder(const std::string& FileName, const TFolder& Output,
+                                                          bool WrapLines, const StatusSink& Status,
+                                                          const ProgressSink& Progress, const TConversionChecks& Checks)
 {
     const TNamesInTexts Names(FileName, Output);
     TBlockFile Resource;
@@ -282,28 +300,34 @@ TWrittenFile ConvertResourceInLockedFolder(const std::string& FileName, const TF
     std::string StoredName = StoredNameOf(Header);
     if (Checks.OutputNamed)
         Checks.OutputNamed(StoredName);
+    if (Checks.Stop.stop_requested())
+        return std::nullopt;
     if (WrapLines)
         RefuseTakenTemporaryName(Output, StoredName, Resource, Names, Checks);
     Status(WritingStatus(StoredName));
 
     TBlockFile Written;
-    OpenOutputEmpty(Output, Written, StoredName, FileName, Resource, Header, Names, Checks);
+    if (!OpenOutputEmpty(Output, Written, StoredName, FileName, Resource, Header, Names, Checks))
+        return std::nullopt;
     const std::int64_t Expected =
         std::max<std::int64_t>(0, SizeAtOpen - static_cast<std::int64_t>(TResourceHeader::Size));
     const auto Subject = [&] { return RefusalText::WritingOutput(Names.Of(StoredName)); };
-    const std::int64_t Copied = CopyRest(
+    const std::optional<std::int64_t> Copied = CopyRest(
         Resource,
         [&](const unsigned char* Block, std::size_t Count) {
             About(Subject, [&] { Written.WriteBlock(Block, Count); });
         },
-        Expected, Progress);
+        Expected, Progress, Checks.Stop);
+    if (!Copied)
+        return std::nullopt;
     // The wrap makes sure that it reads the file written here.
     const std::optional<TFileIdentity> Extracted = WrapLines ? std::optional(Written.Identity()) : std::nullopt;
     About(Subject, [&] { Written.Close(); });
     Resource.Close();
-    RefuseShrunkCopy(Copied, Expected, StoredName, Names);
+    RefuseShrunkCopy(*Copied, Expected, StoredName, Names);
 
     if (Extracted)
-        return About(Subject, [&] { return WrapToLirraText(Output, StoredName, *Extracted, Progress, Names); });
-    return TWrittenFile{StoredName, Copied, {}};
+        return About(Subject,
+                     [&] { return WrapToLirraText(Output, StoredName, *Extracted, Progress, Names, Checks.Stop); });
+    return TWrittenFile{StoredName, *Copied, {}};
 }

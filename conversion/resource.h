@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <stop_token>
 #include <string>
 
 // What a file is, judged by its extension alone.
@@ -49,13 +50,14 @@ std::optional<TWrittenFile> ConvertResource(const std::string& FileName, const T
 // the bytes are read, with no temporary file. The copy reads in blocks as
 // ConvertResource's does; the stored name is checked as it checks it, and Status gets the
 // same progress text, but no file is written and no folder lock taken. Returns what was
-// written, under the stored name, with the wrap's note. Refuses with EConversionError
-// before anything is written what ConvertResource refuses so, and a Stream that writes
-// into the resource file itself; afterwards, a resource file that another program cut
-// short meanwhile. A failed file operation raises EInOutError; what Stream raises leaves
-// as it is.
-TWrittenFile ConvertResourceToStream(const std::string& FileName, bool WrapLines, TByteStream& Stream,
-                                     const StatusSink& Status, const ProgressSink& Progress = {});
+// written, under the stored name, with the wrap's note; none when Stop was asked for,
+// which the copy looks at after each block. Refuses with EConversionError before anything
+// is written what ConvertResource refuses so, and a Stream that writes into the resource
+// file itself; afterwards, a resource file that another program cut short meanwhile. A
+// failed file operation raises EInOutError; what Stream raises leaves as it is.
+std::optional<TWrittenFile> ConvertResourceToStream(const std::string& FileName, bool WrapLines, TByteStream& Stream,
+                                                    const StatusSink& Status, const ProgressSink& Progress = {},
+                                                    std::stop_token Stop = {});
 
 // What the header of a resource file tells, read without converting it.
 struct TResourceEntry {
@@ -89,11 +91,16 @@ struct TConversionChecks {
     std::function<void(const std::string& StoredName, const TFileLook& Held, const TFileLook& Resource)> TakenOutput;
     // The wrap's temporary name is taken, by Taken, which is not the resource file.
     std::function<void(const std::string& TemporaryName, const TFileIdentity& Taken)> TakenTemporary;
+    // Looked at after each check above and after each block of each pass: once it is
+    // asked for, the conversion ends there, and what it has written stays as it is.
+    std::stop_token Stop;
 };
 
 // ConvertResource's steps for a file taken to be a resource file, for a caller that holds
 // Output's TFolderLock itself: the extension is not looked at and CreditLine is not set.
-// Returns the output as written, the Lirra text when WrapLines is set.
-TWrittenFile ConvertResourceInLockedFolder(const std::string& FileName, const TFolder& Output, bool WrapLines,
-                                           const StatusSink& Status, const ProgressSink& Progress,
-                                           const TConversionChecks& Checks = {});
+// Returns the output as written, the Lirra text when WrapLines is set; none when it
+// stopped at Checks.Stop.
+std::optional<TWrittenFile> ConvertResourceInLockedFolder(const std::string& FileName, const TFolder& Output,
+                                                          bool WrapLines, const StatusSink& Status,
+                                                          const ProgressSink& Progress,
+                                                          const TConversionChecks& Checks = {});

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,7 @@ enum class TOutcome {
     NotResource,  // its name is not "*.fx": nothing was read or written
     Refused,      // the conversion refused it (EConversionError)
     Failed,       // a file operation failed (EInOutError)
-    Stopped,      // a sink of the caller raised while it ran, which ended the list
+    Stopped,      // the list was stopped while it ran, or a sink of the caller raised
     Repeated,     // the same resource file came earlier in the list, and is not converted again
 };
 
@@ -47,9 +48,10 @@ struct TListPosition {
 
 // What the caller hears of a list's conversion: each front end fills in the sinks it
 // shows (the windows their status bar and error box, pellam-convert its terminal line and
-// messages); each sink may be left empty. Any sink may raise to stop the list: the file
-// then running is reported as stopped, what it has written stays as it is, and the
-// exception leaves ConvertResourceList.
+// messages); each sink may be left empty. What a sink raises is a failure that ends the
+// list: the file then running is reported as stopped, what it has written stays as it
+// is, and the exception leaves the list. A caller that wants the list to stop asks for it
+// through TListOptions::Stop, from a sink or from another thread.
 struct TListSinks {
     // Each file's progress text; CreditLine after a list whose every file was converted.
     StatusSink Status;
@@ -61,7 +63,7 @@ struct TListSinks {
     std::function<void(const TFileOutcome&)> Finished;
     // When set, the list waits for a folder that another conversion holds instead of
     // refusing its files, and this is called when the wait begins and about every tenth
-    // of a second while it lasts.
+    // of a second while it lasts; the wait ends at a stop.
     std::function<void()> WaitingForFolder;
 };
 
@@ -80,8 +82,13 @@ struct TListOptions {
     // have ended, Status and Progress for the earliest file that runs alone. A sink that
     // raises stops every file that runs at its next block (each is reported as stopped)
     // and begins no other; Finished is told of every file that began, and the exception
-    // leaves ConvertResourceList.
+    // leaves the list.
     unsigned Jobs = 1;
+    // Once it is asked for, the files that run stop at their next block (or end the wait
+    // they are in) and are reported as stopped, what they have written stays as it is, and
+    // no other file begins: one whose Starting asked for the stop is not begun. The list
+    // then returns the outcomes of the files that began.
+    std::stop_token Stop;
 };
 
 // Converts each of FileNames in turn, as ConvertResource would with WrapLines, into the

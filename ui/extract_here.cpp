@@ -13,14 +13,12 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <stop_token>
 
 namespace {
 
 using Utf8Paths::PathOf;
 using Utf8Paths::Utf8Of;
-
-// Raised by the list's sinks once a close has been heard, to stop the run there.
-struct TRunStopped {};
 
 // The output folders of the files given, each opened once, however many files it holds.
 class TOutputFolders {
@@ -95,31 +93,34 @@ TExtractHereOutcome ExtractHere(const std::vector<std::string>& Files, TProgress
         }
     }
     TExtractHereOutcome Outcome;
-    try {
-        std::size_t Finished = 0;
-        TListSinks Sinks;
-        Sinks.Status = [&Display](const std::string& Text) { Display.Status(Text); };
-        Sinks.Progress = [&Display](const TProgress& Done) { Display.Progress(Done); };
-        Sinks.Starting = [&](const TListPosition& Position) {
-            if (Display.CloseAsked())
-                throw TRunStopped{};
-            const std::size_t Before = Readable.size() - Run.size();
-            Display.BeginFile({Before + Position.Number, Readable.size()}, Files[RunPlaces[Position.Number - 1]]);
-        };
-        Sinks.Finished = [&](const TFileOutcome& File) {
-            const std::size_t Place = RunPlaces[Finished++];
-            ByPlace[Place] = File;
-            ByPlace[Place]->FileName = Files[Place];
-        };
-        Sinks.WaitingForFolder = [&Display, &Run, &Finished] {
-            Display.Wait(ListText::WaitingForFolder(Run[std::min(Finished, Run.size() - 1)].Output->Path()));
-            if (Display.CloseAsked())
-                throw TRunStopped{};
-        };
-        ConvertFiles(Run, TListOptions{}, Sinks);
-    } catch (const TRunStopped&) {
-        Outcome.Stopped = true;
-    }
+    // A close stops the run before its next file begins, or in the wait for a folder.
+    std::stop_source Stop;
+    std::size_t Finished = 0;
+    TListSinks Sinks;
+    Sinks.Status = [&Display](const std::string& Text) { Display.Status(Text); };
+    Sinks.Progress = [&Display](const TProgress& Done) { Display.Progress(Done); };
+    Sinks.Starting = [&](const TListPosition& Position) {
+        if (Display.CloseAsked()) {
+            Stop.request_stop();
+            return;
+        }
+        const std::size_t Before = Readable.size() - Run.size();
+        Display.BeginFile({Before + Position.Number, Readable.size()}, Files[RunPlaces[Position.Number - 1]]);
+    };
+    Sinks.Finished = [&](const TFileOutcome& File) {
+        const std::size_t Place = RunPlaces[Finished++];
+        ByPlace[Place] = File;
+        ByPlace[Place]->FileName = Files[Place];
+    };
+    Sinks.WaitingForFolder = [&Display, &Run, &Finished, &Stop] {
+        Display.Wait(ListText::WaitingForFolder(Run[std::min(Finished, Run.size() - 1)].Output->Path()));
+        if (Display.CloseAsked())
+            Stop.request_stop();
+    };
+    TListOptions Options;
+    Options.Stop = Stop.get_token();
+    ConvertFiles(Run, Options, Sinks);
+    Outcome.Stopped = Stop.stop_requested();
     for (std::optional<TFileOutcome>& File : ByPlace)
         if (File)
             Outcome.Files.push_back(std::move(*File));

@@ -10,14 +10,8 @@
 #include "conversion/resource_list.h"
 
 #include <optional>
+#include <stop_token>
 #include <vector>
-
-namespace {
-
-// Raised before a file of the list begins, to stop the list there.
-struct TListStopped {};
-
-}  // namespace
 
 TNameBoxOutcome ConvertNameBox(const std::string& Text, bool WrapLines, TProgressDisplay& Display)
 {
@@ -46,17 +40,20 @@ TNameBoxOutcome ConvertNameBox(const std::string& Text, bool WrapLines, TProgres
             Display.Status(Shown);
     };
     Sinks.Progress = Progress;
-    Sinks.Starting = [&Display](const TListPosition& Position) {
+    // A close stops the list before its next file begins.
+    std::stop_source Stop;
+    Sinks.Starting = [&Display, &Stop](const TListPosition& Position) {
         if (Display.CloseAsked())
-            throw TListStopped{};
-        Display.BeginFile({Position.Number, Position.Count}, Position.FileName);
+            Stop.request_stop();
+        else
+            Display.BeginFile({Position.Number, Position.Count}, Position.FileName);
     };
     Sinks.Finished = [&Files](const TFileOutcome& File) { Files.push_back(File); };
-    try {
-        ConvertResourceList(Names, WrapLines, Sinks);
-    } catch (const TListStopped&) {
-        Outcome.Stopped = true;
-    }
+    TListOptions Options;
+    Options.WrapLines = WrapLines;
+    Options.Stop = Stop.get_token();
+    ConvertResourceList(Names, Options, Sinks);
+    Outcome.Stopped = Stop.stop_requested();
     for (const TFileOutcome& File : Files) {
         if (File.Outcome == TOutcome::Converted)
             Outcome.Converted.push_back(File.FileName);

@@ -12,7 +12,9 @@
 #include <regex>
 #include <set>
 #include <stdexcept>
+#include <stop_token>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -190,12 +192,13 @@ std::optional<std::int64_t> BytesSaidWritten(const std::string& Text)
     return std::nullopt;
 }
 
-// A sink that raises, at the start of a file or from the progress of the earliest one:
-// every file that began is told of in order, none after the stop begins, each file that
-// ran is whole or said to be stopped with what its output holds, and nothing is removed.
+// A stop asked for through the list's stop token, or a sink that fails (raises), at the
+// start of a file or from the progress of the earliest one: every file that began is told of in order, none after the
+// stop begins, each file that ran is whole or said to be stopped with what its output holds, and nothing is removed.
 // Progress is told of the earliest running file alone, so a file that begins late may
 // run and end wholly while an earlier one closes: then no progress comes after the
-// moment, the sink never raises, and the list must end as if no stop had been asked.
+// moment, the sink never stops it, and the list must end as if no stop had been asked.
+// Only the failure leaves the list as an exception; a stop is its outcomes.
 struct StopCase {
     const char* Case;
     bool FromStarting;   // else from Progress
@@ -207,7 +210,13 @@ void PrintTo(const StopCase& Case, std::ostream* Out)
     *Out << Case.Case;
 }
 
-class StopWithJobs : public ScratchDirTest, public ::testing::WithParamInterface<StopCase> {};
+enum class TStopWay { AskedOfTheToken, SinkRaises };
+
+class StopWithJobs : public ScratchDirTest, public ::testing::WithParamInterface<std::tuple<StopCase, TStopWay>> {
+protected:
+    const StopCase& Moment() const { return std::get<0>(GetParam()); }
+    bool ByToken() const { return std::get<1>(GetParam()) == TStopWay::AskedOfTheToken; }
+};
 
 TEST_P(StopWithJobs, EndsEveryFileThatRunsAndTellsOfEach)
 {
@@ -220,37 +229,44 @@ TEST_P(StopWithJobs, EndsEveryFileThatRunsAndTellsOfEach)
         WriteBytes(Name, ResourceBytes(Output, Carried[Output]));
         Names.push_back(Name);
     }
-    struct Stop {};
+    struct Failure {};
+    std::stop_source Stop;
     std::size_t Started = 0;
     bool Raised = false;
-    std::vector<std::string> Told;
+    const auto StopHere = [&] {
+        Raised = true;
+        if (!ByToken())
+            throw Failure{};
+        Stop.request_stop();
+    };
     TListSinks Sinks;
     Sinks.Starting = [&](const TListPosition& At) {
         ++Started;
-        if (GetParam().FromStarting && At.Number == GetParam().AtFile) {
-            Raised = true;
-            throw Stop{};
-        }
+        if (Moment().FromStarting && At.Number == Moment().AtFile)
+            StopHere();
     };
     Sinks.Progress = [&](const TProgress& Reached) {
-        if (!GetParam().FromStarting && Started >= GetParam().AtFile && Reached.Done >= 4096) {
-            Raised = true;
-            throw Stop{};
-        }
+        if (!Moment().FromStarting && Started >= Moment().AtFile && Reached.Done >= 4096 && !Raised)
+            StopHere();
     };
     std::vector<TFileOutcome> Finished;
     Sinks.Finished = [&](const TFileOutcome& Outcome) { Finished.push_back(Outcome); };
     TListOptions Options;
     Options.Jobs = 4;
-    bool Stopped = false;
+    Options.Stop = Stop.get_token();
+    bool LeftAsFailure = false;
+    std::vector<TFileOutcome> Returned;
     try {
-        ConvertResourceList(Names, Options, Sinks);
-    } catch (const Stop&) {
-        Stopped = true;
+        Returned = ConvertResourceList(Names, Options, Sinks);
+    } catch (const Failure&) {
+        LeftAsFailure = true;
     }
-    EXPECT_EQ(Stopped, Raised);
-    EXPECT_TRUE(Raised || !GetParam().FromStarting);
-    const std::size_t Began = GetParam().FromStarting ? GetParam().AtFile - 1 : Started;
+    EXPECT_EQ(LeftAsFailure, Raised && !ByToken());
+    if (!LeftAsFailure) {
+        EXPECT_EQ(Returned.size(), Finished.size());
+    }
+    EXPECT_TRUE(Raised || !Moment().FromStarting);
+    const std::size_t Began = Moment().FromStarting ? Moment().AtFile - 1 : Started;
     ASSERT_EQ(Finished.size(), Began);
     bool SomeStopped = false;
     for (std::size_t Index = 0; Index < Finished.size(); ++Index) {
@@ -273,7 +289,7 @@ TEST_P(StopWithJobs, EndsEveryFileThatRunsAndTellsOfEach)
         }
     }
     if (Raised) {
-        EXPECT_TRUE(SomeStopped || GetParam().FromStarting);
+        EXPECT_TRUE(SomeStopped || Moment().FromStarting);
     } else {
         EXPECT_EQ(Began, Names.size());
         EXPECT_FALSE(SomeStopped);
@@ -285,11 +301,17 @@ TEST_P(StopWithJobs, EndsEveryFileThatRunsAndTellsOfEach)
 }
 
 INSTANTIATE_TEST_SUITE_P(Moments, StopWithJobs,
-                         ::testing::Values(StopCase{"AtTheStartOfTheSecondFile", true, 2},
-                                           StopCase{"AtTheStartOfTheSixthFile", true, 6},
-                                           StopCase{"InTheFirstFile", false, 1}, StopCase{"WhenFourRun", false, 4},
-                                           StopCase{"WhenNineHaveBegun", false, 9}),
-                         [](const auto& Info) { return std::string(Info.param.Case); });
+                         ::testing::Combine(::testing::Values(StopCase{"AtTheStartOfTheSecondFile", true, 2},
+                                                              StopCase{"AtTheStartOfTheSixthFile", true, 6},
+                                                              StopCase{"InTheFirstFile", false, 1},
+                                                              StopCase{"WhenFourRun", false, 4},
+                                                              StopCase{"WhenNineHaveBegun", false, 9}),
+                                            ::testing::Values(TStopWay::AskedOfTheToken, TStopWay::SinkRaises)),
+                         [](const auto& Info) {
+                             return std::string(std::get<0>(Info.param).Case) +
+                                    (std::get<1>(Info.param) == TStopWay::AskedOfTheToken ? "ByToken"
+                                                                                          : "BySinkFailure");
+                         });
 
 // More jobs than files, and a list of one, are as one file after another.
 TEST_F(JobsTest, MoreJobsThanFiles)

@@ -10,7 +10,9 @@
 #include <optional>
 #include <set>
 #include <stdexcept>
+#include <stop_token>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -540,6 +542,23 @@ TEST_F(ResourceListTest, WithAWaitingSinkTheListWaitsUntilTheFolderIsFree)
     EXPECT_EQ(Calls, 3);
 }
 
+TEST_F(ResourceListTest, AStopEndsTheWaitForAFolderWithNothingWritten)
+{
+    WriteBytes("a.fx", ResourceBytes("A.BIN", "a"));
+    TFolderLock Held(TFolder::Current());
+    std::vector<std::string> Finished;
+    std::stop_source Stop;
+    TListSinks Sinks;
+    Sinks.WaitingForFolder = [&Stop] { Stop.request_stop(); };
+    Sinks.Finished = [&](const TFileOutcome& Outcome) { Finished.push_back(Line(Outcome)); };
+    TListOptions Options;
+    Options.Stop = Stop.get_token();
+    EXPECT_EQ(ConvertResourceList({"a.fx", "b.fx"}, Options, Sinks).size(), 1u);
+    EXPECT_EQ(Finished,
+              std::vector<std::string>{"a.fx stopped: 変換を中断しました。このファイルからは何も書き出していません"});
+    EXPECT_EQ(FilesHere(), std::set<std::string>{"a.fx"});
+}
+
 TEST_F(ResourceListTest, AWaitingSinkThatRaisesGivesUpTheWaitWithNothingWritten)
 {
     WriteBytes("a.fx", ResourceBytes("A.BIN", "a"));
@@ -554,7 +573,8 @@ TEST_F(ResourceListTest, AWaitingSinkThatRaisesGivesUpTheWaitWithNothingWritten)
     EXPECT_EQ(FilesHere(), std::set<std::string>{"a.fx"});
 }
 
-// ---- stopping from the progress sink ----
+// ---- stopping from the progress sink: a stop asked of the list's token, or a sink
+// that fails ----
 
 struct StopCase {
     const char* Case;
@@ -569,24 +589,35 @@ void PrintTo(const StopCase& Case, std::ostream* Out)
     *Out << Case.Case;
 }
 
-class StopFromTheProgressSink : public ResourceListTest, public ::testing::WithParamInterface<StopCase> {};
+class StopFromTheProgressSink : public ResourceListTest,
+                                public ::testing::WithParamInterface<std::tuple<StopCase, bool>> {};
 
 TEST_P(StopFromTheProgressSink, EndsTheListSaysWhatIsIncompleteAndRemovesNothing)
 {
-    const StopCase& Case = GetParam();
+    const auto& [Case, ByToken] = GetParam();
     const std::string Carried = VariedBytes(10000, true);
     WriteBytes("a.fx", ResourceBytes("A.TXT", "done"));
     WriteBytes("b.fx", ResourceBytes("B.TXT", Carried));
     WriteBytes("c.fx", ResourceBytes("C.TXT", "never"));
-    struct Stop {};
+    struct Failure {};
+    std::stop_source Stop;
     Heard Log;
     TListSinks Sinks = Log.Sinks();
     Sinks.Status = {};
     Sinks.Progress = [&](const TProgress& Reached) {
-        if (Reached.Pass == Case.Pass && Reached.Done >= Case.AfterBytes && Log.Events.back() == "(2/3) b.fx")
-            throw Stop{};
+        if (Reached.Pass == Case.Pass && Reached.Done >= Case.AfterBytes && Log.Events.back() == "(2/3) b.fx") {
+            if (!ByToken)
+                throw Failure{};
+            Stop.request_stop();
+        }
     };
-    EXPECT_THROW(ConvertResourceList({"a.fx", "b.fx", "c.fx"}, Case.Wrap, Sinks), Stop);
+    TListOptions Options;
+    Options.WrapLines = Case.Wrap;
+    Options.Stop = Stop.get_token();
+    if (ByToken)
+        EXPECT_EQ(ConvertResourceList({"a.fx", "b.fx", "c.fx"}, Options, Sinks).size(), 2u);
+    else
+        EXPECT_THROW(ConvertResourceList({"a.fx", "b.fx", "c.fx"}, Options, Sinks), Failure);
     EXPECT_EQ(Log.Events, (std::vector<std::string>{"(1/3) a.fx", "done a.fx -> A.TXT 4", "(2/3) b.fx",
                                                     "done b.fx stopped: 変換を中断しました。" + Case.Text}));
     if (Case.Pass == TProgress::TPass::Extraction) {
@@ -600,18 +631,22 @@ TEST_P(StopFromTheProgressSink, EndsTheListSaysWhatIsIncompleteAndRemovesNothing
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StopFromTheProgressSink,
-    ::testing::Values(
-        StopCase{"DuringTheCopy", false, TProgress::TPass::Extraction, 4096,
-                 "出力ファイル「B.TXT」は 10000 バイトのうち 4096 バイトまでしか書き出しておらず、不完全です"},
-        StopCase{"BeforeTheFirstBlock", false, TProgress::TPass::Extraction, 0,
-                 "出力ファイル「B.TXT」は 10000 バイトのうち 0 バイトまでしか書き出しておらず、不完全です"},
-        StopCase{"AtTheEndOfTheCopy", false, TProgress::TPass::Extraction, 10000,
-                 "出力ファイル「B.TXT」は書き出しを終えています"},
-        StopCase{"AtTheEndOfTheCopyBeforeTheWrap", true, TProgress::TPass::Extraction, 10000,
-                 "出力ファイル「B.TXT」は抽出を終えたところで、Lirra 形式のテキストにはなっていません"},
-        StopCase{
-            "DuringTheWrap", true, TProgress::TPass::Wrap, 1,
-            "出力ファイル「B.TXT」は Lirra 形式への変換の途中で、不完全です。抽出したファイルは一時ファイル「tmp$$$B.TXT」に残っています"}),
-    [](const auto& Info) { return std::string(Info.param.Case); });
+    ::testing::Combine(
+        ::testing::Values(
+            StopCase{"DuringTheCopy", false, TProgress::TPass::Extraction, 4096,
+                     "出力ファイル「B.TXT」は 10000 バイトのうち 4096 バイトまでしか書き出しておらず、不完全です"},
+            StopCase{"BeforeTheFirstBlock", false, TProgress::TPass::Extraction, 0,
+                     "出力ファイル「B.TXT」は 10000 バイトのうち 0 バイトまでしか書き出しておらず、不完全です"},
+            StopCase{"AtTheEndOfTheCopy", false, TProgress::TPass::Extraction, 10000,
+                     "出力ファイル「B.TXT」は書き出しを終えています"},
+            StopCase{"AtTheEndOfTheCopyBeforeTheWrap", true, TProgress::TPass::Extraction, 10000,
+                     "出力ファイル「B.TXT」は抽出を終えたところで、Lirra 形式のテキストにはなっていません"},
+            StopCase{
+                "DuringTheWrap", true, TProgress::TPass::Wrap, 1,
+                "出力ファイル「B.TXT」は Lirra 形式への変換の途中で、不完全です。抽出したファイルは一時ファイル「tmp$$$B.TXT」に残っています"}),
+        ::testing::Bool()),
+    [](const auto& Info) {
+        return std::string(std::get<0>(Info.param).Case) + (std::get<1>(Info.param) ? "ByToken" : "BySinkFailure");
+    });
 
 }  // namespace

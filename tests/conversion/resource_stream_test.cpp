@@ -12,6 +12,7 @@
 #include <optional>
 #include <set>
 #include <stdexcept>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -56,7 +57,7 @@ TEST_P(ToAStream, WritesWhatTheConversionIntoAFileWrites)
     for (const bool Wrap : {false, true}) {
         TCollected Stream;
         StatusLog Status;
-        const TWrittenFile Written = ConvertResourceToStream("r.fx", Wrap, Stream, Status.Sink());
+        const TWrittenFile Written = ConvertResourceToStream("r.fx", Wrap, Stream, Status.Sink()).value();
         EXPECT_EQ(FilesHere(), std::set<std::string>{"r.fx"});
         EXPECT_EQ(Status.Texts, std::vector<std::string>{"R.TXT" + Progress});
         EXPECT_EQ(Stream.Bytes_, Wrap ? ReferenceWrap(Carried) : Carried) << Wrap;
@@ -111,7 +112,7 @@ TEST_F(StreamTest, AStreamIntoTheResourceFileItselfIsRefused)
         "書き出し先は変換中のリソースファイルそのものです (書き出すほどリソースファイルが伸びて、終わりません)");
     EXPECT_EQ(Stream.Writes, 0u);
     WriteBytes("other.fx", ResourceBytes("O.BIN", "more"));
-    EXPECT_EQ(ConvertResourceToStream("other.fx", false, Stream, [](const std::string&) {}).Size, 4);
+    EXPECT_EQ(ConvertResourceToStream("other.fx", false, Stream, [](const std::string&) {}).value().Size, 4);
 }
 
 // The copy reads in blocks of 2048 bytes, and hears of each as a conversion into a file
@@ -132,6 +133,28 @@ TEST_F(StreamTest, ProgressComesBlockByBlockAndAFailingStreamEndsTheConversion)
     EXPECT_THROW(ConvertResourceToStream("text.fx", true, Full, [](const std::string&) {}), std::runtime_error);
     EXPECT_LE(Full.Bytes_.size(), 3000u);
     EXPECT_EQ(FilesHere(), (std::set<std::string>{"r.fx", "text.fx"}));
+}
+
+// A stop asked for between blocks ends the copy there as a value: what went to the stream
+// stays, nothing more is read, and no output is reported.
+TEST_F(StreamTest, AStopEndsTheCopyAfterTheBlockThatHeardIt)
+{
+    const std::string Carried = VariedBytes(5000, true);
+    WriteBytes("r.fx", ResourceBytes("R.TXT", Carried));
+    for (const bool Wrap : {false, true}) {
+        TCollected Stream;
+        std::stop_source Stop;
+        const std::optional<TWrittenFile> Written = ConvertResourceToStream(
+            "r.fx", Wrap, Stream, [](const std::string&) {},
+            [&](const TProgress& Reached) {
+                if (Reached.Done >= 2048)
+                    Stop.request_stop();
+            },
+            Stop.get_token());
+        EXPECT_FALSE(Written) << Wrap;
+        const std::string FirstBlock = Carried.substr(0, 2048);
+        EXPECT_EQ(Stream.Bytes_, Wrap ? ReferenceWrap(FirstBlock) : FirstBlock) << Wrap;
+    }
 }
 
 }  // namespace

@@ -1,0 +1,93 @@
+#pragma once
+
+// What the files of a list that run several at a time know of each other: the names each
+// may write under, so that the list's checks see what they would see one file after
+// another.
+
+#include "conversion/folder.h"
+#include "conversion/resource_list.h"
+#include "conversion/system_file.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <exception>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <stop_token>
+#include <string>
+#include <vector>
+
+// The lock of the jobs of a list, which they hold for a moment each time: one that finds
+// it held spins a little before it sleeps, since a sleep and a wake cost far more than the
+// holder takes to let go.
+class TBriefLock {
+public:
+    void lock();
+    bool try_lock() { return Held.try_lock(); }
+    void unlock() { Held.unlock(); }
+
+private:
+    std::mutex Held;
+};
+
+// Guarded by Lock, but for HeadIndex, which every block of a running file looks at.
+class TJobBoard {
+public:
+    explicit TJobBoard(std::size_t Count) : Files(Count) {}
+
+    struct TFileState {
+        bool Announced = false;  // its stored name is known, and Names with it
+        bool Finished = false;
+        // What it may write under, in its output folder: its output and, with the wrap,
+        // the temporary name.
+        const TFolder* Folder = nullptr;
+        std::vector<std::string> Names;
+        // What lay under its output's name, which it empties: for an output whose name
+        // was taken.
+        std::optional<TFileIdentity> Held;
+        std::optional<TFileOutcome> Outcome;  // none for a file that ended the list
+    };
+
+    // Waits, with Guard held, until Ready; false when Stop came first.
+    template <class TReady>
+    bool WaitUntil(std::unique_lock<TBriefLock>& Guard, const std::stop_token& Stop, TReady Ready)
+    {
+        return Changed.wait(Guard, Stop, Ready);
+    }
+
+    void Announce(std::size_t Index, const TFolder& Folder, std::vector<std::string> Names);
+    void Finish(std::size_t Index, std::optional<TFileOutcome> Outcome);
+
+    // Whether a file before Index that still runs may write under one of Names in
+    // Folder: the same name, or one that folds alike where the folder folds case or
+    // does not say.
+    bool EarlierWritesUnder(std::size_t Index, const TFolder& Folder, const std::vector<std::string>& Names) const;
+    // Whether a file before Index that still runs empties the file Held, or writes it
+    // under one of its names (another name of the same file: a hard link, an 8.3 short
+    // name).
+    bool HeldByAnEarlierFile(std::size_t Index, const TFileIdentity& Held) const;
+
+    // Notes what ended the list by failing (a caller's sink that raised, or what is no
+    // file's failure), unless something did already.
+    void FailWith(std::exception_ptr Reason);
+
+    TBriefLock Lock;
+    std::vector<TFileState> Files;
+    // Every file before this one has made its names known or finished.
+    std::size_t Known = 0;
+    std::exception_ptr Failure;
+    // The earliest file not finished, for a running file's blocks to look at without the
+    // lock.
+    std::atomic<std::size_t> HeadIndex{0};
+
+private:
+    void Advance();
+
+    std::condition_variable_any Changed;
+    // The files that have made their names known and not finished: those another may
+    // wait for.
+    std::set<std::size_t> Running;
+    std::size_t Head = 0;
+};
