@@ -2,6 +2,7 @@
 
 #include "conversion/conversion_error.h"
 #include "conversion/folder.h"
+#include "conversion/in_out_error.h"
 #include "conversion/names_in_texts.h"
 #include "conversion/refusal_texts.h"
 #include "conversion/text_file.h"
@@ -106,19 +107,32 @@ std::optional<TWrittenFile> Wrap(const TFolder& Folder, const std::string& Store
     // Asked before the move: not every system tells a renamed file's identity afterwards.
     const TFileIdentity Moved = Source.Identity();
     MoveAside(Folder, Moved, StoredName, TemporaryName, Names);
-    CreateTarget(Target, Folder, StoredName, TemporaryName, Names);
-    if (!WrapText(Source, Target, Progress, Stop))
-        return std::nullopt;
-    // A byte 26 as the last byte is the usual end-of-text mark; one before it cuts text off.
-    const std::int64_t EndOffset = Source.Position();
-    const bool EndedAtMark = Source.AtEndMark();
-    std::int64_t Unconverted = Source.Size() - EndOffset;
-    // A mark that lies at or past the reported size shows the size to be wrong (FUSE with
-    // direct I/O reports 0): what the mark cuts off is then counted by reading it.
-    if (EndedAtMark && Unconverted < 1)
-        Unconverted = Source.CountToEnd();
-    TWrittenFile Text{StoredName, Target.Position(), {}};
-    Target.Close();
+    // From here on the extracted file lies whole under the temporary name, and a failure
+    // says so.
+    std::int64_t EndOffset = 0;
+    bool EndedAtMark = false;
+    std::int64_t Unconverted = 0;
+    TWrittenFile Text{StoredName, 0, {}};
+    try {
+        CreateTarget(Target, Folder, StoredName, TemporaryName, Names);
+        if (!WrapText(Source, Target, Progress, Stop))
+            return std::nullopt;
+        // A byte 26 as the last byte is the usual end-of-text mark; one before it cuts text off.
+        EndOffset = Source.Position();
+        EndedAtMark = Source.AtEndMark();
+        Unconverted = Source.Size() - EndOffset;
+        // A mark that lies at or past the reported size shows the size to be wrong (FUSE
+        // with direct I/O reports 0): what the mark cuts off is then counted by reading it.
+        if (EndedAtMark && Unconverted < 1)
+            Unconverted = Source.CountToEnd();
+        Text.Size = Target.Position();
+        Target.Close();
+    } catch (EInOutError& Failure) {
+        if (Failure.Subject().empty())
+            Failure.SetSubject(
+                RefusalText::WritingOutputLeavingExtracted(Names.Of(StoredName), Names.Of(TemporaryName)));
+        throw;
+    }
     Source.Close();
 
     // Another program cut the temporary file short while the pass read it: the text

@@ -181,6 +181,11 @@ std::string WritingOutput(const std::string& StoredName)
     return Output(StoredName) + "に書き込めません";
 }
 
+std::string WritingOutputLeavingExtracted(const std::string& StoredName, const std::string& TemporaryName)
+{
+    return WritingOutput(StoredName) + " (抽出したファイルは一時ファイル" + Quoted(TemporaryName) + "に残っています)";
+}
+
 std::string FailureAbout(const std::string& Subject, const std::string& Text)
 {
     return Subject + ": " + Text;

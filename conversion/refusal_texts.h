@@ -55,6 +55,9 @@ std::string FolderBusy();
 // resource file: the creation of the output in its folder, or the output.
 std::string CreatingOutputIn(const std::string& Folder, const std::string& StoredName);
 std::string WritingOutput(const std::string& StoredName);
+// The same for a failure of the wrap once the extracted file has been moved aside: it
+// stays whole under TemporaryName, and the user must know where.
+std::string WritingOutputLeavingExtracted(const std::string& StoredName, const std::string& TemporaryName);
 // A failed file operation's text with its subject, as a list tells it.
 std::string FailureAbout(const std::string& Subject, const std::string& Text);
 
