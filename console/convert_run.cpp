@@ -4,7 +4,9 @@
 #include "console/console_io.h"
 #include "console/console_texts.h"
 #include "console/file_tree.h"
+#include "console/output_stream.h"
 #include "console/progress_line.h"
+#include "console/terminal_line.h"
 #include "conversion/conversion_error.h"
 #include "conversion/file_names.h"
 #include "conversion/folder.h"
@@ -28,72 +30,6 @@ namespace {
 using Utf8Paths::PathOf;
 using Utf8Paths::Utf8Of;
 using Utf8Paths::Within;
-
-// The progress line on standard error, drawn over itself with a carriage return.
-class TTerminalLine {
-public:
-    void Draw(const std::string& Line)
-    {
-        const std::size_t Columns = ColumnsOf(Line);
-        WriteToError(std::string("\r").append(Line).append(Drawn > Columns ? Drawn - Columns : 0, ' '));
-        Drawn = Columns;
-    }
-
-    void Clear()
-    {
-        if (Drawn > 0)
-            WriteToError(std::string("\r").append(Drawn, ' ').append("\r"));
-        Drawn = 0;
-    }
-
-private:
-    std::size_t Drawn = 0;
-};
-
-// Standard output as the stream of -O. The copy's 2048-byte blocks are held until 32 KiB
-// have come, so that a pipe takes them in few calls: half of a pipe's usual 64 KiB, so
-// that a write seldom waits for the reader to empty the whole pipe (a write of 128 KiB
-// waited twice each time, and -O through "| cat" took 1.7 times tail's time). What is
-// held is written out at the end of each file, and before anything is said of it.
-class TStandardOutput : public TByteStream {
-public:
-    TStandardOutput() : Identity(IdentityOfStandardOutput()) { Held.reserve(Capacity); }
-
-    void Write(const unsigned char* Bytes, std::size_t Count) override
-    {
-        if (Held.size() + Count > Capacity)
-            Flush();
-        if (Count >= Capacity)
-            return Pass(Bytes, Count);
-        Held.insert(Held.end(), Bytes, Bytes + Count);
-    }
-
-    std::optional<TFileIdentity> FileIdentity() const override { return Identity; }
-
-    void Flush()
-    {
-        if (Held.empty())
-            return;
-        Pass(Held.data(), Held.size());
-        Held.clear();
-    }
-
-    // Counts the bytes that reach standard output from here on.
-    void StartFile() { Passed = 0; }
-    std::int64_t PassedOfThisFile() const { return Passed; }
-
-private:
-    void Pass(const unsigned char* Bytes, std::size_t Count)
-    {
-        WriteBytesToOutput(Bytes, Count);
-        Passed += static_cast<std::int64_t>(Count);
-    }
-
-    static constexpr std::size_t Capacity = 32 * 1024;
-    const std::optional<TFileIdentity> Identity;
-    std::vector<unsigned char> Held;
-    std::int64_t Passed = 0;
-};
 
 // A file of the run as the list converts it: its name as the user gave it, which the
 // system opens from the folder the program started in (nothing changes that folder), and
