@@ -83,8 +83,7 @@ public:
         if (Arguments.List || Arguments.ToStandardOutput) {
             if (Arguments.ToStandardOutput && !RefuseStreamIntoAResourceFile())
                 return ExitStatus::Fatal;
-            for (const TOutputGroup& Group : Gathered.Groups)
-                AllDone = (Arguments.List ? ListFiles(Group) : WriteFilesToOutput(Group)) && AllDone;
+            AllDone = ListOrWriteToOutput() && AllDone;
         } else {
             AllDone = ConvertAll() && AllDone;
         }
@@ -173,42 +172,60 @@ private:
         return std::make_unique<TFolder>(std::move(*Reached));
     }
 
-    // -t: one line for each resource file, from its header alone; whether every file could
-    // be listed.
-    bool ListFiles(const TOutputGroup& Group)
+    // -t and -O: every group's files as one list whose outputs go nowhere (-t: one line for
+    // each resource file, from its header alone) or to standard output (-O: the carried
+    // bytes of each file, one file after another; the lines of -v go to standard error,
+    // which holds no bytes of the files). Whether every file was listed or written.
+    bool ListOrWriteToOutput()
     {
-        bool AllListed = true;
-        for (const std::string& File : Group.Files) {
-            if (HeardStop())
-                break;
-            AllListed = ListFile(File, Group) && AllListed;
+        std::vector<TListFile> Files;
+        for (const TOutputGroup& Group : Gathered.Groups)
+            for (const std::string& File : Group.Files) {
+                Files.push_back({File, nullptr});
+                RunFiles.push_back({File, &Group});
+            }
+        TListOptions Options;
+        Options.WrapLines = Arguments.WrapLines;
+        Options.Stop = Stop.get_token();
+        if (Arguments.List) {
+            Options.Outputs = TNowhere{};
+        } else {
+            Stream.emplace();
+            Options.Outputs = TToStream{&*Stream};
         }
-        return AllListed;
+        TListSinks Sinks;
+        Sinks.Status = [this](const std::string& Text) { ShowStatus(Text); };
+        Sinks.Progress = [this](const TProgress& Reached) { ShowProgress(Reached); };
+        Sinks.Starting = [this](const TListPosition& Position) {
+            if (HeardStop() || !Stream)
+                return;
+            Stream->StartFile();
+            if (Progress)
+                Progress->StartFile(Position, TProgressLine::TClock::now());
+        };
+        Sinks.Finished = [this](const TFileOutcome& Outcome) {
+            const TRunFile& File = RunFiles[Reported++];
+            Stream ? ReportWritten(File, Outcome) : ReportListed(File, Outcome);
+        };
+        const std::vector<TFileOutcome> Outcomes = ConvertFiles(Files, Options, Sinks);
+        bool AllDone = Outcomes.size() == Files.size();
+        for (const TFileOutcome& Outcome : Outcomes)
+            AllDone = AllDone && Outcome.Outcome == TOutcome::Converted;
+        return AllDone;
     }
 
-    bool ListFile(const std::string& File, const TOutputGroup& Group)
+    void ReportListed(const TRunFile& File, const TFileOutcome& Outcome)
     {
-        if (FileKindOf(File) != fkResource) {
-            WriteToError(ConsoleText::NotConverted(File, RefusalText::NotResource()));
-            return false;
-        }
-        try {
-            const TResourceEntry Entry = ReadResourceEntry(File);
-            const std::string OutputName =
-                Within(Arguments.OutputFolder.value_or(""), Within(Group.Folder, Entry.StoredName));
-            const std::string Earlier = EarlierStoring(File, Within(Group.Folder, Entry.StoredName));
-            if (Arguments.Verbose)
-                WriteToOutput(ConsoleText::ListedInFull(File, Entry.StoredName, Entry.CarriedSize,
-                                                        IdentityOfName(OutputName).has_value(), Earlier));
-            else
-                WriteToOutput(ConsoleText::Listed(Entry.StoredName, Entry.CarriedSize, Earlier));
-            return true;
-        } catch (const EConversionError& Refusal) {
-            WriteToError(ConsoleText::NotConverted(File, Refusal.what()));
-        } catch (const EInOutError& Failure) {
-            WriteToError(ConsoleText::NotConverted(File, Failure.what()));
-        }
-        return false;
+        if (Outcome.Outcome != TOutcome::Converted)
+            return WriteToError(ConsoleText::NotConverted(File.Name, Outcome.Text));
+        const std::string OutputName =
+            Within(Arguments.OutputFolder.value_or(""), Within(File.Group->Folder, Outcome.OutputName));
+        const std::string Earlier = EarlierStoring(File.Name, Within(File.Group->Folder, Outcome.OutputName));
+        if (Arguments.Verbose)
+            WriteToOutput(ConsoleText::ListedInFull(File.Name, Outcome.OutputName, Outcome.OutputSize,
+                                                    IdentityOfName(OutputName).has_value(), Earlier));
+        else
+            WriteToOutput(ConsoleText::Listed(Outcome.OutputName, Outcome.OutputSize, Earlier));
     }
 
     // The file listed earlier in the run whose output Output (in its output folder) would
@@ -222,58 +239,25 @@ private:
         return First ? std::string() : Stored->second;
     }
 
-    // -O: the carried bytes of each file to standard output, one file after another; the
-    // lines of -v go to standard error, which holds no bytes of the files.
-    bool WriteFilesToOutput(const TOutputGroup& Group)
+    // What is held of a file's bytes goes out before anything is said of the file.
+    void ReportWritten(const TRunFile& File, const TFileOutcome& Outcome)
     {
-        bool AllWritten = true;
-        for (const std::string& File : Group.Files) {
-            if (HeardStop())
-                break;
-            ++Before;
-            ++Begun;
-            if (Progress)
-                Progress->StartFile(TListPosition{Before, FileCount(), File}, TProgressLine::TClock::now());
-            AllWritten = WriteFileToOutput(File) && AllWritten;
-        }
-        return AllWritten;
-    }
-
-    bool WriteFileToOutput(const std::string& File)
-    {
-        if (FileKindOf(File) != fkResource) {
-            WriteToError(ConsoleText::NotConverted(File, RefusalText::NotResource()));
-            return false;
-        }
-        if (!Stream)
-            Stream.emplace();
-        Stream->StartFile();
-        std::string NotWritten;
-        try {
-            const std::optional<TWrittenFile> Written = ConvertResourceToStream(
-                File, Arguments.WrapLines, *Stream, [this](const std::string& Text) { ShowStatus(Text); },
-                [this](const TProgress& Reached) { ShowProgress(Reached); }, Stop.get_token());
-            Stream->Flush();
-            Terminal.Clear();
-            if (!Written) {
-                StopReported = true;
-                WriteToError(ConsoleText::StoppedOnOutput(File, Stream->PassedOfThisFile()));
-                return false;
-            }
-            if (Arguments.Verbose)
-                WriteToError(ConsoleText::Written(Written->Name, Written->Size));
-            if (!Written->Note.empty() && !Arguments.Quiet)
-                WriteToError(ConsoleText::NoteOn(File, Written->Note));
-            return true;
-        } catch (const EConversionError& Refusal) {
-            NotWritten = Refusal.what();
-        } catch (const EInOutError& Failure) {
-            NotWritten = Failure.what();
-        }
         Stream->Flush();
         Terminal.Clear();
-        WriteToError(ConsoleText::NotConverted(File, NotWritten));
-        return false;
+        switch (Outcome.Outcome) {
+        case TOutcome::Converted:
+            if (Arguments.Verbose)
+                WriteToError(ConsoleText::Written(Outcome.OutputName, Outcome.OutputSize));
+            if (!Outcome.Note.empty() && !Arguments.Quiet)
+                WriteToError(ConsoleText::NoteOn(File.Name, Outcome.Note));
+            break;
+        case TOutcome::Stopped:
+            StopReported = true;
+            WriteToError(ConsoleText::StoppedOnOutput(File.Name, Stream->PassedOfThisFile()));
+            break;
+        default:
+            WriteToError(ConsoleText::NotConverted(File.Name, Outcome.Text));
+        }
     }
 
     // Opens the run's output folder: -C's, made with the folders on its way where it is
@@ -317,14 +301,6 @@ private:
                 return false;
             }
         return true;
-    }
-
-    std::size_t FileCount() const
-    {
-        std::size_t Count = 0;
-        for (const TOutputGroup& Group : Gathered.Groups)
-            Count += Group.Files.size();
-        return Count;
     }
 
     TListSinks Sinks()
@@ -438,11 +414,10 @@ private:
     std::optional<TProgressLine> Progress;
     TTerminalLine Terminal;
     // The files of the list, how many have been told of (the list tells of them in their
-    // order), the files begun and not yet told of, and with -O how many files came before.
+    // order), and the files begun and not yet told of.
     std::vector<TRunFile> RunFiles;
     std::size_t Reported = 0;
     std::deque<TListPosition> Started;
-    std::size_t Before = 0;
     bool SaidWaiting = false;
     bool StopReported = false;
     // The files of the run begun so far, or told of as not converted before they could

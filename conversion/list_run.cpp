@@ -28,8 +28,10 @@ std::string StoppedText(const TRunningFile& Running, bool WrapLines)
 
 // Called while the failure is being handled; what is neither a refusal nor a failed file
 // operation goes on out of the list.
-void ClassifyFailure(TFileOutcome& Outcome)
+void ClassifyFailure(TFileOutcome& Outcome, TListRun::TFailures Failures)
 {
+    if (Failures == TListRun::TFailures::Raised)
+        throw;
     try {
         throw;
     } catch (const EConversionError& Refusal) {
@@ -67,14 +69,84 @@ TFileOutcome OutcomeOf(const TFileRun& File)
 
 }  // namespace
 
-TListRun::TListRun(const std::vector<TListFile>& Files, const TListOptions& Options, const TListSinks& ASinks)
-    : WrapLines(Options.WrapLines), KeepOldFiles(Options.KeepOldFiles), Sinks(ASinks), Inputs(Files)
+TListRun::TListRun(const std::vector<TListFile>& Files, const TListOptions& Options, const TListSinks& ASinks,
+                   TFailures AFailures)
+    : WrapLines(Options.WrapLines), KeepOldFiles(Options.KeepOldFiles), Destination(Options.Outputs),
+      Failures(AFailures), Sinks(ASinks), Inputs(Files)
 {
     if (Options.Stop.stop_possible())
         WithTheCaller.emplace(Options.Stop, TStopAlso{&RunStop});
 }
 
 TFileOutcome TListRun::Convert(const TListFile& ListFile)
+{
+    if (const auto* ToStream = std::get_if<TToStream>(&Destination))
+        return ConvertToStream(ListFile, *ToStream->Stream);
+    if (std::holds_alternative<TNowhere>(Destination))
+        return ListEntry(ListFile);
+    return ConvertIntoFolder(ListFile);
+}
+
+// The outcome of Step, which converts or lists FileName one file after another: a name
+// that is no resource file is passed over, and what a sink of the caller raised is a
+// failure that ends the list, as in a conversion into a folder.
+template <class TStep>
+TFileOutcome TListRun::OutcomeOfStep(const std::string& FileName, TStep&& Step)
+{
+    TFileOutcome Outcome;
+    Outcome.FileName = FileName;
+    if (FileKindOf(FileName) != fkResource) {
+        Outcome.Outcome = TOutcome::NotResource;
+        Outcome.Text = RefusalText::NotResource();
+        return Outcome;
+    }
+    try {
+        Step(Outcome);
+    } catch (...) {
+        if (!SinkRaised) {
+            ClassifyFailure(Outcome, Failures);
+            return Outcome;
+        }
+        Outcome.Outcome = TOutcome::Stopped;
+        Outcome.Text = RefusalText::StoppedBeforeAnyOutput();
+        Tell(Sinks.Finished, Outcome);
+        throw;
+    }
+    return Outcome;
+}
+
+TFileOutcome TListRun::ConvertToStream(const TListFile& ListFile, TByteStream& Stream)
+{
+    return OutcomeOfStep(ListFile.FileName, [&](TFileOutcome& Outcome) {
+        std::int64_t Done = 0;
+        const std::optional<TWrittenFile> Written = ConvertResourceToStream(
+            ListFile.FileName, WrapLines, Stream, [this](const std::string& Text) { Tell(Sinks.Status, Text); },
+            [this, &Done](const TProgress& Reached) {
+                Done = Reached.Done;
+                Tell(Sinks.Progress, Reached);
+            },
+            RunStop.get_token());
+        if (!Written) {
+            Outcome.Outcome = TOutcome::Stopped;
+            Outcome.Text = RefusalText::StoppedInTheStream(Done);
+            return;
+        }
+        Outcome.OutputName = Written->Name;
+        Outcome.OutputSize = Written->Size;
+        Outcome.Note = Written->Note;
+    });
+}
+
+TFileOutcome TListRun::ListEntry(const TListFile& ListFile)
+{
+    return OutcomeOfStep(ListFile.FileName, [&](TFileOutcome& Outcome) {
+        const TResourceEntry Entry = ReadResourceEntry(ListFile.FileName);
+        Outcome.OutputName = Entry.StoredName;
+        Outcome.OutputSize = Entry.CarriedSize;
+    });
+}
+
+TFileOutcome TListRun::ConvertIntoFolder(const TListFile& ListFile)
 {
     TFileRun File(0, ListFile, RunStop.get_token());
     if (std::optional<TFileOutcome> EndedBefore = EndBeforeConverting(File))
@@ -106,7 +178,7 @@ TFileOutcome TListRun::Convert(TFileRun& File)
             Settle(File, File.Running.OutputName, true);
         if (File.SinkRaised)
             return EndedBySink(File, std::move(Outcome));
-        ClassifyFailure(Outcome);
+        ClassifyFailure(Outcome, Failures);
     }
     return Outcome;
 }
@@ -158,7 +230,7 @@ std::optional<TFileOutcome> TListRun::EndBeforeConverting(TFileRun& File)
         return Outcome;
     } catch (...) {
         if (!SinkRaised) {
-            ClassifyFailure(Outcome);
+            ClassifyFailure(Outcome, Failures);
             return Outcome;
         }
         return EndedBySink(File, std::move(Outcome));

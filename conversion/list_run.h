@@ -56,9 +56,14 @@ struct TFileRun {
 
 class TListRun {
 public:
-    TListRun(const std::vector<TListFile>& Files, const TListOptions& Options, const TListSinks& ASinks);
+    // What becomes of a file's refusal or failure: its outcome, or for a caller that
+    // converts one file and wants the exception, raised as it came.
+    enum class TFailures { Told, Raised };
 
-    // A file's conversion, one file after another.
+    TListRun(const std::vector<TListFile>& Files, const TListOptions& Options, const TListSinks& ASinks,
+             TFailures AFailures = TFailures::Told);
+
+    // A file's conversion, one file after another, wherever the outputs go.
     TFileOutcome Convert(const TListFile& ListFile);
     // The conversion of a file that EndBeforeConverting let through. With several jobs,
     // only the earliest file that runs tells the caller of its progress, so that a display
@@ -109,6 +114,11 @@ public:
     }
 
 private:
+    TFileOutcome ConvertIntoFolder(const TListFile& ListFile);
+    TFileOutcome ConvertToStream(const TListFile& ListFile, TByteStream& Stream);
+    TFileOutcome ListEntry(const TListFile& ListFile);
+    template <class TStep>
+    TFileOutcome OutcomeOfStep(const std::string& FileName, TStep&& Step);
     TFileOutcome EndedWithoutOutput(TFileRun& File, TFileOutcome Outcome);
     TFileOutcome EndedBySink(TFileRun& File, TFileOutcome Outcome);
     void Settle(TFileRun& File, const std::string& OutputName, bool WhatIsLeft);
@@ -149,6 +159,8 @@ private:
 
     const bool WrapLines;
     const bool KeepOldFiles;
+    const TOutputsGo Destination;
+    const TFailures Failures;
     const TListSinks& Sinks;
     TOutputsOfTheList Outputs;
     TInputsOfTheList Inputs;

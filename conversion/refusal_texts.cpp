@@ -287,6 +287,11 @@ std::string StoppedWithTheOutputWhole(const std::string& StoredName)
     return StoppedOutput(StoredName) + "書き出しを終えています";
 }
 
+std::string StoppedInTheStream(std::int64_t Done)
+{
+    return Stopped + "書き出し先への書き出しは " + std::to_string(Done) + " バイトまでで、不完全です";
+}
+
 }  // namespace RefusalText
 
 std::string NoteText::TextEndsAtCtrlZ(std::int64_t EndMarkOffset, std::int64_t Unconverted)

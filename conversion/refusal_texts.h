@@ -104,6 +104,9 @@ std::string StoppedInTheCopy(const std::string& StoredName, std::int64_t Total, 
 std::string StoppedInTheCopyOfUnknownSize(const std::string& StoredName, std::int64_t Done);
 std::string StoppedBeforeTheWrap(const std::string& StoredName);
 std::string StoppedWithTheOutputWhole(const std::string& StoredName);
+// A list that writes to a stream, stopped when Done bytes of the running file's had gone
+// to it.
+std::string StoppedInTheStream(std::int64_t Done);
 
 }  // namespace RefusalText
 

@@ -8,6 +8,7 @@
 #include "conversion/in_out_error.h"
 #include "conversion/letter_case.h"
 #include "conversion/lirra.h"
+#include "conversion/list_run.h"
 #include "conversion/names_in_texts.h"
 #include "conversion/path_parts.h"
 #include "conversion/refusal_texts.h"
@@ -280,11 +281,16 @@ std::optional<TWrittenFile> ConvertResource(const std::string& FileName, const T
     if (FileKindOf(FileName) != fkResource)
         return std::nullopt;
 
-    TFolderLock Lock(Output);
-    // With no stop token, the conversion always comes to its end.
-    std::optional<TWrittenFile> Written = ConvertResourceInLockedFolder(FileName, Output, WrapLines, Status, Progress);
+    // A list of one, whose refusal or failure is raised as it came.
+    const std::vector<TListFile> Files{{FileName, &Output}};
+    TListOptions Options;
+    Options.WrapLines = WrapLines;
+    TListSinks Sinks;
+    Sinks.Status = Status;
+    Sinks.Progress = Progress;
+    const TFileOutcome Outcome = TListRun(Files, Options, Sinks, TListRun::TFailures::Raised).Convert(Files.front());
     Status(CreditLine);
-    return Written;
+    return TWrittenFile{Outcome.OutputName, Outcome.OutputSize, Outcome.Note};
 }
 
 std::optional<TWrittenFile> ConvertResourceInLockedFolder(const std::string& FileName, const TFolder& Output,

@@ -189,7 +189,8 @@ std::vector<TFileOutcome> ConvertResourceList(const std::vector<std::string>& Fi
 std::vector<TFileOutcome> ConvertFiles(const std::vector<TListFile>& Files, const TListOptions& Options,
                                        const TListSinks& Sinks)
 {
-    std::vector<TFileOutcome> Outcomes = Options.Jobs > 1 && Files.size() > 1
+    const bool IntoFolders = std::holds_alternative<TIntoFolders>(Options.Outputs);
+    std::vector<TFileOutcome> Outcomes = IntoFolders && Options.Jobs > 1 && Files.size() > 1
                                              ? TJobsRun(Files, Options, Sinks).Convert()
                                              : ConvertOneAtATime(Files, Options, Sinks);
     bool AllConverted = !Outcomes.empty() && Outcomes.size() == Files.size();

@@ -8,6 +8,7 @@
 #include <functional>
 #include <stop_token>
 #include <string>
+#include <variant>
 #include <vector>
 
 // How one file of a list came out.
@@ -67,15 +68,28 @@ struct TListSinks {
     std::function<void()> WaitingForFolder;
 };
 
+// Where a list's outputs go: into each file's folder (TListFile::Output), one after another
+// to a stream, where no file is written and no folder locked, or nowhere, for a listing:
+// each resource file's header alone is read, and a listed file's outcome is Converted,
+// with the stored name as OutputName and the carried size as OutputSize.
+struct TIntoFolders {};
+struct TToStream {
+    TByteStream* Stream = nullptr;
+};
+struct TNowhere {};
+using TOutputsGo = std::variant<TIntoFolders, TToStream, TNowhere>;
+
 // How a list is converted.
 struct TListOptions {
+    TOutputsGo Outputs;
     // Each output rewritten as Lirra text.
     bool WrapLines = false;
     // An output whose name is taken is kept as it is, never replaced: such a file is
     // refused (RefusalText::OutputKept), before anything of the file under the name is
     // opened.
     bool KeepOldFiles = false;
-    // How many files are converted at a time. With more than one, the outputs and the
+    // How many files are converted at a time, into folders (a stream and a listing take
+    // one after another). With more than one, the outputs and the
     // outcomes are those of one file after another, and each file's rules hold as there;
     // the sinks are never called two at once: Starting for each file as it begins, in the
     // list's order, Finished for each in the list's order once it and every earlier file
@@ -110,8 +124,9 @@ std::vector<TFileOutcome> ConvertResourceList(const std::vector<std::string>& Fi
 
 // A file of a list and the folder that takes its output.
 struct TListFile {
-    std::string FileName;             // as the user reaches it from the current directory
-    const TFolder* Output = nullptr;  // held by the caller while the list runs
+    std::string FileName;  // as the user reaches it from the current directory
+    // Held by the caller while the list runs; none where the outputs go into no folder.
+    const TFolder* Output = nullptr;
 };
 
 // The same for files whose outputs go into folders of their own (a tree mirrored, files

@@ -649,4 +649,76 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(std::get<0>(Info.param).Case) + (std::get<1>(Info.param) ? "ByToken" : "BySinkFailure");
     });
 
+// ---- where the outputs go: a stream, or nowhere for a listing ----
+
+// Collects what it is given.
+class TCollected : public TByteStream {
+public:
+    void Write(const unsigned char* Bytes, std::size_t Count) override
+    {
+        Bytes_.append(reinterpret_cast<const char*>(Bytes), Count);
+    }
+    std::optional<TFileIdentity> FileIdentity() const override { return std::nullopt; }
+    std::string Bytes_;
+};
+
+// A listing reads the headers alone and writes nothing; a stream takes every output one
+// after another and no file is written; both tell each file's outcome as a conversion
+// into a folder does, and neither locks a folder.
+TEST_F(ResourceListTest, OutputsGoToAStreamOrNowhere)
+{
+    WriteBytes("a.fx", ResourceBytes("A.BIN", "first"));
+    WriteBytes("b.fx", ResourceBytes("B.TXT", std::string(57, 'b')));
+    WriteBytes("short.fx", "too short for a header");
+    WriteBytes("notes.txt", "text");
+    const std::vector<std::string> Names{"a.fx", "notes.txt", "short.fx", "b.fx"};
+    std::vector<TListFile> Files;
+    for (const std::string& Name : Names)
+        Files.push_back({Name, nullptr});
+    const TFolderLock Held(TFolder::Current());  // another conversion holds the folder
+    const std::set<std::string> Before = FilesHere();
+
+    TListOptions Listing;
+    Listing.Outputs = TNowhere{};
+    const std::vector<std::string> Listed = Lines(ConvertFiles(Files, Listing, {}));
+    ASSERT_EQ(Listed.size(), 4u);
+    EXPECT_EQ(Listed[0], "a.fx -> A.BIN 5");
+    EXPECT_EQ(Listed[1], "notes.txt not a resource file: " + RefusalText::NotResource());
+    EXPECT_TRUE(Listed[2].starts_with("short.fx refused: ")) << Listed[2];
+    EXPECT_EQ(Listed[3], "b.fx -> B.TXT 57");
+
+    for (const bool Wrap : {false, true}) {
+        TCollected Stream;
+        TListOptions ToStream;
+        ToStream.Outputs = TToStream{&Stream};
+        ToStream.WrapLines = Wrap;
+        ToStream.Jobs = 4;
+        const std::vector<std::string> Written = Lines(ConvertFiles(Files, ToStream, {}));
+        EXPECT_EQ(Written[0], "a.fx -> A.BIN 5");
+        EXPECT_EQ(Written[3], Wrap ? "b.fx -> B.TXT 59" : "b.fx -> B.TXT 57");
+        EXPECT_EQ(Stream.Bytes_, "first" + (Wrap ? ReferenceWrap(std::string(57, 'b')) : std::string(57, 'b')));
+    }
+    EXPECT_EQ(FilesHere(), Before);
+}
+
+// A stream stopped between blocks says how much of the running file went to it.
+TEST_F(ResourceListTest, AStreamStoppedSaysHowMuchOfTheFileWentToIt)
+{
+    WriteBytes("a.fx", ResourceBytes("A.BIN", VariedBytes(5000)));
+    WriteBytes("b.fx", ResourceBytes("B.BIN", "never"));
+    TCollected Stream;
+    std::stop_source Stop;
+    TListSinks Sinks;
+    Sinks.Progress = [&Stop](const TProgress& Reached) {
+        if (Reached.Done >= 2048)
+            Stop.request_stop();
+    };
+    TListOptions Options;
+    Options.Outputs = TToStream{&Stream};
+    Options.Stop = Stop.get_token();
+    EXPECT_EQ(Lines(ConvertFiles({{"a.fx", nullptr}, {"b.fx", nullptr}}, Options, Sinks)),
+              std::vector<std::string>{"a.fx stopped: " + RefusalText::StoppedInTheStream(2048)});
+    EXPECT_EQ(Stream.Bytes_, VariedBytes(5000).substr(0, 2048));
+}
+
 }  // namespace
