@@ -52,6 +52,39 @@ TResourceHeader ReadHeader(TBlockFile& Resource)
     return Header;
 }
 
+// A resource file open for reading, past its header: every way of converting or listing
+// one opens it so.
+struct TOpenedResource {
+    TBlockFile File;
+    std::int64_t SizeAtOpen = 0;  // as the system tells it; 0 where it does not
+    TResourceHeader Header;
+    std::string StoredName;  // checked
+
+    // The bytes that follow the header, as the size at the open tells.
+    std::int64_t CarriedSize() const
+    {
+        return std::max<std::int64_t>(0, SizeAtOpen - static_cast<std::int64_t>(TResourceHeader::Size));
+    }
+};
+
+// Opens FileName, a plain file on a disk, reads its header and checks its stored name.
+// BeforeTheHeader, when given, checks the opened file before anything of it is read.
+template <class TCheck>
+void OpenResource(TOpenedResource& Resource, const std::string& FileName, TCheck&& BeforeTheHeader)
+{
+    Resource.File.OpenForReading(FileName);
+    RefuseUnlessDiskFile(Resource.File, FileName);
+    BeforeTheHeader(Resource.File);
+    Resource.SizeAtOpen = Resource.File.Size();
+    Resource.Header = ReadHeader(Resource.File);
+    Resource.StoredName = StoredNameOf(Resource.Header);
+}
+
+void OpenResource(TOpenedResource& Resource, const std::string& FileName)
+{
+    OpenResource(Resource, FileName, [](const TBlockFile&) {});
+}
+
 // The wrap pass moves the output aside to its temporary name and must never find that
 // name taken: by the resource file itself, or by a file left by a pass that was stopped.
 // Both are refused before anything is written, so that the earlier output stays.
@@ -221,17 +254,15 @@ std::optional<TWrittenFile> ConvertResourceToStream(const std::string& FileName,
                                                     std::stop_token Stop)
 {
     const TNamesInTexts Names;  // no file of the current directory is named
-    TBlockFile Resource;
-    Resource.OpenForReading(FileName);
-    RefuseUnlessDiskFile(Resource, FileName);
-    if (std::optional<TFileIdentity> Into = Stream.FileIdentity(); Into && *Into == Resource.Identity())
-        throw EConversionError(RefusalText::StreamIsResourceFile());
-    const std::int64_t SizeAtOpen = Resource.Size();
-    const TResourceHeader Header = ReadHeader(Resource);
-    const std::string StoredName = StoredNameOf(Header);
-    Status(StoredName + " 出力中...");
-    const std::int64_t Expected =
-        std::max<std::int64_t>(0, SizeAtOpen - static_cast<std::int64_t>(TResourceHeader::Size));
+    TOpenedResource Opened;
+    OpenResource(Opened, FileName, [&Stream](const TBlockFile& File) {
+        if (std::optional<TFileIdentity> Into = Stream.FileIdentity(); Into && *Into == File.Identity())
+            throw EConversionError(RefusalText::StreamIsResourceFile());
+    });
+    TBlockFile& Resource = Opened.File;
+    const std::string& StoredName = Opened.StoredName;
+    Status(WritingStatus(StoredName));
+    const std::int64_t Expected = Opened.CarriedSize();
     TWrittenFile Written;
     if (WrapLines) {
         TLirraStream Text(Stream);
@@ -257,12 +288,9 @@ std::optional<TWrittenFile> ConvertResourceToStream(const std::string& FileName,
 
 TResourceEntry ReadResourceEntry(const std::string& FileName)
 {
-    TBlockFile Resource;
-    Resource.OpenForReading(FileName);
-    RefuseUnlessDiskFile(Resource, FileName);
-    const std::int64_t Size = Resource.Size();
-    const TResourceHeader Header = ReadHeader(Resource);
-    return {StoredNameOf(Header), std::max<std::int64_t>(0, Size - static_cast<std::int64_t>(TResourceHeader::Size))};
+    TOpenedResource Opened;
+    OpenResource(Opened, FileName);
+    return {Opened.StoredName, Opened.CarriedSize()};
 }
 
 std::optional<TWrittenFile> ConvertResource(const std::string& FileName, bool WrapLines, const StatusSink& Status,
@@ -278,9 +306,6 @@ std::optional<TWrittenFile> ConvertResource(const std::string& FileName, bool Wr
 std::optional<TWrittenFile> ConvertResource(const std::string& FileName, const TFolder& Output, bool WrapLines,
                                             const StatusSink& Status, const ProgressSink& Progress)
 {
-    if (FileKindOf(FileName) != fkResource)
-        return std::nullopt;
-
     // A list of one, whose refusal or failure is raised as it came.
     const std::vector<TListFile> Files{{FileName, &Output}};
     TListOptions Options;
@@ -289,6 +314,8 @@ std::optional<TWrittenFile> ConvertResource(const std::string& FileName, const T
     Sinks.Status = Status;
     Sinks.Progress = Progress;
     const TFileOutcome Outcome = TListRun(Files, Options, Sinks, TListRun::TFailures::Raised).Convert(Files.front());
+    if (Outcome.Outcome == TOutcome::NotResource)
+        return std::nullopt;
     Status(CreditLine);
     return TWrittenFile{Outcome.OutputName, Outcome.OutputSize, Outcome.Note};
 }
@@ -298,12 +325,11 @@ std::optional<TWrittenFile> ConvertResourceInLockedFolder(const std::string& Fil
                                                           const ProgressSink& Progress, const TConversionChecks& Checks)
 {
     const TNamesInTexts Names(FileName, Output);
-    TBlockFile Resource;
-    Resource.OpenForReading(FileName);
-    RefuseUnlessDiskFile(Resource, FileName);
-    const std::int64_t SizeAtOpen = Resource.Size();
-    const TResourceHeader Header = ReadHeader(Resource);
-    std::string StoredName = StoredNameOf(Header);
+    TOpenedResource Opened;
+    OpenResource(Opened, FileName);
+    TBlockFile& Resource = Opened.File;
+    const TResourceHeader& Header = Opened.Header;
+    const std::string& StoredName = Opened.StoredName;
     if (Checks.OutputNamed)
         Checks.OutputNamed(StoredName);
     if (Checks.Stop.stop_requested())
@@ -315,8 +341,7 @@ std::optional<TWrittenFile> ConvertResourceInLockedFolder(const std::string& Fil
     TBlockFile Written;
     if (!OpenOutputEmpty(Output, Written, StoredName, FileName, Resource, Header, Names, Checks))
         return std::nullopt;
-    const std::int64_t Expected =
-        std::max<std::int64_t>(0, SizeAtOpen - static_cast<std::int64_t>(TResourceHeader::Size));
+    const std::int64_t Expected = Opened.CarriedSize();
     const auto Subject = [&] { return RefusalText::WritingOutput(Names.Of(StoredName)); };
     const std::optional<std::int64_t> Copied = CopyRest(
         Resource,
