@@ -114,6 +114,15 @@ extern "C" int renameat2(int OldFolder, const char* OldName, int NewFolder, cons
     return Result;
 }
 
+extern "C" int renameat(int OldFolder, const char* OldName, int NewFolder, const char* NewName) noexcept
+{
+    static auto* Real = Next<int(int, const char*, int, const char*)>("renameat");
+    int Result = Real(OldFolder, OldName, NewFolder, NewName);
+    if (Result == 0)
+        RunOnce(CallHooks::AfterRename, OldName, NewName);
+    return Result;
+}
+
 extern "C" int rename(const char* OldName, const char* NewName) noexcept
 {
     static auto* Real = Next<int(const char*, const char*)>("rename");

@@ -8,17 +8,18 @@
 // One-shot hooks into system calls that the file layer makes, so that a test can act at
 // an exact moment of a conversion, as another program on the machine might: plant a link
 // just before an open, swap a file just after a rename, cut a file short between reads.
-// The test program defines open(), openat(), read(), renameat2() and rename() itself; each forwards to the C
-// library's and runs its hook, when one is armed and its condition holds, once. A hook
-// may make system calls of its own; they are not hooked again.
+// The test program defines open(), openat(), read(), renameat2(), renameat() and
+// rename() itself; each forwards to the C library's and runs its hook, when one is armed
+// and its condition holds, once. A hook may make system calls of its own; they are not
+// hooked again.
 namespace CallHooks {
 
 // Runs before an open (open() or openat()) of Path with these flags; returns whether it acted (and is spent).
 inline std::function<bool(const char* Path, int Flags)> BeforeOpen;
 // Runs after a read that returned Result; returns whether it acted.
 inline std::function<bool(int Descriptor, ssize_t Result)> AfterRead;
-// Runs after a successful rename (renameat2() or rename()) from OldName to NewName;
-// returns whether it acted.
+// Runs after a successful rename (renameat2(), renameat() or rename()) from OldName to
+// NewName; returns whether it acted.
 inline std::function<bool(const char* OldName, const char* NewName)> AfterRename;
 
 // Makes every read of a file whose path ends in NameEnd return at most Most bytes, as
