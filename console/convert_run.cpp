@@ -228,13 +228,13 @@ private:
             WriteToOutput(ConsoleText::Listed(Outcome.OutputName, Outcome.OutputSize, Earlier));
     }
 
-    // The file listed earlier in the run whose output Output (in its output folder) would
-    // be, so that a conversion would refuse File's as written by it; empty for none, when
-    // File is the first to store it. Windows folds the letter case of names, so there two
-    // names that fold alike are one output.
-    std::string EarlierStoring(const std::string& File, const std::string& Output)
+    // The file listed earlier in the run whose output OutputName (in its output folder)
+    // would be, so that a conversion would refuse File's as written by it; empty for none,
+    // when File is the first to store it. Windows folds the letter case of names, so there
+    // two names that fold alike are one output.
+    std::string EarlierStoring(const std::string& File, const std::string& OutputName)
     {
-        const std::string Key = BuildSystem == TConvertSystem::Windows ? FoldedName(Output) : Output;
+        const std::string Key = BuildSystem == TConvertSystem::Windows ? FoldedName(OutputName) : OutputName;
         const auto [Stored, First] = OutputsListed.try_emplace(Key, File);
         return First ? std::string() : Stored->second;
     }
