@@ -109,11 +109,13 @@ private:
             while (Ended < Begun && Board.Files[Ended].Finished)
                 ++Ended;
         }
-        // What has finished stays as it is: only the sequence reads it.
-        for (; Told < Ended; ++Told) {
-            if (!Board.Files[Told].Outcome)
+        // What has finished stays as it is: only the sequence reads it. A file counts as
+        // told before its sink is called: one whose sink fails is not told of again.
+        while (Told < Ended) {
+            const std::size_t Index = Told++;
+            if (!Board.Files[Index].Outcome)
                 continue;
-            Outcomes.push_back(*Board.Files[Told].Outcome);
+            Outcomes.push_back(*Board.Files[Index].Outcome);
             Run.Tell(Sinks.Finished, Outcomes.back());
         }
     }

@@ -313,6 +313,31 @@ INSTANTIATE_TEST_SUITE_P(Moments, StopWithJobs,
                                                                                           : "BySinkFailure");
                          });
 
+// A Finished sink that fails ends the list; every file that began is told of once, the one
+// whose telling failed among them, never twice.
+TEST_F(JobsTest, AFinishedSinkThatFailsTellsEachFileOnce)
+{
+    std::vector<std::string> Names;
+    for (int Number = 0; Number < 8; ++Number) {
+        Names.push_back("f" + std::to_string(Number) + ".fx");
+        WriteBytes(Names.back(), ResourceBytes("F" + std::to_string(Number) + ".BIN", VariedBytes(30000)));
+    }
+    struct Failure {};
+    std::vector<std::string> Told;
+    TListSinks Sinks;
+    Sinks.Finished = [&](const TFileOutcome& Outcome) {
+        Told.push_back(Outcome.FileName);
+        if (Told.size() == 2)
+            throw Failure{};
+    };
+    TListOptions Options;
+    Options.Jobs = 4;
+    EXPECT_THROW(ConvertResourceList(Names, Options, Sinks), Failure);
+    ASSERT_GE(Told.size(), 2u);
+    for (std::size_t Index = 0; Index < Told.size(); ++Index)
+        EXPECT_EQ(Told[Index], Names[Index]) << "told out of order or twice";
+}
+
 // More jobs than files, and a list of one, are as one file after another.
 TEST_F(JobsTest, MoreJobsThanFiles)
 {
