@@ -186,7 +186,7 @@ TWrittenFile WrapToLirraText(const std::string& StoredName)
 
 std::optional<TWrittenFile> WrapToLirraText(const TFolder& Folder, const std::string& StoredName,
                                             const TFileIdentity& Extracted, const ProgressSink& Progress,
-                                            const TNamesInTexts& Names, std::stop_token Stop)
+                                            const TNamesInTexts& Names, const std::stop_token& Stop)
 {
     return Wrap(Folder, StoredName, Extracted, Progress, Names, Stop);
 }

@@ -95,4 +95,4 @@ TWrittenFile WrapToLirraText(const std::string& StoredName);
 // looks at after each block, leaving the extracted file under the temporary name.
 std::optional<TWrittenFile> WrapToLirraText(const TFolder& Folder, const std::string& StoredName,
                                             const TFileIdentity& Extracted, const ProgressSink& Progress = {},
-                                            const TNamesInTexts& Names = {}, std::stop_token Stop = {});
+                                            const TNamesInTexts& Names = {}, const std::stop_token& Stop = {});

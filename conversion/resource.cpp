@@ -251,7 +251,7 @@ TFileKind FileKindOf(const std::string& FileName)
 
 std::optional<TWrittenFile> ConvertResourceToStream(const std::string& FileName, bool WrapLines, TByteStream& Stream,
                                                     const StatusSink& Status, const ProgressSink& Progress,
-                                                    std::stop_token Stop)
+                                                    const std::stop_token& Stop)
 {
     const TNamesInTexts Names;  // no file of the current directory is named
     TOpenedResource Opened;

@@ -57,7 +57,7 @@ std::optional<TWrittenFile> ConvertResource(const std::string& FileName, const T
 // failed file operation raises EInOutError; what Stream raises leaves as it is.
 std::optional<TWrittenFile> ConvertResourceToStream(const std::string& FileName, bool WrapLines, TByteStream& Stream,
                                                     const StatusSink& Status, const ProgressSink& Progress = {},
-                                                    std::stop_token Stop = {});
+                                                    const std::stop_token& Stop = {});
 
 // What the header of a resource file tells, read without converting it.
 struct TResourceEntry {

@@ -594,7 +594,9 @@ class StopFromTheProgressSink : public ResourceListTest,
 
 TEST_P(StopFromTheProgressSink, EndsTheListSaysWhatIsIncompleteAndRemovesNothing)
 {
-    const auto& [Case, ByToken] = GetParam();
+    // Named one by one: clang 14, which lints the tree, cannot capture a structured binding.
+    const StopCase& Case = std::get<0>(GetParam());
+    const bool ByToken = std::get<1>(GetParam());
     const std::string Carried = VariedBytes(10000, true);
     WriteBytes("a.fx", ResourceBytes("A.TXT", "done"));
     WriteBytes("b.fx", ResourceBytes("B.TXT", Carried));
