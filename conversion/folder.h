@@ -85,7 +85,8 @@ std::vector<TFolderEntry> FolderEntries(const TFolder& Folder);
 
 // Whether the folder's file system takes two names that differ in letter case alone for
 // one file, as the file system itself tells it (POSIX: the type of the file system, and
-// ext4's per-folder casefold flag; Windows: always, as its file interface folds case);
-// none where it does not tell (a FUSE mount, a network file system). Asks nothing of the
-// folder's entries, and never raises.
+// ext4's per-folder casefold flag; Windows: the volume's file system, whose names its file
+// interface compares without letter case, but in a folder marked case-sensitive); none
+// where it does not tell (a FUSE mount, a network file system, a share whose server
+// decides). Asks nothing of the folder's entries, and never raises.
 std::optional<bool> FileSystemFoldsCase(const TFolder& Folder);

@@ -1,7 +1,7 @@
 #include "conversion/folder_lock.h"
 
+#include "conversion/folder.h"
 #include "conversion/in_out_error.h"
-#include "conversion/win32/handle_identity.h"
 
 #include <windows.h>
 
@@ -10,23 +10,11 @@
 
 namespace {
 
-// The name that every conversion in this session uses for the current directory: its
-// volume serial number and file index, so that any spelling or path of the folder
-// gives the same name.
-std::wstring LockNameOfCurrentFolder()
+// The name that every conversion in this session uses for a folder: its volume serial
+// number and file index, so that any spelling or path of the folder gives the same name.
+std::wstring LockNameOf(const TFolder& Folder)
 {
-    HANDLE Folder = ::CreateFileW(L".", 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (Folder == INVALID_HANDLE_VALUE)
-        RaiseLastOSError();
-    TFileIdentity Identity;
-    try {
-        Identity = IdentityOfHandle(Folder);
-    } catch (...) {
-        ::CloseHandle(Folder);
-        throw;
-    }
-    ::CloseHandle(Folder);
+    const TFileIdentity& Identity = Folder.Identity();
     wchar_t Name[64];
     std::swprintf(Name, sizeof Name / sizeof Name[0], L"Local\\pellam-folder-%08llx-%016llx",
                   static_cast<unsigned long long>(Identity.Volume), static_cast<unsigned long long>(Identity.Index));
@@ -39,9 +27,9 @@ std::wstring LockNameOfCurrentFolder()
 // second conversion is refused from the same thread too, not only from other threads
 // and programs. The count needs no release when a holder dies: only holders keep a
 // handle open, and the object goes with its last handle, at the latest with the process.
-bool TFolderLock::TryToLock()
+bool TFolderLock::TryToLock(const TFolder& Folder)
 {
-    HANDLE Semaphore = ::CreateSemaphoreW(nullptr, 1, 1, LockNameOfCurrentFolder().c_str());
+    HANDLE Semaphore = ::CreateSemaphoreW(nullptr, 1, 1, LockNameOf(Folder).c_str());
     if (!Semaphore)
         RaiseLastOSError();
     const DWORD Outcome = ::WaitForSingleObject(Semaphore, 0);

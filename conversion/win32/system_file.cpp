@@ -1,6 +1,9 @@
 #include "conversion/system_file.h"
 
+#include "conversion/folder.h"
 #include "conversion/in_out_error.h"
+#include "conversion/win32/final_paths.h"
+#include "conversion/win32/folder_relative.h"
 #include "conversion/win32/handle_identity.h"
 #include "conversion/win32/os_error.h"
 #include "conversion/win32/wide_names.h"
@@ -14,25 +17,12 @@
 
 namespace {
 
-// Others may read, write, rename and delete a file while it is open here, as on POSIX
-// systems; the Lirra wrap itself renames the file it is reading.
-constexpr DWORD ShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-
 // One ReadFile or WriteFile moves at most this much; larger requests loop.
 constexpr std::size_t LargestTransfer = 1u << 30;
 
 HANDLE HandleOf(std::intptr_t Handle)
 {
     return reinterpret_cast<HANDLE>(Handle);
-}
-
-std::intptr_t Open(const std::string& Name, DWORD Access, DWORD Disposition, DWORD Flags)
-{
-    HANDLE Opened =
-        ::CreateFileW(WideNameOrRaise(Name).c_str(), Access, ShareAll, nullptr, Disposition, Flags, nullptr);
-    if (Opened == INVALID_HANDLE_VALUE)
-        RaiseLastOSError();
-    return reinterpret_cast<std::intptr_t>(Opened);
 }
 
 TFileIdentity IdentityFromInformation(const BY_HANDLE_FILE_INFORMATION& Information)
@@ -58,87 +48,47 @@ std::optional<TFileIdentity> IdentityIfAny(std::intptr_t Handle)
     return IdentityFromInformation(Information);
 }
 
-// The path that a handle's file has on its volume, as the system resolves it; nothing
-// where the file system cannot say.
-std::optional<std::wstring> FinalPathOf(HANDLE Handle)
+// The folder handle that the opens by name pass: none, and Name is then a path, relative
+// to the current directory or full, that CreateFileW walks as the system resolves it.
+constexpr std::intptr_t ByPath = 0;
+
+// Where an open looks for its file: a path, or a bare name under a folder's handle.
+struct TPlace {
+    HANDLE Folder = nullptr;  // none for a path
+    std::wstring Name;
+};
+
+TPlace PlaceOf(std::intptr_t Folder, const std::string& Name)
 {
-    std::wstring Path(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD Length = ::GetFinalPathNameByHandleW(Handle, Path.data(), static_cast<DWORD>(Path.size()),
-                                                         FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
-        if (Length == 0)
-            return std::nullopt;
-        if (Length < Path.size()) {
-            Path.resize(Length);
-            return Path;
-        }
-        Path.resize(Length + 1);
-    }
+    if (Folder == ByPath)
+        return {nullptr, WideNameOrRaise(Name)};
+    return {HandleOf(Folder), BareWideNameOrRaise(Name)};
 }
 
-bool SameIgnoringCase(const std::wstring& First, const std::wstring& Second)
+enum class TDisposition { Existing, New };
+enum class TLinks { Follow, OpenItself };
+
+// Opens the file of Place, never a folder; INVALID_HANDLE_VALUE, with the Windows error
+// code in Error, when it cannot. Both ways ask for the same rights: CreateFileW adds the
+// right to wait on the handle and to read its attributes, and so does OpenRelative.
+HANDLE OpenAt(const TPlace& Place, DWORD Rights, TDisposition Disposition, TLinks Links, DWORD& Error)
 {
-    return ::CompareStringOrdinal(First.data(), static_cast<int>(First.size()), Second.data(),
-                                  static_cast<int>(Second.size()), TRUE) == CSTR_EQUAL;
+    if (Place.Folder)
+        return OpenRelative(
+            Place.Folder, Place.Name, Rights, Disposition == TDisposition::New ? FILE_CREATE : FILE_OPEN,
+            FILE_NON_DIRECTORY_FILE | (Links == TLinks::OpenItself ? FILE_OPEN_REPARSE_POINT : 0), Error);
+    HANDLE Opened = ::CreateFileW(
+        Place.Name.c_str(), Rights, ShareAll, nullptr, Disposition == TDisposition::New ? CREATE_NEW : OPEN_EXISTING,
+        FILE_ATTRIBUTE_NORMAL | (Links == TLinks::OpenItself ? FILE_FLAG_OPEN_REPARSE_POINT : 0), nullptr);
+    if (Opened == INVALID_HANDLE_VALUE)
+        Error = ::GetLastError();
+    return Opened;
 }
 
-// Full with each 8.3 short name in it spelt long, as a final path spells it; Full as it is
-// when it names nothing (yet) or the system cannot say. A symbolic link's name is its own,
-// long or short, and is not followed.
-std::wstring LongNamesOf(const std::wstring& Full)
+// A file opened for writing must lie where its place says (final_paths.h).
+bool LiesWhereItsPlaceSays(HANDLE Opened, const TPlace& Place)
 {
-    std::wstring Long(MAX_PATH, L'\0');
-    DWORD Length = ::GetLongPathNameW(Full.c_str(), Long.data(), static_cast<DWORD>(Long.size()));
-    if (Length >= Long.size()) {
-        Long.resize(Length);
-        Length = ::GetLongPathNameW(Full.c_str(), Long.data(), static_cast<DWORD>(Long.size()));
-    }
-    if (Length == 0 || Length >= Long.size())
-        return Full;
-    Long.resize(Length);
-    return Long;
-}
-
-// Where a file of that name lies: the final path of its folder, then the name, its short
-// names spelt long.
-std::optional<std::wstring> FinalPathOfName(const std::wstring& Name)
-{
-    std::wstring Full(MAX_PATH, L'\0');
-    wchar_t* Leaf = nullptr;
-    DWORD Length = ::GetFullPathNameW(Name.c_str(), static_cast<DWORD>(Full.size()), Full.data(), &Leaf);
-    if (Length >= Full.size()) {
-        Full.resize(Length);
-        Length = ::GetFullPathNameW(Name.c_str(), static_cast<DWORD>(Full.size()), Full.data(), &Leaf);
-    }
-    if (Length == 0 || Length >= Full.size() || !Leaf)
-        return std::nullopt;
-    const std::wstring FolderName = Full.substr(0, static_cast<std::size_t>(Leaf - Full.data()));
-    Full.resize(Length);
-    const std::wstring Spelt = LongNamesOf(Full);
-    const std::size_t LastSeparator = Spelt.find_last_of(L"\\/");
-    const std::wstring LeafName = LastSeparator == std::wstring::npos ? Spelt : Spelt.substr(LastSeparator + 1);
-    HANDLE Folder =
-        ::CreateFileW(FolderName.c_str(), 0, ShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (Folder == INVALID_HANDLE_VALUE)
-        return std::nullopt;
-    std::optional<std::wstring> FolderPath = FinalPathOf(Folder);
-    ::CloseHandle(Folder);
-    if (!FolderPath)
-        return std::nullopt;
-    if (FolderPath->empty() || FolderPath->back() != L'\\')
-        *FolderPath += L'\\';
-    return *FolderPath + LeafName;
-}
-
-// Wine opens the target of a Unix symbolic link under a name and shows no reparse point
-// for it, even with FILE_FLAG_OPEN_REPARSE_POINT; what it does show is the target's final
-// path. A file opened for writing must lie where its name says. Where either path cannot
-// be asked, the file system has nothing of the kind to show, and the open stands.
-bool LiesWhereItsNameSays(HANDLE Opened, const std::wstring& Name)
-{
-    const std::optional<std::wstring> Found = FinalPathOf(Opened);
-    const std::optional<std::wstring> Meant = FinalPathOfName(Name);
-    return !Found || !Meant || SameIgnoringCase(*Found, *Meant);
+    return Place.Folder ? IsEntryOf(Opened, Place.Folder, Place.Name) : IsFileOfPath(Opened, Place.Name);
 }
 
 // The failure of an open that met a symbolic link, as the POSIX layer reports one.
@@ -147,40 +97,54 @@ bool LiesWhereItsNameSays(HANDLE Opened, const std::wstring& Name)
     throw EInOutError(ERROR_CANT_RESOLVE_FILENAME, std::make_error_code(std::errc::too_many_symbolic_link_levels));
 }
 
-// Opens an existing file of that name for writing, or creates one where no file is,
-// never through a symbolic link: an existing name is first opened without any rights and
-// its place checked, and the file opened for writing must be that one; a name that
-// exists but opens nothing is a link to nowhere, which a create would follow. Identity
-// gets the identity of the existing file opened, which the check has read.
-std::intptr_t OpenForWritingInPlace(const std::wstring& Name, DWORD Rights, std::optional<TFileIdentity>& Identity)
+bool NameIsTaken(DWORD Error)
 {
-    constexpr DWORD Flags = FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT;
-    HANDLE Probe = ::CreateFileW(Name.c_str(), FILE_READ_ATTRIBUTES, ShareAll, nullptr, OPEN_EXISTING, Flags, nullptr);
+    return Error == ERROR_FILE_EXISTS || Error == ERROR_ALREADY_EXISTS;
+}
+
+// Opens the existing file of Place for writing, or creates one where no file is, never
+// through a symbolic link: an existing name is first opened without any rights and its
+// place checked, and the file opened for writing must be that one; a name that exists
+// but opens nothing is a link to nowhere, which a create would follow. Identity gets the
+// identity of the existing file opened, which the check has read.
+std::intptr_t OpenForWritingInPlace(const TPlace& Place, DWORD Rights, std::optional<TFileIdentity>& Identity)
+{
+    DWORD Error = NO_ERROR;
+    HANDLE Probe = OpenAt(Place, 0, TDisposition::Existing, TLinks::OpenItself, Error);
     if (Probe == INVALID_HANDLE_VALUE) {
-        if (::GetLastError() != ERROR_FILE_NOT_FOUND)
-            RaiseLastOSError();
-        HANDLE Created = ::CreateFileW(Name.c_str(), Rights, ShareAll, nullptr, CREATE_NEW, Flags, nullptr);
+        if (Error != ERROR_FILE_NOT_FOUND)
+            RaiseWindowsError(Error);
+        HANDLE Created = OpenAt(Place, Rights, TDisposition::New, TLinks::OpenItself, Error);
         if (Created != INVALID_HANDLE_VALUE)
             return reinterpret_cast<std::intptr_t>(Created);
-        const DWORD Error = ::GetLastError();
-        if (Error == ERROR_FILE_EXISTS || Error == ERROR_ALREADY_EXISTS)
+        if (NameIsTaken(Error))
             RaiseSymbolicLink();
         RaiseWindowsError(Error);
     }
-    const bool InPlace = LiesWhereItsNameSays(Probe, Name);
+    const bool InPlace = LiesWhereItsPlaceSays(Probe, Place);
     const std::optional<TFileIdentity> Probed = IdentityIfAny(reinterpret_cast<std::intptr_t>(Probe));
     ::CloseHandle(Probe);
     if (!InPlace)
         RaiseSymbolicLink();
-    HANDLE Opened = ::CreateFileW(Name.c_str(), Rights, ShareAll, nullptr, OPEN_EXISTING, Flags, nullptr);
+    HANDLE Opened = OpenAt(Place, Rights, TDisposition::Existing, TLinks::OpenItself, Error);
     if (Opened == INVALID_HANDLE_VALUE)
-        RaiseLastOSError();
+        RaiseWindowsError(Error);
     if (IdentityIfAny(reinterpret_cast<std::intptr_t>(Opened)) != Probed) {  // swapped meanwhile
         ::CloseHandle(Opened);
         RaiseSymbolicLink();
     }
     Identity = Probed;
     return reinterpret_cast<std::intptr_t>(Opened);
+}
+
+DWORD WriteRights(TSystemFile::TAccess Access)
+{
+    return Access == TSystemFile::TAccess::ReadWrite ? GENERIC_READ | GENERIC_WRITE : GENERIC_WRITE;
+}
+
+std::intptr_t FolderHandleOf(const TFolder& Folder)
+{
+    return Folder.NativeHandle();
 }
 
 }  // namespace
@@ -193,33 +157,65 @@ TSystemFile::~TSystemFile()
 
 void TSystemFile::OpenForReading(const std::string& Name)
 {
-    if (IsOpen())
-        Close();
-    Handle = Open(Name, GENERIC_READ, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL);
+    OpenForReadingAt(ByPath, Name);
+}
+
+void TSystemFile::OpenForReading(const TFolder& Folder, const std::string& Name)
+{
+    OpenForReadingAt(FolderHandleOf(Folder), Name);
 }
 
 void TSystemFile::OpenForWriting(const std::string& Name, TAccess Access)
 {
-    if (IsOpen())
-        Close();
-    const DWORD Rights = Access == TAccess::ReadWrite ? GENERIC_READ | GENERIC_WRITE : GENERIC_WRITE;
-    // An existing file keeps its bytes; a symbolic link or junction under the name is
-    // opened itself, and IsDiskFile() refuses it.
-    Handle = OpenForWritingInPlace(WideNameOrRaise(Name), Rights, KnownIdentity);
+    OpenForWritingAt(ByPath, Name, Access);
+}
+
+void TSystemFile::OpenForWriting(const TFolder& Folder, const std::string& Name, TAccess Access)
+{
+    OpenForWritingAt(FolderHandleOf(Folder), Name, Access);
 }
 
 bool TSystemFile::CreateNew(const std::string& Name, TAccess Access)
 {
+    return CreateNewAt(ByPath, Name, Access);
+}
+
+bool TSystemFile::CreateNew(const TFolder& Folder, const std::string& Name, TAccess Access)
+{
+    return CreateNewAt(FolderHandleOf(Folder), Name, Access);
+}
+
+void TSystemFile::OpenForReadingAt(std::intptr_t Folder, const std::string& Name)
+{
     if (IsOpen())
         Close();
-    const DWORD Rights = Access == TAccess::ReadWrite ? GENERIC_READ | GENERIC_WRITE : GENERIC_WRITE;
-    HANDLE Opened = ::CreateFileW(WideNameOrRaise(Name).c_str(), Rights, ShareAll, nullptr, CREATE_NEW,
-                                  FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    DWORD Error = NO_ERROR;
+    // A symbolic link under the name is followed: the user named the file.
+    HANDLE Opened = OpenAt(PlaceOf(Folder, Name), GENERIC_READ, TDisposition::Existing, TLinks::Follow, Error);
+    if (Opened == INVALID_HANDLE_VALUE)
+        RaiseWindowsError(Error);
+    Handle = reinterpret_cast<std::intptr_t>(Opened);
+}
+
+void TSystemFile::OpenForWritingAt(std::intptr_t Folder, const std::string& Name, TAccess Access)
+{
+    if (IsOpen())
+        Close();
+    // An existing file keeps its bytes; a symbolic link or junction under the name is
+    // opened itself, and IsDiskFile() refuses it.
+    Handle = OpenForWritingInPlace(PlaceOf(Folder, Name), WriteRights(Access), KnownIdentity);
+}
+
+bool TSystemFile::CreateNewAt(std::intptr_t Folder, const std::string& Name, TAccess Access)
+{
+    if (IsOpen())
+        Close();
+    DWORD Error = NO_ERROR;
+    HANDLE Opened = OpenAt(PlaceOf(Folder, Name), WriteRights(Access), TDisposition::New, TLinks::OpenItself, Error);
     if (Opened == INVALID_HANDLE_VALUE) {
-        const DWORD Error = ::GetLastError();
-        if (Error == ERROR_FILE_EXISTS || Error == ERROR_ALREADY_EXISTS)
+        if (NameIsTaken(Error))
             return false;
-        RaiseLastOSError();
+        RaiseWindowsError(Error);
     }
     Handle = reinterpret_cast<std::intptr_t>(Opened);
     return true;

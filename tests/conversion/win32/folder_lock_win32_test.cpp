@@ -1,3 +1,4 @@
+#include "conversion/folder.h"
 #include "conversion/folder_lock.h"
 #include "conversion/refusal_texts.h"
 
@@ -34,7 +35,7 @@ int HoldFolderLockIfAsked()
     int Status = 0;
     try {
         std::filesystem::current_path(PathOf(Folder));
-        TFolderLock Lock;
+        TFolderLock Lock(TFolder::Current());
         DWORD Written = 0;
         ::WriteFile(::GetStdHandle(STD_OUTPUT_HANDLE), "held", 4, &Written, nullptr);
         char Byte;
@@ -129,7 +130,7 @@ std::optional<std::string> TryLockOnAnotherThread()
     return std::async(std::launch::async,
                       []() -> std::optional<std::string> {
                           try {
-                              TFolderLock Lock;
+                              TFolderLock Lock(TFolder::Current());
                               return std::nullopt;
                           } catch (const EConversionError& Refusal) {
                               return std::string(Refusal.what());
@@ -141,12 +142,12 @@ std::optional<std::string> TryLockOnAnotherThread()
 TEST_F(FolderLockTest, SecondLockIsRefusedOnAnotherThreadAndOnTheSameOne)
 {
     std::optional<TFolderLock> Held;
-    Held.emplace();
+    Held.emplace(TFolder::Current());
     EXPECT_EQ(TryLockOnAnotherThread(), RefusalText::FolderBusy());
-    EXPECT_THROW_MSG(TFolderLock(), EConversionError, RefusalText::FolderBusy());
+    EXPECT_THROW_MSG(TFolderLock{TFolder::Current()}, EConversionError, RefusalText::FolderBusy());
     Held.reset();
     EXPECT_EQ(TryLockOnAnotherThread(), std::nullopt) << "the lock goes with its object";
-    TFolderLock Again;
+    TFolderLock Again(TFolder::Current());
 }
 
 TEST_F(FolderLockTest, FolderHeldByAnotherProgramIsRefusedUntilItLetsGo)
@@ -154,9 +155,9 @@ TEST_F(FolderLockTest, FolderHeldByAnotherProgramIsRefusedUntilItLetsGo)
     ASSERT_EQ(HoldingAtStart, 0);
     TLockHolder Other;
     ASSERT_TRUE(Other.Start(Dir)) << "the other program did not take the lock";
-    EXPECT_THROW_MSG(TFolderLock(), EConversionError, RefusalText::FolderBusy());
+    EXPECT_THROW_MSG(TFolderLock{TFolder::Current()}, EConversionError, RefusalText::FolderBusy());
     EXPECT_EQ(Other.Release(), 0u);
-    TFolderLock Free;
+    TFolderLock Free(TFolder::Current());
 }
 
 // A program that dies holding the folder does not leave it locked.
@@ -164,16 +165,16 @@ TEST_F(FolderLockTest, FolderOfAProgramThatWasKilledIsFreeAgain)
 {
     TLockHolder Other;
     ASSERT_TRUE(Other.Start(Dir)) << "the other program did not take the lock";
-    EXPECT_THROW_MSG(TFolderLock(), EConversionError, RefusalText::FolderBusy());
+    EXPECT_THROW_MSG(TFolderLock{TFolder::Current()}, EConversionError, RefusalText::FolderBusy());
     EXPECT_EQ(Other.Kill(), 9u);
-    TFolderLock Free;
+    TFolderLock Free(TFolder::Current());
 }
 
 // The lock names the folder by its identity, not by the path that reached it.
 TEST_F(FolderLockTest, SameFolderReachedByAnotherPathIsTheSameLock)
 {
     std::filesystem::create_directory("sub");
-    TFolderLock Held;
+    TFolderLock Held(TFolder::Current());
     std::filesystem::current_path("sub/..");
     EXPECT_EQ(TryLockOnAnotherThread(), RefusalText::FolderBusy());
     std::filesystem::current_path(Dir / "sub");
@@ -181,11 +182,25 @@ TEST_F(FolderLockTest, SameFolderReachedByAnotherPathIsTheSameLock)
     std::filesystem::current_path(Dir);
 }
 
+// The lock is the given folder's, whatever the current directory is: a folder held while
+// the process works elsewhere is refused by any path to it, and the current one is free.
+TEST_F(FolderLockTest, LockIsTheGivenFoldersNotTheCurrentOnes)
+{
+    std::filesystem::create_directories("out/sub");
+    TFolderLock Held(TFolder::Open("out"));
+    EXPECT_THROW_MSG(TFolderLock(TFolder::Open("out\\sub\\..")), EConversionError, RefusalText::FolderBusy());
+    EXPECT_THROW_MSG(TFolderLock(TFolder::Open((Dir / "OUT").string())), EConversionError, RefusalText::FolderBusy());
+    EXPECT_THROW_MSG(TFolderLock(*TFolder::Current().Subfolder("out", false)), EConversionError,
+                     RefusalText::FolderBusy());
+    EXPECT_EQ(TryLockOnAnotherThread(), std::nullopt) << "the current directory is another";
+    TFolderLock Below(TFolder::Open("out\\sub"));
+}
+
 // A conversion started from a second thread while the folder is held writes nothing.
 TEST_F(FolderLockTest, ConversionIntoAHeldFolderIsRefusedBeforeAnythingIsWritten)
 {
     WriteBytes("r.fx", ResourceBytes("OUT.BIN", "carried"));
-    TFolderLock Held;
+    TFolderLock Held(TFolder::Current());
     std::string Refusal = std::async(std::launch::async, [] {
                               StatusLog Status;
                               try {

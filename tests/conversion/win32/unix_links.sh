@@ -3,6 +3,10 @@
 # tests under Wine, which cannot make one itself (its CreateSymbolicLinkW makes nothing):
 #   BUILD/unix-links/folder/OUT.BIN  -> ../outside/victim (holding "precious")
 #   BUILD/unix-links/folder/GONE.BIN -> ../outside/none   (a link to nowhere)
+# and an output tree with links to folders planted in it:
+#   BUILD/unix-links/tree/away   -> ../outside (a folder outside the tree)
+#   BUILD/unix-links/tree/beside -> real       (a folder of the tree itself)
+#   BUILD/unix-links/tree/nowhere -> ../outside/gone (a link to no folder)
 #   unix_links.sh BUILD
 set -euo pipefail
 
@@ -13,3 +17,7 @@ mkdir -p "$links/folder" "$links/outside"
 printf precious >"$links/outside/victim"
 ln -s ../outside/victim "$links/folder/OUT.BIN"
 ln -s ../outside/none "$links/folder/GONE.BIN"
+mkdir -p "$links/tree/real"
+ln -s ../outside "$links/tree/away"
+ln -s real "$links/tree/beside"
+ln -s ../outside/gone "$links/tree/nowhere"

@@ -19,9 +19,10 @@ zip=$build/dist/$package.zip
 [[ -f $console ]] || fail "no $console"
 [[ -f $zip ]] || fail "no $zip"
 
-# The DLLs of every Windows since 7; the compiler's own (libstdc++, libgcc, winpthread)
-# must not be among the imports.
-shipped='^(kernel32|user32|gdi32|comctl32|comdlg32|ole32|oleaut32|shell32|advapi32|msvcrt|ws2_32|uxtheme)\.dll$'
+# The DLLs of every Windows since 7 (ntdll for the native calls that open a file under a
+# folder's handle); the compiler's own (libstdc++, libgcc, winpthread) must not be among
+# the imports.
+shipped='^(kernel32|ntdll|user32|gdi32|comctl32|comdlg32|ole32|oleaut32|shell32|advapi32|msvcrt|ws2_32|uxtheme)\.dll$'
 # Prints the headers of a program that imports only what Windows ships.
 headers_of() {
   local headers dlls dll
