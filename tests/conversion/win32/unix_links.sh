@@ -7,6 +7,14 @@
 #   BUILD/unix-links/tree/away   -> ../outside (a folder outside the tree)
 #   BUILD/unix-links/tree/beside -> real       (a folder of the tree itself)
 #   BUILD/unix-links/tree/nowhere -> ../outside/gone (a link to no folder)
+# and output folders for pellam-convert's runs with -r -C, each with a link planted in the
+# tree that a run mirrors there, and a tree of two folders whose names differ in letter
+# case alone:
+#   BUILD/unix-links/runs/away/game        -> ../../beyond/away  (a folder outside)
+#   BUILD/unix-links/runs/below/game/sub   -> ../../../beyond/below
+#   BUILD/unix-links/runs/nowhere/game     -> ../../beyond/gone  (no folder)
+#   BUILD/unix-links/runs/cases/Sub/, BUILD/unix-links/runs/cases/SUB/
+#   BUILD/unix-links/tree/real/
 #   unix_links.sh BUILD
 set -euo pipefail
 
@@ -21,3 +29,8 @@ mkdir -p "$links/tree/real"
 ln -s ../outside "$links/tree/away"
 ln -s real "$links/tree/beside"
 ln -s ../outside/gone "$links/tree/nowhere"
+mkdir -p "$links/beyond/away" "$links/beyond/below" "$links/runs/away" "$links/runs/below/game" \
+  "$links/runs/nowhere" "$links/runs/cases/Sub" "$links/runs/cases/SUB"
+ln -s ../../beyond/away "$links/runs/away/game"
+ln -s ../../../beyond/below "$links/runs/below/game/sub"
+ln -s ../../beyond/gone "$links/runs/nowhere/game"
