@@ -27,12 +27,19 @@ std::string MirroredNameOf(const std::string& Folder)
     return Name == "." || Name == ".." ? std::string() : Name;
 }
 
+// A backslash separates folders on Windows alone: on a POSIX system it is a byte of a name
+// like any other, and a folder named "x\" is not "x".
+bool IsSeparator(char Byte)
+{
+    return Byte == '/' || (Byte == '\\' && std::filesystem::path::preferred_separator == '\\');
+}
+
 std::string NormalFolder(const std::string& Folder)
 {
     if (Folder.empty())
         return Folder;
     std::string Normal = Utf8Of(PathOf(Folder).lexically_normal());
-    while (Normal.size() > 1 && (Normal.back() == '/' || Normal.back() == '\\'))
+    while (Normal.size() > 1 && IsSeparator(Normal.back()))
         Normal.pop_back();
     return Normal == "." ? std::string() : Normal;
 }
