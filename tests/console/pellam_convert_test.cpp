@@ -210,6 +210,14 @@ INSTANTIATE_TEST_SUITE_P(Runs, ProgramRun, ::testing::Values(
                 Separator + "a.fx」から書き出したファイルです。"
             "上書きせずに残します (2 つのリソースファイルが同じ名前を格納しています)\n",
             {{"game/A.BIN", "alpha"}, {"game/sub/A.BIN", "another alpha"}}},
+    // The tree's outputs go into game/game, x.fx's into game, where it stores the name of
+    // a resource file of the tree: the rules of the run hold across its folders.
+    RunCase{"RecursiveNeverWritesOverAResourceFileOfAnotherFolder", {{"game/a.fx", A}, {"x.fx", ResourceBytes("a.fx", "x")}},
+            {"game"}, {"-rv", "-C", "game", "game", "x.fx"}, 1,
+            "game" + Separator + "game" + Separator + "A.BIN: 5 バイト\n",
+            "x.fx: 「x.fx」の出力ファイル「game" + Separator + "a.fx」は、この変換のリソースファイル「game" + Separator +
+                "a.fx」です。上書きせずに残します\n",
+            {{"game/game/A.BIN", "alpha"}}},
     RunCase{"RecursiveIntoAFolderThatIsAFile", {{"game/a.fx", A}, {"out/game", "a file"}}, {"game", "out"},
             {"-r", "-C", "out", "game"}, 1, "",
             "game" + Separator + "a.fx: 出力先のフォルダー「out" + Separator +
