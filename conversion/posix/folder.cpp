@@ -1,6 +1,7 @@
 #include "conversion/folder.h"
 
 #include "conversion/in_out_error.h"
+#include "conversion/letter_case.h"
 #include "conversion/posix/retry_on_interrupt.h"
 
 #include <cerrno>
@@ -74,6 +75,33 @@ void MakeFoldersOf(const std::string& Path)
     }
 }
 
+// The spelling under which Parent lists the entry Name. A FUSE file system that folds
+// case (exfat-fuse) numbers each spelling of a name as a file of its own, so that "SUB",
+// made where "Sub" is, would be a folder of another identity than "Sub", and the rules of
+// a run would take one folder for two; it is entered under the one spelling its parent
+// lists. Where the file system tells whether it folds case, identities hold, and nothing
+// is listed; a folder that cannot be listed is entered as it was named.
+std::string ListedSpellingOf(const TFolder& Parent, const std::string& Name)
+{
+    if (FileSystemFoldsCase(Parent).has_value())
+        return Name;
+    std::vector<TFolderEntry> Entries;
+    try {
+        Entries = FolderEntries(Parent);
+    } catch (const EInOutError&) {
+        return Name;
+    }
+    std::optional<std::string> Other;
+    const std::string Folded = FoldedName(Name);
+    for (const TFolderEntry& Entry : Entries) {
+        if (Entry.Name == Name)
+            return Name;
+        if (!Other && FoldedName(Entry.Name) == Folded)
+            Other = Entry.Name;
+    }
+    return Other.value_or(Name);
+}
+
 std::string CurrentPath()
 {
     const std::string Path = CurrentFolderPath();
@@ -115,12 +143,13 @@ TFolder TFolder::Current()
     }
 }
 
-std::optional<TFolder> TFolder::Subfolder(const std::string& Name, bool Make) const
+std::optional<TFolder> TFolder::Subfolder(const std::string& Named, bool Make) const
 {
     const int Parent = static_cast<int>(Handle);
-    const std::string Shown = Joined(ShownPath, Name);
-    if (Make && RetryOnInterrupt([&] { return ::mkdirat(Parent, Name.c_str(), 0777); }) != 0 && errno != EEXIST)
+    if (Make && RetryOnInterrupt([&] { return ::mkdirat(Parent, Named.c_str(), 0777); }) != 0 && errno != EEXIST)
         RaiseLastOSError();
+    const std::string Name = ListedSpellingOf(*this, Named);
+    const std::string Shown = Joined(ShownPath, Name);
     // O_NOFOLLOW refuses a symbolic link as the last name, which the name always is here.
     const int Opened = OpenFolderAt(Parent, Name, O_NOFOLLOW);
     if (Opened < 0) {
