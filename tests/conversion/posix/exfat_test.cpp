@@ -14,7 +14,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <set>
+#include <string>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -199,6 +204,80 @@ TEST_F(ExfatTest, AListNeverLetsOneSpellingReplaceAnother)
         Remount();
         EXPECT_EQ(ReadBytes("GAME.BIN"), "first") << "wrap " << Wrap;
         EXPECT_EQ(FilesHere(), (std::set<std::string>{"a.fx", "b.fx", "GAME.BIN"}));
+    }
+}
+
+// One run whose outputs go to the stick and to the plain scratch folder asks each folder
+// whether it folds case: two names that differ in case alone are one file on the stick,
+// and two files in the scratch folder.
+TEST_F(ExfatTest, EachOutputFolderOfARunIsAskedWhetherItFoldsCase)
+{
+    const fs::path In = Dir / "in";
+    fs::create_directories(In);
+    fs::create_directories(Dir / "plain");
+    const std::vector<std::pair<std::string, std::string>> Stored{
+        {"a.fx", "GAME.BIN"}, {"b.fx", "game.bin"}, {"c.fx", "GAME.BIN"}, {"d.fx", "game.bin"}};
+    for (const auto& [File, Name] : Stored)
+        WriteBytes(Utf8Of(In / File), ResourceBytes(Name, File));
+    const std::string A = Utf8Of(In / "a.fx");
+    const std::string B = Utf8Of(In / "b.fx");
+    const std::string C = Utf8Of(In / "c.fx");
+    const std::string D = Utf8Of(In / "d.fx");
+    for (const unsigned Jobs : {1u, 4u}) {
+        TListOptions Options;
+        Options.Jobs = Jobs;
+        std::vector<TFileOutcome> Outcomes;
+        {
+            // Held for the run alone: the stick cannot be unmounted while a folder of it is open.
+            const TFolder Stick = TFolder::Current();
+            const TFolder Plain = TFolder::Open(Utf8Of(Dir / "plain"));
+            Outcomes = ConvertFiles({{A, &Stick}, {B, &Plain}, {C, &Plain}, {D, &Stick}}, Options, {});
+        }
+        ASSERT_EQ(Outcomes.size(), 4u);
+        EXPECT_EQ(Outcomes[0].Outcome, TOutcome::Converted) << Outcomes[0].Text;
+        EXPECT_EQ(Outcomes[1].Outcome, TOutcome::Converted) << Outcomes[1].Text;
+        EXPECT_EQ(Outcomes[2].Outcome, TOutcome::Converted) << Outcomes[2].Text;
+        EXPECT_EQ(Outcomes[3].Outcome, TOutcome::Refused);
+        EXPECT_EQ(Outcomes[3].Text, RefusalText::WrittenEarlierInTheList(Mount + "/game.bin", A, D));
+        Remount();
+        EXPECT_EQ(ReadBytes("GAME.BIN"), "a.fx") << Jobs << " at a time";
+        EXPECT_EQ(FilesHere(), std::set<std::string>{"GAME.BIN"});
+        EXPECT_EQ(ReadBytes(Utf8Of(Dir / "plain" / "game.bin")), "b.fx");
+        EXPECT_EQ(ReadBytes(Utf8Of(Dir / "plain" / "GAME.BIN")), "c.fx");
+        fs::remove("GAME.BIN");
+    }
+}
+
+// A tree whose folders "Sub" and "SUB" are mirrored onto the stick writes both into one
+// folder there, which the file system may give an identity for each spelling: the later
+// of two files storing one name is refused, not let replace the earlier one's output.
+TEST_F(ExfatTest, TwoSpellingsOfOneFolderAreOneOutputFolder)
+{
+    const fs::path In = Dir / "in";
+    fs::create_directories(In / "Sub");
+    fs::create_directories(In / "SUB");
+    WriteBytes(Utf8Of(In / "Sub" / "a.fx"), ResourceBytes("A.BIN", "first"));
+    WriteBytes(Utf8Of(In / "SUB" / "a.fx"), ResourceBytes("A.BIN", "second"));
+    const std::string First = Utf8Of(In / "Sub" / "a.fx");
+    const std::string Second = Utf8Of(In / "SUB" / "a.fx");
+    for (const unsigned Jobs : {1u, 4u}) {
+        TListOptions Options;
+        Options.Jobs = Jobs;
+        std::vector<TFileOutcome> Outcomes;
+        {
+            const TFolder Stick = TFolder::Current();
+            const std::optional<TFolder> Sub = Stick.Subfolder("Sub", true);
+            const std::optional<TFolder> Upper = Stick.Subfolder("SUB", true);
+            ASSERT_TRUE(Sub && Upper);
+            Outcomes = ConvertFiles({{First, &*Sub}, {Second, &*Upper}}, Options, {});
+        }
+        ASSERT_EQ(Outcomes.size(), 2u);
+        EXPECT_EQ(Outcomes[0].Outcome, TOutcome::Converted) << Outcomes[0].Text;
+        EXPECT_EQ(Outcomes[1].Outcome, TOutcome::Refused) << Outcomes[1].Text;
+        Remount();
+        EXPECT_EQ(FilesHere(), std::set<std::string>{"Sub"});
+        EXPECT_EQ(ReadBytes("Sub/A.BIN"), "first") << Jobs << " at a time";
+        fs::remove_all("Sub");
     }
 }
 
