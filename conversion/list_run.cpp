@@ -289,8 +289,11 @@ TConversionChecks TListRun::ChecksOf(TFileRun& File)
         std::unique_lock<TBriefLock> Guard;
         if (Board) {
             Guard = std::unique_lock<TBriefLock>(Board->Lock);
+            // A stop that comes as the earlier file ends may find the wait over: the file
+            // is stopped all the same, not checked against what the stopped one left.
             if (!Board->WaitUntil(Guard, File.Stop.get_token(),
-                                  [&] { return !Board->HeldByAnEarlierFile(File.Index, Held.Identity); }))
+                                  [&] { return !Board->HeldByAnEarlierFile(File.Index, Held.Identity); }) ||
+                File.Stop.stop_requested())
                 return;
             Board->Files[File.Index].Held = Held.Identity;
         }
