@@ -1,10 +1,17 @@
 #include "ui/extract_here.h"
 
 #include "conversion/folder_lock.h"
+#include "conversion/refusal_texts.h"
 #include "tests/support/resource_fixture.h"
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -130,6 +137,73 @@ TEST_F(ExtractHereTest, ACloseStopsTheRunAfterTheFileThatRuns)
     EXPECT_EQ(Outcome.NotConverted.Text, "") << "a box stood in the way of the close";
     EXPECT_TRUE(fs::equivalent(fs::current_path(), Folder / "start"));
 }
+
+// The files of several folders are one run, in the order given: not one folder's files
+// after another's.
+TEST_F(ExtractHereTest, FilesOfSeveralFoldersAreConvertedInTheOrderGiven)
+{
+    WriteResourceFile((Folder / "a" / "three.fx").string(), "THREE.TXT", "three");
+    // A clock that moves on between any two looks, so that every text of the run is shown.
+    const auto Start = TProgressDisplay::TClock::now();
+    int Asked = 0;
+    TProgressDisplay Showing([this](const std::string& Text) { Shown.push_back(Text); }, [] { return false; },
+                             [&] { return Start + std::chrono::milliseconds(150 * Asked++); });
+    const std::vector<std::string> Given{In("a", "one.fx"), In("b c", "two.fx"), In("a", "three.fx")};
+    const TExtractHereOutcome Outcome = ExtractHere(Given, Showing);
+    EXPECT_TRUE(Outcome.AllConverted(Given.size()));
+    std::vector<std::string> Order;
+    for (const std::string& Text : Shown)
+        for (const char* Output : {"ONE.TXT", "TWO.TXT", "THREE.TXT"})
+            if (Text.starts_with(Output) && (Order.empty() || Order.back() != Output))
+                Order.push_back(Output);
+    EXPECT_EQ(Order, (std::vector<std::string>{"ONE.TXT", "TWO.TXT", "THREE.TXT"}));
+    for (const std::string& Text : Shown)
+        EXPECT_EQ(Text.find("/2)"), std::string::npos) << Text << ": the run is one list of three";
+}
+
+#ifndef _WIN32
+// A folder mounted a second time elsewhere (mount --bind) is one folder however the files
+// are named: two files storing one name there never replace each other, and one file
+// named through both paths is converted once. Mounting needs root: the case skips
+// without it, and carries the label root.
+class ExtractHereMountTest : public ExtractHereTest {
+protected:
+    void SetUp() override
+    {
+        ExtractHereTest::SetUp();
+        if (::geteuid() != 0)
+            GTEST_SKIP() << "a bind mount needs root";
+        fs::create_directory(Folder / "again");
+        const std::string Command =
+            "mount --bind '" + (Folder / "a").string() + "' '" + (Folder / "again").string() + "'";
+        ASSERT_EQ(std::system(Command.c_str()), 0) << Command;
+        Mounted = true;
+    }
+    void TearDown() override
+    {
+        if (Mounted) {
+            EXPECT_EQ(std::system(("umount '" + (Folder / "again").string() + "'").c_str()), 0);
+        }
+        ExtractHereTest::TearDown();
+    }
+
+    bool Mounted = false;
+};
+
+TEST_F(ExtractHereMountTest, OneFolderMountedTwiceIsOneOutputFolder)
+{
+    WriteResourceFile((Folder / "a" / "other.fx").string(), "ONE.TXT", "other");
+    const std::vector<std::string> Given{In("a", "one.fx"), In("again", "other.fx"), In("again", "one.fx")};
+    const TExtractHereOutcome Outcome = ExtractHere(Given, Display);
+    ASSERT_EQ(Outcome.Files.size(), 3u);
+    EXPECT_EQ(Outcome.Files[0].Outcome, TOutcome::Converted) << Outcome.Files[0].Text;
+    EXPECT_EQ(Outcome.Files[1].Outcome, TOutcome::Refused) << Outcome.Files[1].Text;
+    EXPECT_EQ(Outcome.Files[1].Text,
+              RefusalText::WrittenEarlierInTheList("ONE.TXT", In("a", "one.fx"), In("again", "other.fx")));
+    EXPECT_EQ(Outcome.Files[2].Outcome, TOutcome::Repeated) << Outcome.Files[2].Text;
+    EXPECT_EQ(ReadBytes(Folder / "a" / "ONE.TXT"), "one");
+}
+#endif
 
 // A folder that another conversion holds is waited for, the window breathing meanwhile,
 // and its files are converted once it is free.
