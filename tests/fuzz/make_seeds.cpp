@@ -1,7 +1,7 @@
 // Writes the fuzzer's seed corpus into the folder named by its argument: inputs that reach
-// each path of a conversion, of one resource file and of lists, in the layout that
-// resource_fuzz.cpp reads: a byte of flags, then the resource files, each behind the byte
-// that names it and parted by "#FX#".
+// each path of a conversion, of one resource file, of lists and of trees, in the layout
+// that resource_fuzz.cpp and tree_mode.cpp read: a byte of flags, then the resource files,
+// each behind the byte that names it and parted by "#FX#".
 #include "tests/support/resource_fixture.h"
 
 #include <cstddef>
@@ -44,6 +44,46 @@ void BothFolders(std::vector<std::string>& Seeds, bool Wrap, const std::vector<T
 {
     Seeds.push_back(Input(Wrap, Plain, Files));
     Seeds.push_back(Input(Wrap, CaseFolding, Files));
+}
+
+// The tree mode's files, by their number in tree_mode.cpp, and where its outputs go.
+enum TTreeFile : char { GameA = 0, GameB = 1, Sub = 2, UpperSub = 3, Deep = 4, Dash = 5, GameGame = 6, Special = 7 };
+enum TOutputs { BesideEachFile = 0, IntoAFolderThere = 1, IntoAFolderMade = 2, IntoTheTreeItself = 3 };
+// The link that a part plants before the run: none, or at a folder of the output tree
+// (1 the tree's own, 2 sub, 3 Sub, 4 sub/deep, 5 -x, 6 game, 7 the special one), leading
+// to a folder outside it, a file there, nothing, or the folder that holds the link.
+enum TLinkTarget { ToAFolder = 0, ToAFile = 1, ToNothing = 2, ToItsOwnFolder = 3 };
+
+struct TTreePart {
+    TTreeFile File;
+    std::string Stored;
+    std::string Carried;
+    int LinkPlace = 0;
+    TLinkTarget LinkTarget = ToAFolder;
+};
+
+// One input of the tree mode: -j Jobs (1, 2, 4 or 8) and the outputs' place in the flags.
+std::string TreeInput(bool Wrap, TWhere Where, int Jobs, TOutputs Outputs, bool Keep,
+                      const std::vector<TTreePart>& Parts)
+{
+    const int JobsBits = Jobs >= 8 ? 3 : Jobs >= 4 ? 2 : Jobs >= 2 ? 1 : 0;
+    const auto Flags = static_cast<char>((Wrap ? 1 : 0) | (JobsBits << 1) | (Where == CaseFolding ? 8 : 0) | 0x10 |
+                                         (Outputs << 5) | (Keep ? 0x80 : 0));
+    std::string Bytes(1, Flags);
+    for (std::size_t I = 0; I < Parts.size(); ++I) {
+        if (I > 0)
+            Bytes += "#FX#";
+        Bytes += static_cast<char>(Parts[I].File | (Parts[I].LinkPlace << 3) | (Parts[I].LinkTarget << 6));
+        Bytes += ResourceBytes(Parts[I].Stored, Parts[I].Carried);
+    }
+    return Bytes;
+}
+
+void BothFolders(std::vector<std::string>& Seeds, bool Wrap, int Jobs, TOutputs Outputs, bool Keep,
+                 const std::vector<TTreePart>& Parts)
+{
+    Seeds.push_back(TreeInput(Wrap, Plain, Jobs, Outputs, Keep, Parts));
+    Seeds.push_back(TreeInput(Wrap, CaseFolding, Jobs, Outputs, Keep, Parts));
 }
 
 }  // namespace
@@ -117,6 +157,35 @@ int main(int argc, char* argv[])
         {{A, "", "short"}, {UpperA, "A.BIN", "no resource file"}, {B, "../B.BIN", "path"}, {C, "C.BIN", "converted"}});
     BothFolders(Seeds, true,
                 {{A, "OUT.TXT", Line + Line}, {B, "", std::string(10, 'x')}, {C, "c.fx", "itself"}, {D, "D.TXT", Cut}});
+
+    // Trees: mirrored, beside each file, into a folder made, into the tree itself; with
+    // links planted in the output tree, leading out of it, to a file, to nothing, back.
+    const std::vector<TTreePart> Tree{{GameA, "A.BIN", "alpha"},
+                                      {Sub, "C.TXT", Line + "c"},
+                                      {Deep, "E.BIN", "deep"},
+                                      {Special, "H.BIN", "special"},
+                                      {GameB, "B.BIN", "named twice"}};
+    BothFolders(Seeds, false, 2, IntoAFolderThere, false, Tree);
+    BothFolders(Seeds, true, 4, BesideEachFile, false, Tree);
+    BothFolders(Seeds, false, 8, IntoAFolderMade, false, Tree);
+    BothFolders(
+        Seeds, false, 1, IntoTheTreeItself, false,
+        {{GameA, "A.BIN", "alpha"}, {GameGame, "G.BIN", "the tree's name again"}, {GameB, "a.fx", "onto a.fx"}});
+    BothFolders(Seeds, false, 2, IntoAFolderThere, false,
+                {{GameA, "A.BIN", "through the tree's own folder", 1, ToAFolder}, {Sub, "C.BIN", "sub"}});
+    BothFolders(Seeds, true, 4, IntoAFolderThere, false,
+                {{GameA, "A.TXT", "beside"}, {Sub, "C.TXT", "into a file", 2, ToAFile}, {Deep, "E.TXT", "below"}});
+    BothFolders(Seeds, false, 8, IntoAFolderThere, true,
+                {{Deep, "E.BIN", "into nothing", 4, ToNothing}, {Dash, "F.BIN", "back", 5, ToItsOwnFolder}});
+    BothFolders(Seeds, false, 2, BesideEachFile, false,
+                {{GameA, "A.BIN", "beside"}, {Dash, "F.BIN", "a link in the tree", 2, ToAFolder}});
+    BothFolders(Seeds, false, 2, IntoTheTreeItself, false,
+                {{GameA, "A.BIN", "into itself"}, {Sub, "C.BIN", "a link where game/game/sub goes", 6, ToAFolder}});
+    // Sub and sub: one folder where case is folded, where two files storing one name must
+    // not replace each other, and two folders elsewhere.
+    BothFolders(Seeds, false, 4, IntoAFolderThere, false,
+                {{Sub, "SAME.BIN", "first"}, {UpperSub, "SAME.BIN", "second"}, {GameA, "a.BIN", "x"}});
+    BothFolders(Seeds, true, 1, IntoAFolderThere, true, {{Sub, "SAME.TXT", "first"}, {UpperSub, "same.txt", "second"}});
 
     for (std::size_t I = 0; I < Seeds.size(); ++I) {
         std::ofstream Out(Folder / ("seed-" + std::to_string(I)), std::ios::binary);

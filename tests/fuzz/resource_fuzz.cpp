@@ -1,7 +1,9 @@
-// Fuzzes conversions of one resource file and of lists of two to four, from one input:
+// Fuzzes conversions of one resource file and of lists of two to four, and of trees (bit 4
+// of the first byte, tree_mode.cpp), from one input:
 //
 //   byte 0     bit 0: the Lirra wrap; bits 1-2: how many resource files, less one (1 to 4);
-//              bit 3: convert in the case-folding scratch folder, when the run has one
+//              bit 3: convert in the case-folding scratch folder, when the run has one;
+//              bit 4: clear
 //   the rest   the resource files, parted at each "#FX#" (at most count - 1 times: fewer
 //              parts give fewer files). A part's first byte names its file (its lowest
 //              three bits, from FileNames below); the bytes behind it are the file. An
@@ -32,6 +34,9 @@
 // With PELLAM_FUZZ_KEEP_GOING set, a break is printed and the input given up, but the run
 // goes on: for measuring coverage over a corpus that breaks the rules, where an abort
 // would lose the profile. scripts/run-fuzz.sh counts the breaks in its log.
+#include "fuzz_support.h"
+#include "tree_mode.h"
+
 #include "conversion/code_page_932.h"
 #include "conversion/conversion_error.h"
 #include "conversion/in_out_error.h"
@@ -77,200 +82,6 @@ constexpr std::array<const char*, 8> FileNames = {"a.fx", "b.fx",       "c.fx", 
 constexpr char PartEnd[] = "#FX#";
 constexpr char SubFolder[] = "res";
 
-// A folder that holds the scratch folder of the running input and nothing else. Each input
-// has a scratch folder of its own, deleted once it has run: on exFAT through FUSE, a file
-// deleted under one spelling of its name cannot be created again under another one in the
-// same folder for as long as the system keeps the node of that spelling.
-struct TPlace {
-    fs::path Jail;
-    fs::path Scratch;  // empty between inputs
-    bool FoldsCase = false;
-    unsigned Inputs = 0;
-};
-
-TPlace Plain;
-std::optional<TPlace> Folding;
-TPlace* Here = nullptr;  // where the running input converts
-
-bool KeepGoing = false;
-std::map<std::string, int> Breaks;  // with KeepGoing: each break, and how many inputs broke it
-std::string RunDescription;         // what the running input converts, for the break's report
-
-struct TBreak {
-    std::string Why;
-};
-
-// At the end of the run, and before an abort, which skips what atexit() registered: the
-// input that broke a rule is kept by libFuzzer, and runs again from nothing.
-void RemovePlaces()
-{
-    std::error_code Ignored;
-    fs::current_path(fs::temp_directory_path(), Ignored);
-    if (!Plain.Jail.empty())
-        fs::remove_all(Plain.Jail, Ignored);
-    if (Folding)
-        fs::remove_all(Folding->Jail, Ignored);
-}
-
-[[noreturn]] void Stop(const std::string& Why)
-{
-    if (KeepGoing)
-        throw TBreak{Why};
-    std::fprintf(stderr, "resource_fuzz: %s\n%s", Why.c_str(), RunDescription.c_str());
-    RemovePlaces();
-    std::abort();
-}
-
-// The fuzzer's own setup failed: no input is to blame, and no run can go on.
-[[noreturn]] void Fatal(const std::string& Why)
-{
-    std::fprintf(stderr, "resource_fuzz: %s\n", Why.c_str());
-    RemovePlaces();
-    std::abort();
-}
-
-// The bytes of a file as the file system holds them. exFAT through FUSE gives each
-// spelling of a name a node of its own in the kernel, which keeps the pages it read and
-// the length it last heard of for each node, and a write through another spelling changes
-// neither: so on the case-folding folder the length is asked for and the pages are let go
-// before the read. (Letting them go on the plain folder would cost a write to the disk.)
-std::string Contents(const fs::path& Path, bool Fresh)
-{
-    const int File = ::open(Path.c_str(), O_RDONLY | O_CLOEXEC);
-    struct stat Status {};
-    if (File < 0 || ::fstat(File, &Status) != 0)
-        Fatal("cannot read " + Path.string() + ": " + std::strerror(errno));
-    if (Fresh)
-        ::posix_fadvise(File, 0, 0, POSIX_FADV_DONTNEED);
-    std::string Bytes;
-    char Block[4096];
-    for (;;) {
-        const ssize_t Read = ::read(File, Block, sizeof Block);
-        if (Read < 0 && errno == EINTR)
-            continue;
-        if (Read < 0)
-            Fatal("cannot read " + Path.string() + ": " + std::strerror(errno));
-        if (Read == 0)
-            break;
-        Bytes.append(Block, static_cast<std::size_t>(Read));
-    }
-    ::close(File);
-    return Bytes;
-}
-
-void WriteFile(const fs::path& Path, const std::string& Bytes)
-{
-    std::ofstream Out(Path, std::ios::binary | std::ios::trunc);
-    Out.write(Bytes.data(), static_cast<std::streamsize>(Bytes.size()));
-    if (!Out.flush())
-        Fatal("cannot write the input file " + Path.string() + ": " + std::strerror(errno));
-}
-
-std::set<std::string> NamesIn(const fs::path& Folder)
-{
-    std::set<std::string> Names;
-    for (const auto& Entry : fs::directory_iterator(Folder))
-        Names.insert(Entry.path().filename().string());
-    return Names;
-}
-
-// A name as a folder that folds letter case compares it: exFAT's table upcases every
-// letter that Unicode gives an upper case, as towupper() does in a UTF-8 locale; bytes
-// that are no UTF-8 compare as they are.
-locale_t Utf8Locale = nullptr;
-
-std::string Folded(const std::string& Name)
-{
-    std::string Result;
-    for (std::size_t At = 0; At < Name.size();) {
-        const auto Lead = static_cast<unsigned char>(Name[At]);
-        const std::size_t Length = Lead < 0x80 ? 1 : Lead >> 5 == 6 ? 2 : Lead >> 4 == 14 ? 3 : Lead >> 3 == 30 ? 4 : 0;
-        if (Length == 0 || At + Length > Name.size())
-            return Name;
-        char32_t Code = Length == 1 ? Lead : Lead & (0x7F >> Length);
-        for (std::size_t I = 1; I < Length; ++I)
-            Code = (Code << 6) | (static_cast<unsigned char>(Name[At + I]) & 0x3F);
-        At += Length;
-        const auto Upper = static_cast<char32_t>(Utf8Locale ? towupper_l(static_cast<wint_t>(Code), Utf8Locale)
-                                                            : towupper(static_cast<wint_t>(Code)));
-        if (Upper < 0x80) {
-            Result += static_cast<char>(Upper);
-        } else if (Upper < 0x800) {
-            Result += static_cast<char>(0xC0 | (Upper >> 6));
-            Result += static_cast<char>(0x80 | (Upper & 0x3F));
-        } else if (Upper < 0x10000) {
-            Result += static_cast<char>(0xE0 | (Upper >> 12));
-            Result += static_cast<char>(0x80 | ((Upper >> 6) & 0x3F));
-            Result += static_cast<char>(0x80 | (Upper & 0x3F));
-        } else {
-            Result += static_cast<char>(0xF0 | (Upper >> 18));
-            Result += static_cast<char>(0x80 | ((Upper >> 12) & 0x3F));
-            Result += static_cast<char>(0x80 | ((Upper >> 6) & 0x3F));
-            Result += static_cast<char>(0x80 | (Upper & 0x3F));
-        }
-    }
-    return Result;
-}
-
-// Whether two paths in the scratch folder name one file where the input runs.
-bool SameName(const std::string& One, const std::string& Other)
-{
-    return One == Other || (Here->FoldsCase && Folded(One) == Folded(Other));
-}
-
-// Every file and folder in the scratch folder, by its path from there, with its bytes.
-using TFolderState = std::map<std::string, std::string>;
-constexpr char FolderMark[] = "\0(folder)";
-
-TFolderState StateOfScratch()
-{
-    TFolderState State;
-    for (const auto& Entry : fs::recursive_directory_iterator(Here->Scratch)) {
-        const std::string Name = Entry.path().lexically_relative(Here->Scratch).generic_string();
-        State[Name] = Entry.is_directory() ? std::string(FolderMark, sizeof FolderMark - 1)
-                                           : Contents(Entry.path(), Here->FoldsCase);
-    }
-    return State;
-}
-
-// The entry of State that Name denotes, if any.
-TFolderState::const_iterator Find(const TFolderState& State, const std::string& Name)
-{
-    auto Exact = State.find(Name);
-    if (Exact != State.end() || !Here->FoldsCase)
-        return Exact;
-    return std::find_if(State.begin(), State.end(), [&](const auto& Entry) { return SameName(Entry.first, Name); });
-}
-
-void EnterNewScratch()
-{
-    TPlace& Place = *Here;
-    Place.Scratch = Place.Jail / ("scratch-" + std::to_string(++Place.Inputs));
-    fs::create_directory(Place.Scratch);
-    fs::current_path(Place.Scratch);
-}
-
-void LeaveScratch()
-{
-    TPlace& Place = *Here;
-    fs::current_path(Place.Jail);
-    fs::remove_all(Place.Scratch);
-    Place.Scratch.clear();
-}
-
-void CheckNothingOutsideScratch()
-{
-    for (const TPlace* Place : {&Plain, Folding ? &*Folding : nullptr}) {
-        if (!Place)
-            continue;
-        std::set<std::string> Expected;
-        if (!Place->Scratch.empty())
-            Expected.insert(Place->Scratch.filename().string());
-        if (NamesIn(Place->Jail) != Expected)
-            Stop("1. a file was written outside the scratch folder");
-    }
-}
-
 // A resource file as a part of the input gave it.
 struct TPart {
     std::string FileName;
@@ -291,39 +102,6 @@ std::vector<TPart> PartsOf(const std::string& Rest, std::size_t Count)
         Begin = End + sizeof PartEnd - 1;
     }
     return Parts;
-}
-
-// What a resource file's conversion must write: its carried bytes, or their Lirra text.
-std::string ExpectedOutput(const std::string& Resource, bool Wrap)
-{
-    const std::string Carried = Resource.size() > TResourceHeader::Size ? Resource.substr(TResourceHeader::Size) : "";
-    return Wrap ? ReferenceWrap(Carried) : Carried;
-}
-
-// The name the output must have had, when the header names one at all.
-std::string ExpectedName(const std::string& Resource)
-{
-    if (Resource.size() < TResourceHeader::Size)
-        return "";
-    TResourceHeader Header;
-    std::memcpy(Header.Bytes, Resource.data(), TResourceHeader::Size);
-    return DecodeCodePage932(RawStoredName(Header)).value_or("");
-}
-
-std::string Printable(const std::string& Bytes)
-{
-    std::string Shown;
-    for (char Character : Bytes) {
-        const auto Byte = static_cast<unsigned char>(Character);
-        if (Byte >= 0x20 && Byte < 0x7F && Byte != '\\') {
-            Shown += Character;
-        } else {
-            char Escape[8];
-            std::snprintf(Escape, sizeof Escape, "\\x%02X", Byte);
-            Shown += Escape;
-        }
-    }
-    return Shown;
 }
 
 std::string Describe(const std::vector<TPart>& Parts, bool Wrap)
@@ -519,14 +297,22 @@ void ConvertOne(const TPart& Part, bool Wrap)
     CheckNothingOutsideScratch();
 }
 
-TPlace MakePlace(const fs::path& Under)
+// One resource file or a list of them, as the input's first byte and the rest say.
+void ConvertFilesOf(unsigned char Flags, const std::string& Rest)
 {
-    std::string Template = (Under / "pellam-fuzz-XXXXXX").string();
-    if (!mkdtemp(Template.data()))
-        Fatal("cannot make a scratch folder in " + Under.string());
-    TPlace Place;
-    Place.Jail = Template;
-    return Place;
+    const bool Wrap = Flags & 1;
+    const std::size_t Count = ((Flags >> 1) & 3) + 1;
+    const std::vector<TPart> Parts = PartsOf(Rest, Count);
+    for (const TPart& Part : Parts) {
+        if (Part.FileName.find('/') != std::string::npos)
+            fs::create_directory(SubFolder);
+        WriteFile(Part.FileName, Part.Bytes);
+    }
+    RunDescription = Describe(Parts, Wrap);
+    if (Parts.size() == 1)
+        ConvertOne(Parts[0], Wrap);
+    else
+        ConvertList(Parts, Wrap);
 }
 
 void AtExit()
@@ -563,23 +349,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
 {
     if (Size == 0)
         return 0;
-    const bool Wrap = Data[0] & 1;
-    const std::size_t Count = ((Data[0] >> 1) & 3) + 1;
     Here = (Data[0] & 8) && Folding ? &*Folding : &Plain;
-    const std::vector<TPart> Parts = PartsOf(std::string(reinterpret_cast<const char*>(Data) + 1, Size - 1), Count);
-
+    const std::string Rest(reinterpret_cast<const char*>(Data) + 1, Size - 1);
     EnterNewScratch();
     try {
-        for (const TPart& Part : Parts) {
-            if (Part.FileName.find('/') != std::string::npos)
-                fs::create_directory(SubFolder);
-            WriteFile(Part.FileName, Part.Bytes);
-        }
-        RunDescription = Describe(Parts, Wrap);
-        if (Parts.size() == 1)
-            ConvertOne(Parts[0], Wrap);
+        if (Data[0] & TreeModeFlag)
+            ConvertTree(Data[0], Rest);
         else
-            ConvertList(Parts, Wrap);
+            ConvertFilesOf(Data[0], Rest);
     } catch (const TBreak& Break) {
         // The first few in full; then only counted, for the summary at the end.
         static int Shown = 0;
