@@ -159,7 +159,11 @@ TFolderState::const_iterator Find(const TFolderState& State, const std::string& 
 
 void EnterNewScratch()
 {
-    TPlace& Place = *Here;
+    EnterNewScratch(*Here);
+}
+
+void EnterNewScratch(TPlace& Place)
+{
     Place.Scratch = Place.Jail / ("scratch-" + std::to_string(++Place.Inputs));
     fs::create_directory(Place.Scratch);
     fs::current_path(Place.Scratch);
@@ -167,7 +171,11 @@ void EnterNewScratch()
 
 void LeaveScratch()
 {
-    TPlace& Place = *Here;
+    LeaveScratch(*Here);
+}
+
+void LeaveScratch(TPlace& Place)
+{
     fs::current_path(Place.Jail);
     fs::remove_all(Place.Scratch);
     Place.Scratch.clear();

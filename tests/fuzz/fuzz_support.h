@@ -69,7 +69,11 @@ TFolderState StateOfScratch();
 // The entry of State that Name denotes, if any.
 TFolderState::const_iterator Find(const TFolderState& State, const std::string& Name);
 
+// Makes a new scratch folder in Place, or in the running input's place, and enters it;
+// leaves it for its jail and deletes it.
+void EnterNewScratch(TPlace& Place);
 void EnterNewScratch();
+void LeaveScratch(TPlace& Place);
 void LeaveScratch();
 
 // Rule 1: no file was written outside the scratch folder.

@@ -7,7 +7,10 @@
 //              bits 5-6: where the outputs go: 0 beside each file ("-r game"), 1 into a
 //              folder that is there ("-C out"), 2 into one that the run makes ("-C
 //              new/out"), 3 into the tree itself ("-C game", which mirrors the tree inside
-//              itself); bit 7: -k
+//              itself); bit 7: -k. With the case-folding folder, a tree whose outputs go
+//              into a folder of their own (1 and 2) lies in the plain scratch folder and
+//              its outputs go to the stick, as a user's tree is copied onto one: game/sub
+//              and game/Sub are two folders there, mirrored onto one.
 //   the rest   up to six parts, parted at each "#FX#". A part's first byte places its
 //              resource file (its lowest three bits, from TreeFiles below) and may plant
 //              a symbolic link in the output tree before the run (bits 3-5: none, or the
@@ -66,18 +69,18 @@ constexpr std::size_t MostParts = 6;
 // that "-C game" mirrors one of its folders onto another. The last folder's name holds
 // bytes that a shell, a glob or a path would act on (a backslash, a newline, a byte that
 // is no UTF-8), where the file system can hold them; exFAT cannot.
-std::array<std::string, 8> TreeFiles()
+std::array<std::string, 8> TreeFiles(bool FoldsCase)
 {
-    const std::string Special = Here->FoldsCase ? "[x] y" : "\\ [x]\n\xE9";
+    const std::string Special = FoldsCase ? "[x] y" : "\\ [x]\n\xE9";
     return {"game/a.fx",          "game/b.fx",    "game/sub/c.fx",  "game/Sub/d.fx",
             "game/sub/deep/e.fx", "game/-x/f.fx", "game/game/g.fx", "game/" + Special + "/h.fx"};
 }
 
 // The folders of the tree, as the output tree mirrors them, where a part may plant a link
 // (its place 1 to 7).
-std::array<std::string, 7> MirroredFolders()
+std::array<std::string, 7> MirroredFolders(bool FoldsCase)
 {
-    const std::array<std::string, 8> Files = TreeFiles();
+    const std::array<std::string, 8> Files = TreeFiles(FoldsCase);
     return {"game",
             fs::path(Files[2]).parent_path().string(),
             fs::path(Files[3]).parent_path().string(),
@@ -90,6 +93,11 @@ std::array<std::string, 7> MirroredFolders()
 enum class TOutputs { BesideEachFile, IntoAFolderThere, IntoAFolderMade, IntoTheTreeItself };
 
 struct TTree {
+    // The tree lies in the plain scratch folder, its outputs go to the case-folding one.
+    bool Split = false;
+    // What -C names (a full path with Split), or "." for none: the folder of a named
+    // file's output, and the root of the mirrored tree.
+    std::string Root = ".";
     bool Wrap = false;
     unsigned Jobs = 1;
     TOutputs Outputs = TOutputs::BesideEachFile;
@@ -98,15 +106,14 @@ struct TTree {
     std::vector<std::pair<std::string, std::string>> Links;  // path -> target, as planted
 };
 
-// The folder that -C names, or "." for none: the folder of a named file's output, and the
-// root of the mirrored tree.
-std::string OutputRoot(TOutputs Outputs)
+std::string OutputRoot(TOutputs Outputs, bool Split)
 {
+    const std::string Stick = Split ? Folding->Scratch.string() + "/" : "";
     switch (Outputs) {
     case TOutputs::IntoAFolderThere:
-        return "out";
+        return Stick + "out";
     case TOutputs::IntoAFolderMade:
-        return "new/out";
+        return Stick + "new/out";
     case TOutputs::IntoTheTreeItself:
         return "game";
     default:
@@ -120,30 +127,34 @@ std::string Within(const std::string& Folder, const std::string& Path)
 }
 
 // Where links lead: a folder outside the output tree, a file there, nothing, and the
-// folder that holds the link.
+// folder that holds the link. The tree's scratch folder is the current directory.
 std::string LinkTarget(unsigned Kind)
 {
+    const fs::path Scratch = fs::current_path();
     switch (Kind) {
     case 0:
-        return (Here->Scratch / "outside").string();
+        return (Scratch / "outside").string();
     case 1:
-        return (Here->Scratch / "outside" / "kept.txt").string();
+        return (Scratch / "outside" / "kept.txt").string();
     case 2:
-        return (Here->Scratch / "nowhere").string();
+        return (Scratch / "nowhere").string();
     default:
         return ".";
     }
 }
 
-TTree TreeOf(unsigned char Flags, const std::string& Rest)
+TTree TreeOf(unsigned char Flags, const std::string& Rest, bool Split)
 {
     TTree Tree;
+    Tree.Split = Split;
     Tree.Wrap = Flags & 1;
     Tree.Jobs = 1u << ((Flags >> 1) & 3);
     Tree.Outputs = static_cast<TOutputs>((Flags >> 5) & 3);
+    Tree.Root = OutputRoot(Tree.Outputs, Split);
     Tree.Keep = Flags & 0x80;
-    const std::array<std::string, 8> Files = TreeFiles();
-    const std::array<std::string, 7> Folders = MirroredFolders();
+    const bool TreeFoldsCase = Here->FoldsCase && !Split;
+    const std::array<std::string, 8> Files = TreeFiles(TreeFoldsCase);
+    const std::array<std::string, 7> Folders = MirroredFolders(TreeFoldsCase);
     std::size_t Begin = 0;
     for (std::size_t Count = 0; Begin <= Rest.size() && Count < MostParts; ++Count) {
         std::size_t End = Count + 1 < MostParts ? Rest.find(PartEnd, Begin) : std::string::npos;
@@ -155,19 +166,18 @@ TTree TreeOf(unsigned char Flags, const std::string& Rest)
         Tree.Files[Files[Selector & 7]] = Part.empty() ? Part : Part.substr(1);
         const unsigned Place = (Selector >> 3) & 7;
         if (Place > 0 && Tree.Outputs != TOutputs::IntoAFolderMade)
-            Tree.Links.emplace_back(Within(OutputRoot(Tree.Outputs), Folders[Place - 1]), LinkTarget(Selector >> 6));
+            Tree.Links.emplace_back(Within(Tree.Root, Folders[Place - 1]), LinkTarget(Selector >> 6));
     }
     return Tree;
 }
 
-// Everything in the scratch folder, by its path from there, without following a link: a
-// folder, a link and its target, a file and its bytes.
-TFolderState TreeState()
+// Everything in the tree's scratch folder (the current directory), by its path from there,
+// and with Split everything in the case-folding one, by its full path, without following
+// a link: a folder, a link and its target, a file and its bytes.
+void AddStateOf(const fs::path& Scratch, const std::string& Prefix, TFolderState& State)
 {
-    TFolderState State;
-    for (auto Entry = fs::recursive_directory_iterator(Here->Scratch); Entry != fs::recursive_directory_iterator();
-         ++Entry) {
-        const std::string Name = Entry->path().lexically_relative(Here->Scratch).generic_string();
+    for (auto Entry = fs::recursive_directory_iterator(Scratch); Entry != fs::recursive_directory_iterator(); ++Entry) {
+        const std::string Name = Prefix + Entry->path().lexically_relative(Scratch).generic_string();
         const fs::file_status Status = Entry->symlink_status();
         if (fs::is_symlink(Status))
             State[Name] = "link to " + fs::read_symlink(Entry->path()).string();
@@ -176,6 +186,14 @@ TFolderState TreeState()
         else
             State[Name] = Contents(Entry->path(), Here->FoldsCase);
     }
+}
+
+TFolderState TreeState(const TTree& Tree)
+{
+    TFolderState State;
+    AddStateOf(fs::current_path(), "", State);
+    if (Tree.Split)
+        AddStateOf(Folding->Scratch, Folding->Scratch.string() + "/", State);
     return State;
 }
 
@@ -187,7 +205,7 @@ void MakeTree(TTree& Tree)
     fs::create_directories("outside/sub");
     WriteFile("outside/kept.txt", "the user's own");
     if (Tree.Outputs == TOutputs::IntoAFolderThere)
-        fs::create_directory("out");
+        fs::create_directory(Tree.Root);
     for (const auto& [Path, Bytes] : Tree.Files) {
         fs::create_directories(fs::path(Path).parent_path());
         WriteFile(Path, Bytes);
@@ -216,7 +234,7 @@ struct TInput {
 
 std::vector<TInput> InputsOf(const TTree& Tree)
 {
-    const std::string Root = OutputRoot(Tree.Outputs);
+    const std::string& Root = Tree.Root;
     std::vector<TInput> Inputs;
     for (const auto& [Path, Bytes] : Tree.Files) {
         const std::string Folder = fs::path(Path).parent_path().string();
@@ -236,7 +254,7 @@ std::vector<std::string> ArgumentsOf(const TTree& Tree)
         Arguments.push_back("-k");
     if (Tree.Outputs != TOutputs::BesideEachFile) {
         Arguments.push_back("-C");
-        Arguments.push_back(OutputRoot(Tree.Outputs));
+        Arguments.push_back(Tree.Root);
     }
     Arguments.push_back("game");
     if (Tree.Files.contains("game/b.fx"))
@@ -246,8 +264,8 @@ std::vector<std::string> ArgumentsOf(const TTree& Tree)
 
 std::string Describe(const TTree& Tree)
 {
-    std::string Text =
-        std::string("  a tree in the ") + (Here->FoldsCase ? "case-folding" : "plain") + " folder: pellam-convert";
+    std::string Text = std::string("  a tree in the ") + (Here->FoldsCase && !Tree.Split ? "case-folding" : "plain") +
+                       " folder" + (Tree.Split ? ", its outputs on the case-folding one" : "") + ": pellam-convert";
     for (const std::string& Argument : ArgumentsOf(Tree))
         Text += " " + Printable(Argument);
     Text += "\n";
@@ -397,16 +415,43 @@ void CheckTree(const TTree& Tree, const TFolderState& Before, const TFolderState
     }
 }
 
+// With Split, the tree's own scratch folder in the plain place, entered for the run and
+// deleted after it, whatever happens meanwhile.
+class TTreeScratch {
+public:
+    explicit TTreeScratch(bool ASplit) : Split(ASplit)
+    {
+        if (Split)
+            EnterNewScratch(Plain);
+    }
+    TTreeScratch(const TTreeScratch&) = delete;
+    TTreeScratch& operator=(const TTreeScratch&) = delete;
+    ~TTreeScratch()
+    {
+        if (!Split)
+            return;
+        LeaveScratch(Plain);
+        fs::current_path(Here->Scratch);
+    }
+
+private:
+    const bool Split;
+};
+
 }  // namespace
 
 void ConvertTree(unsigned char Flags, const std::string& Rest)
 {
-    TTree Tree = TreeOf(Flags, Rest);
+    const auto Outputs = static_cast<TOutputs>((Flags >> 5) & 3);
+    const bool Split =
+        Here->FoldsCase && (Outputs == TOutputs::IntoAFolderThere || Outputs == TOutputs::IntoAFolderMade);
+    const TTreeScratch Scratch(Split);
+    TTree Tree = TreeOf(Flags, Rest, Split);
     MakeTree(Tree);
     RunDescription = Describe(Tree);
-    const TFolderState Before = TreeState();
+    const TFolderState Before = TreeState(Tree);
     const TRun Run = RunOf(ArgumentsOf(Tree));
     RunDescription += "  it said:\n" + Run.Output;
-    CheckTree(Tree, Before, TreeState(), Run.Status);
+    CheckTree(Tree, Before, TreeState(Tree), Run.Status);
     CheckToldOutputs(Tree, InputsOf(Tree), Run.Output);
 }
