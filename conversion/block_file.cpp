@@ -122,6 +122,12 @@ std::int64_t TBlockFile::Size() const
     return File.Size();
 }
 
+std::int64_t TBlockFile::SizeAtOpen() const
+{
+    RequireOpen();
+    return File.SizeAtOpen();
+}
+
 void TBlockFile::OpenWithoutEmptying(const TFolder& Folder, const std::string& Name)
 {
     Mode = TMode::Closed;

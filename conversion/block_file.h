@@ -44,6 +44,7 @@ public:
     TFileIdentity Identity() const;
     bool IsDiskFile() const;
     std::int64_t Size() const;
+    std::int64_t SizeAtOpen() const;  // as TSystemFile's
 
 private:
     enum class TMode { Closed, Input, InOut };

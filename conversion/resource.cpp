@@ -75,7 +75,7 @@ void OpenResource(TOpenedResource& Resource, const std::string& FileName, TCheck
     Resource.File.OpenForReading(FileName);
     RefuseUnlessDiskFile(Resource.File, FileName);
     BeforeTheHeader(Resource.File);
-    Resource.SizeAtOpen = Resource.File.Size();
+    Resource.SizeAtOpen = Resource.File.SizeAtOpen();
     Resource.Header = ReadHeader(Resource.File);
     Resource.StoredName = StoredNameOf(Resource.Header);
 }
@@ -206,10 +206,10 @@ std::optional<std::int64_t> CopyRest(TBlockFile& Source, const TBlockSink& Write
         Progress(Copied);
     if (Stop.stop_requested())
         return std::nullopt;
-    // The copy reads until a read returns nothing, never stopping on the size alone: the
-    // file may have grown, and some file systems do not know its length and report 0
-    // (FUSE with direct I/O, files over a network). That costs one read at the end.
-    for (;;) {
+    // The copy ends at the size the open saw, as the end test before each read says; some
+    // file systems do not know a file's length and report 0 (FUSE with direct I/O, files
+    // over a network), and there it reads until a read returns nothing.
+    while (Expected <= 0 || Copied.Done < Expected) {
         std::size_t Read = Source.ReadBlock(Block.data(), Block.size());
         if (Read == 0)  // the end, or the file was cut short meanwhile
             break;

@@ -63,6 +63,9 @@ public:
     void WriteAll(const void* Buffer, std::size_t Count);
 
     std::int64_t Size() const;
+    // The size when the file was opened, where the open told it at no cost (POSIX);
+    // else the size now.
+    std::int64_t SizeAtOpen() const { return OpenedSize ? *OpenedSize : Size(); }
     // Drops what the system keeps of the file's content, so that the next reads ask the
     // file system (POSIX: its page cache, which FUSE keeps per name; Windows keeps one
     // cache per file, and this does nothing). Never raises.
@@ -90,4 +93,5 @@ private:
     // changes while it is open: none until asked, unless the open told it.
     mutable std::optional<TFileIdentity> KnownIdentity;
     mutable std::optional<bool> KnownDiskFile;
+    std::optional<std::int64_t> OpenedSize;
 };

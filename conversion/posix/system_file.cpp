@@ -33,31 +33,37 @@ TFileIdentity IdentityFromStatus(const struct stat& Status)
 }
 
 // O_NONBLOCK makes the open of a pipe or device return at once instead of waiting for
-// the other end. It is cleared again at once, on a plain file too: open(2) warns that its
-// meaning there may change, and a FUSE file system is handed it with every read. Of the
-// flags that F_SETFL changes, the open sets O_NONBLOCK alone, so clearing them all clears
-// just that one, without asking for the flags first.
+// the other end. On the plain files that the conversion goes on to read and write it
+// changes nothing (POSIX gives it no meaning there, and Linux none), so it is cleared only
+// where the open found something else, which is then refused or must not be left
+// non-blocking: one call less for every file of a list.
 int OpenWithoutWaiting(int Folder, const std::string& Name, int Flags)
 {
     int Opened = RetryOnInterrupt(
         [&] { return ::openat(Folder, Name.c_str(), Flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, NewFileMode); });
     if (Opened < 0)
         RaiseLastOSError();
-    if (::fcntl(Opened, F_SETFL, 0) == -1) {
-        int Errno = errno;
-        ::close(Opened);
-        errno = Errno;
-        RaiseLastOSError();
-    }
     return Opened;
 }
 
+// Of the flags that F_SETFL changes, the open sets O_NONBLOCK alone, so clearing them all
+// clears just that one, without asking for the flags first.
+void ClearNonBlocking(int Opened)
+{
+    if (::fcntl(Opened, F_SETFL, 0) == -1)
+        RaiseLastOSError();
+}
+
 // What the open of an existing file tells at no cost beyond one fstat().
-void NoteWhatWasOpened(std::intptr_t Handle, std::optional<TFileIdentity>& Identity, std::optional<bool>& DiskFile)
+void NoteWhatWasOpened(std::intptr_t Handle, std::optional<TFileIdentity>& Identity, std::optional<bool>& DiskFile,
+                       std::optional<std::int64_t>& Size)
 {
     const struct stat Status = StatusOf(Handle);
     Identity = IdentityFromStatus(Status);
     DiskFile = S_ISREG(Status.st_mode);
+    Size = Status.st_size;
+    if (!*DiskFile)
+        ClearNonBlocking(static_cast<int>(Handle));
 }
 
 }  // namespace
@@ -117,7 +123,7 @@ void TSystemFile::OpenForReadingAt(std::intptr_t Folder, const std::string& Name
     if (IsOpen())
         Close();
     Handle = OpenWithoutWaiting(static_cast<int>(Folder), Name, O_RDONLY);
-    NoteWhatWasOpened(Handle, KnownIdentity, KnownDiskFile);
+    NoteWhatWasOpened(Handle, KnownIdentity, KnownDiskFile, OpenedSize);
 }
 
 void TSystemFile::OpenForWritingAt(std::intptr_t Folder, const std::string& Name, TAccess Access)
@@ -125,7 +131,7 @@ void TSystemFile::OpenForWritingAt(std::intptr_t Folder, const std::string& Name
     if (IsOpen())
         Close();
     Handle = OpenWithoutWaiting(static_cast<int>(Folder), Name, WriteFlags(Access) | O_CREAT | O_NOFOLLOW);
-    NoteWhatWasOpened(Handle, KnownIdentity, KnownDiskFile);
+    NoteWhatWasOpened(Handle, KnownIdentity, KnownDiskFile, OpenedSize);
 }
 
 bool TSystemFile::CreateNewAt(std::intptr_t Folder, const std::string& Name, TAccess Access)
@@ -212,6 +218,7 @@ void TSystemFile::Close()
     Handle = NoHandle;
     KnownIdentity.reset();
     KnownDiskFile.reset();
+    OpenedSize.reset();
     // close() must not be retried on EINTR: on Linux the descriptor is gone either way.
     if (::close(Closing) != 0 && errno != EINTR)
         RaiseLastOSError();
