@@ -25,13 +25,11 @@ void TBriefLock::lock()
     Held.lock();
 }
 
-void TJobBoard::Announce(std::size_t Index, const TFolder& Folder, std::vector<std::string> Names)
+void TJobBoard::Claim(std::size_t Index, const TFolder& Folder, std::vector<std::string> Names)
 {
     Files[Index].Folder = &Folder;
     Files[Index].Names = std::move(Names);
-    Files[Index].Announced = true;
     Running.insert(Index);
-    Advance();
 }
 
 void TJobBoard::Finish(std::size_t Index, std::optional<TFileOutcome> Outcome)
@@ -42,7 +40,8 @@ void TJobBoard::Finish(std::size_t Index, std::optional<TFileOutcome> Outcome)
     while (Head < Files.size() && Files[Head].Finished)
         ++Head;
     HeadIndex = Head;
-    Advance();
+    if (Waiting > 0)
+        Changed.notify_all();
 }
 
 // Waiting is no refusal: where the folder's file system does not say whether it folds
@@ -91,11 +90,4 @@ void TJobBoard::FailWith(std::exception_ptr Reason)
 {
     if (!Failure)
         Failure = std::move(Reason);
-}
-
-void TJobBoard::Advance()
-{
-    while (Known < Files.size() && (Files[Known].Announced || Files[Known].Finished))
-        ++Known;
-    Changed.notify_all();
 }

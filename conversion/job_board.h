@@ -32,13 +32,16 @@ private:
     std::mutex Held;
 };
 
+// Each file claims the names it may write under when it is taken, in the list's order, so
+// that a later file knows every earlier one's: a file waits only for an earlier one that
+// still runs and writes under one of its names (or empties the file under them), and a
+// file that ends wakes the waiting ones only when there are any.
 // Guarded by Lock, but for HeadIndex, which every block of a running file looks at.
 class TJobBoard {
 public:
     explicit TJobBoard(std::size_t Count) : Files(Count) {}
 
     struct TFileState {
-        bool Announced = false;  // its stored name is known, and Names with it
         bool Finished = false;
         // What it may write under, in its output folder: its output and, with the wrap,
         // the temporary name.
@@ -54,10 +57,16 @@ public:
     template <class TReady>
     bool WaitUntil(std::unique_lock<TBriefLock>& Guard, const std::stop_token& Stop, TReady Ready)
     {
-        return Changed.wait(Guard, Stop, Ready);
+        if (Ready())
+            return true;
+        ++Waiting;
+        const bool Came = Changed.wait(Guard, Stop, Ready);
+        --Waiting;
+        return Came;
     }
 
-    void Announce(std::size_t Index, const TFolder& Folder, std::vector<std::string> Names);
+    // The names file Index may write under in Folder, claimed as it is taken.
+    void Claim(std::size_t Index, const TFolder& Folder, std::vector<std::string> Names);
     void Finish(std::size_t Index, std::optional<TFileOutcome> Outcome);
 
     // Whether a file before Index that still runs may write under one of Names in
@@ -75,19 +84,16 @@ public:
 
     TBriefLock Lock;
     std::vector<TFileState> Files;
-    // Every file before this one has made its names known or finished.
-    std::size_t Known = 0;
     std::exception_ptr Failure;
     // The earliest file not finished, for a running file's blocks to look at without the
     // lock.
     std::atomic<std::size_t> HeadIndex{0};
 
 private:
-    void Advance();
-
     std::condition_variable_any Changed;
-    // The files that have made their names known and not finished: those another may
-    // wait for.
+    std::size_t Waiting = 0;  // files in WaitUntil
+    // The files that have claimed their names and not finished: those another may wait
+    // for.
     std::set<std::size_t> Running;
     std::size_t Head = 0;
 };

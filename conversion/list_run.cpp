@@ -158,14 +158,16 @@ TFileOutcome TListRun::Convert(TFileRun& File)
 {
     TFileOutcome Outcome = OutcomeOf(File);
     try {
-        const std::optional<TWrittenFile> Written = ConvertResourceInLockedFolder(
-            File.FileName, File.Output, WrapLines,
-            [this, &File](const std::string& Text) { TellOfRunning(File, Sinks.Status, Text); },
-            [this, &File](const TProgress& Reached) {
-                File.Running.Reached = Reached;
-                TellOfRunning(File, Sinks.Progress, Reached);
-            },
-            ChecksOf(File));
+        const StatusSink Status = [this, &File](const std::string& Text) { TellOfRunning(File, Sinks.Status, Text); };
+        const ProgressSink Progress = [this, &File](const TProgress& Reached) {
+            File.Running.Reached = Reached;
+            TellOfRunning(File, Sinks.Progress, Reached);
+        };
+        const std::optional<TWrittenFile> Written =
+            Board ? ConvertOpenedResource(File.Opened, File.FileName, File.Output, WrapLines, Status, Progress,
+                                          ChecksOf(File))
+                  : ConvertResourceInLockedFolder(File.FileName, File.Output, WrapLines, Status, Progress,
+                                                  ChecksOf(File));
         if (!Written)
             return EndedWithoutOutput(File, std::move(Outcome));
         Settle(File, Written->Name, false);
@@ -237,6 +239,23 @@ std::optional<TFileOutcome> TListRun::EndBeforeConverting(TFileRun& File)
     }
 }
 
+std::optional<TFileOutcome> TListRun::OpenAndClaim(TFileRun& File)
+{
+    try {
+        OpenResource(File.Opened, File.FileName);
+    } catch (...) {
+        TFileOutcome Outcome = OutcomeOf(File);
+        ClassifyFailure(Outcome, Failures);
+        return Outcome;
+    }
+    std::vector<std::string> Names{File.Opened.StoredName};
+    if (WrapLines)
+        Names.push_back(LirraTemporaryName(File.Opened.StoredName));
+    std::lock_guard<TBriefLock> Guard(Board->Lock);
+    Board->Claim(File.Index, File.Output, std::move(Names));
+    return std::nullopt;
+}
+
 void TListRun::FailWith(std::exception_ptr Reason)
 {
     Board->FailWith(std::move(Reason));
@@ -271,7 +290,7 @@ TConversionChecks TListRun::ChecksOf(TFileRun& File)
     TConversionChecks Checks;
     Checks.Stop = File.Stop.get_token();
     if (Board)
-        Checks.OutputNamed = [this, &File](const std::string& StoredName) { Announce(File, StoredName); };
+        Checks.OutputNamed = [this, &File](const std::string&) { WaitForEarlierWriters(File); };
     if (KeepOldFiles)
         Checks.TakenName = [this, &File](const std::string& OutputName) { Guarded([&] { Keep(File, OutputName); }); };
     Checks.NewOutput = [this, &File](const std::string& OutputName) {
@@ -347,21 +366,16 @@ void TListRun::Claim(const std::string& FileName, const TFolder& Folder, const s
         Outputs.Add(FileName, Folder, OutputName, false);
 }
 
-// With several jobs, the names a file may write under are made known in the list's
-// order: a file waits until every earlier one has made its own known (or finished), and
-// then until none that still runs may write under one of its names, as two files storing
-// one name would (or a name and the wrap's temporary name of the other). Each then checks
-// its names as it would after the earlier files.
-void TListRun::Announce(TFileRun& File, const std::string& StoredName)
+// With several jobs, a file whose names an earlier one that still runs may write under
+// (as two files storing one name would, or a name and the wrap's temporary name of the
+// other) waits until that one has ended; each then checks its names as it would after the
+// earlier files.
+void TListRun::WaitForEarlierWriters(TFileRun& File)
 {
-    std::vector<std::string> Names{StoredName};
-    if (WrapLines)
-        Names.push_back(LirraTemporaryName(StoredName));
-    const std::stop_token Stop = File.Stop.get_token();
     std::unique_lock<TBriefLock> Guard(Board->Lock);
-    if (Board->WaitUntil(Guard, Stop, [&] { return Board->Known >= File.Index; }) &&
-        Board->WaitUntil(Guard, Stop, [&] { return !Board->EarlierWritesUnder(File.Index, File.Output, Names); }))
-        Board->Announce(File.Index, File.Output, std::move(Names));
+    const std::vector<std::string>& Names = Board->Files[File.Index].Names;
+    Board->WaitUntil(Guard, File.Stop.get_token(),
+                     [&] { return !Board->EarlierWritesUnder(File.Index, File.Output, Names); });
 }
 
 // An output that is there is kept. One that this list wrote is a repeat, or the output of

@@ -6,6 +6,7 @@
 #include "conversion/folder_lock.h"
 #include "conversion/job_board.h"
 #include "conversion/list_rules.h"
+#include "conversion/opened_resource.h"
 #include "conversion/resource.h"
 #include "conversion/resource_list.h"
 
@@ -52,6 +53,8 @@ struct TFileRun {
     std::stop_source Stop;
     std::stop_callback<TStopAlso> WithTheRun;
     std::optional<std::string> RepeatOf;
+    // With several jobs, the resource file as it was opened when the file was taken.
+    TOpenedResource Opened;
 };
 
 class TListRun {
@@ -74,6 +77,11 @@ public:
     // others the folder lock is taken, and a failure to take it, or a stop while it is
     // waited for, is the file's outcome.
     std::optional<TFileOutcome> EndBeforeConverting(TFileRun& File);
+    // With several jobs, in the list's order as each file is taken: opens the resource
+    // file, reads its header and claims the names the file may write under, so that every
+    // later file knows them. The file's outcome when it ends there (refused or failed),
+    // none when Convert may take it.
+    std::optional<TFileOutcome> OpenAndClaim(TFileRun& File);
 
     void WorkOn(TJobBoard& OnBoard) { Board = &OnBoard; }
     // With several jobs: what the caller holds while it takes files and tells of them, so
@@ -151,7 +159,7 @@ private:
     void CheckTakenTemporary(const std::string& FileName, const TFolder& Folder, const std::string& TemporaryName,
                              const TFileIdentity& Taken);
     void Claim(const std::string& FileName, const TFolder& Folder, const std::string& OutputName);
-    void Announce(TFileRun& File, const std::string& StoredName);
+    void WaitForEarlierWriters(TFileRun& File);
     void Keep(TFileRun& File, const std::string& OutputName);
     static void EndAsRepeatOf(TFileRun& File, const std::string& EarlierFile);
     void AddWhatIsLeft(const std::string& FileName, const TFolder& Folder, const std::string& OutputName);

@@ -10,6 +10,7 @@
 #include "conversion/lirra.h"
 #include "conversion/list_run.h"
 #include "conversion/names_in_texts.h"
+#include "conversion/opened_resource.h"
 #include "conversion/path_parts.h"
 #include "conversion/refusal_texts.h"
 #include "conversion/stored_name.h"
@@ -52,23 +53,8 @@ TResourceHeader ReadHeader(TBlockFile& Resource)
     return Header;
 }
 
-// A resource file open for reading, past its header: every way of converting or listing
-// one opens it so.
-struct TOpenedResource {
-    TBlockFile File;
-    std::int64_t SizeAtOpen = 0;  // as the system tells it; 0 where it does not
-    TResourceHeader Header;
-    std::string StoredName;  // checked
-
-    // The bytes that follow the header, as the size at the open tells.
-    std::int64_t CarriedSize() const
-    {
-        return std::max<std::int64_t>(0, SizeAtOpen - static_cast<std::int64_t>(TResourceHeader::Size));
-    }
-};
-
 // Opens FileName, a plain file on a disk, reads its header and checks its stored name.
-// BeforeTheHeader, when given, checks the opened file before anything of it is read.
+// BeforeTheHeader checks the opened file before anything of it is read.
 template <class TCheck>
 void OpenResource(TOpenedResource& Resource, const std::string& FileName, TCheck&& BeforeTheHeader)
 {
@@ -78,11 +64,6 @@ void OpenResource(TOpenedResource& Resource, const std::string& FileName, TCheck
     Resource.SizeAtOpen = Resource.File.SizeAtOpen();
     Resource.Header = ReadHeader(Resource.File);
     Resource.StoredName = StoredNameOf(Resource.Header);
-}
-
-void OpenResource(TOpenedResource& Resource, const std::string& FileName)
-{
-    OpenResource(Resource, FileName, [](const TBlockFile&) {});
 }
 
 // The wrap pass moves the output aside to its temporary name and must never find that
@@ -234,6 +215,16 @@ void RefuseShrunkCopy(std::int64_t Copied, std::int64_t Expected, const std::str
 
 }  // namespace
 
+std::int64_t TOpenedResource::CarriedSize() const
+{
+    return std::max<std::int64_t>(0, SizeAtOpen - static_cast<std::int64_t>(TResourceHeader::Size));
+}
+
+void OpenResource(TOpenedResource& Resource, const std::string& FileName)
+{
+    OpenResource(Resource, FileName, [](const TBlockFile&) {});
+}
+
 std::string WritingStatus(const std::string& StoredName)
 {
     return StoredName + " 出力中...";
@@ -324,9 +315,16 @@ std::optional<TWrittenFile> ConvertResourceInLockedFolder(const std::string& Fil
                                                           bool WrapLines, const StatusSink& Status,
                                                           const ProgressSink& Progress, const TConversionChecks& Checks)
 {
-    const TNamesInTexts Names(FileName, Output);
     TOpenedResource Opened;
     OpenResource(Opened, FileName);
+    return ConvertOpenedResource(Opened, FileName, Output, WrapLines, Status, Progress, Checks);
+}
+
+std::optional<TWrittenFile> ConvertOpenedResource(TOpenedResource& Opened, const std::string& FileName,
+                                                  const TFolder& Output, bool WrapLines, const StatusSink& Status,
+                                                  const ProgressSink& Progress, const TConversionChecks& Checks)
+{
+    const TNamesInTexts Names(FileName, Output);
     TBlockFile& Resource = Opened.File;
     const TResourceHeader& Header = Opened.Header;
     const std::string& StoredName = Opened.StoredName;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -43,24 +44,23 @@ public:
 private:
     void Work()
     {
-        while (std::optional<std::size_t> Index = TakeNext()) {
-            TFileRun File(*Index, Files[*Index], Run.StopToken());
+        while (std::unique_ptr<TFileRun> File = TakeNext()) {
             std::optional<TFileOutcome> Outcome;
             try {
-                Outcome = Run.Convert(File);
+                Outcome = Run.Convert(*File);
             } catch (...) {  // neither a refusal nor a failed file operation: it ends the list
                 std::lock_guard<TBriefLock> Guard(Board.Lock);
                 Run.FailWith(std::current_exception());
             }
             std::lock_guard<TBriefLock> Guard(Board.Lock);
-            Run.SettleOutputsOf(File);
-            Board.Finish(*Index, std::move(Outcome));
+            Run.SettleOutputsOf(*File);
+            Board.Finish(File->Index, std::move(Outcome));
         }
     }
 
     // Tells of the files that have ended, then takes the next file; none once the list
     // is at its end or stops.
-    std::optional<std::size_t> TakeNext()
+    std::unique_ptr<TFileRun> TakeNext()
     {
         std::lock_guard<TBriefLock> InSequence(Run.Sequence());
         // A sink that raises here stops the list before the sequence is let go, so that
@@ -70,12 +70,13 @@ private:
         } catch (...) {
             std::lock_guard<TBriefLock> Guard(Board.Lock);
             Run.FailWith(std::current_exception());
-            return std::nullopt;
+            return nullptr;
         }
     }
 
-    // A stop asked for by the Starting sink leaves its file unbegun.
-    std::optional<std::size_t> TakeNextInSequence()
+    // A stop asked for by the Starting sink leaves its file unbegun. A file is opened and
+    // claims its names here, in the list's order.
+    std::unique_ptr<TFileRun> TakeNextInSequence()
     {
         TellFinished();
         while (!Run.Stopping() && Next < Files.size()) {
@@ -84,17 +85,19 @@ private:
             if (Run.Stopping())
                 break;
             Begun = Next;
-            TFileRun Before(Index, Files[Index], Run.StopToken());
-            std::optional<TFileOutcome> EndedBefore = Run.EndBeforeConverting(Before);
+            auto File = std::make_unique<TFileRun>(Index, Files[Index], Run.StopToken());
+            std::optional<TFileOutcome> EndedBefore = Run.EndBeforeConverting(*File);
             if (!EndedBefore)
-                return Index;
+                EndedBefore = Run.OpenAndClaim(*File);
+            if (!EndedBefore)
+                return File;
             {
                 std::lock_guard<TBriefLock> Guard(Board.Lock);
                 Board.Finish(Index, std::move(EndedBefore));
             }
             TellFinished();
         }
-        return std::nullopt;
+        return nullptr;
     }
 
     // In the list's sequence. Every job tells of what has ended before it takes another
