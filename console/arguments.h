@@ -27,8 +27,8 @@ struct TConvertArguments {
     bool ToStandardOutput = false;
     // -r: a folder among the files stands for every resource file below it.
     bool Recursive = false;
-    // -j: how many files are converted at a time.
-    unsigned Jobs = 1;
+    // -j: how many files are converted at a time; none for as many as fit (JobsThatFit).
+    std::optional<unsigned> Jobs;
     // -q: nothing is said of a file converted well, not even its progress.
     bool Quiet = false;
     // Where the outputs go; none for the current directory.

@@ -45,7 +45,7 @@ std::string WhatOptionDoes(TOptionName Name)
                "(FILE はこれまでどおり現在のフォルダーから見た名前)";
     case TOptionName::Jobs:
         return "N 個のファイルを同時に変換する (1 から " + std::to_string(MostJobs) +
-               "、既定は 1)\n"
+               "、既定はコアの数で 8 まで。1 なら 1 つずつ)\n"
                "(出力と表示は 1 つずつ変換したときと同じ。-t と -O では 1 つずつ)";
     case TOptionName::Lirra:
         return "出力を Lirra 形式のテキスト (56 バイトごとに CR LF) に変換する";

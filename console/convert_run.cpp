@@ -11,6 +11,7 @@
 #include "conversion/file_names.h"
 #include "conversion/folder.h"
 #include "conversion/in_out_error.h"
+#include "conversion/jobs_that_fit.h"
 #include "conversion/letter_case.h"
 #include "conversion/refusal_texts.h"
 #include "conversion/resource.h"
@@ -126,7 +127,7 @@ private:
         TListOptions Options;
         Options.WrapLines = Arguments.WrapLines;
         Options.KeepOldFiles = Arguments.KeepOldFiles;
-        Options.Jobs = Arguments.Jobs;
+        Options.Jobs = Arguments.Jobs.value_or(JobsThatFit(Files.size()));
         Options.Stop = Stop.get_token();
         for (const TFileOutcome& Outcome : ConvertFiles(Files, Options, Sinks()))
             AllConverted = AllConverted && WasConverted(Outcome);

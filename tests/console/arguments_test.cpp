@@ -35,8 +35,8 @@ std::string Summary(const TConvertArguments& Parsed)
         Line += " to-stdout";
     if (Parsed.Recursive)
         Line += " recursive";
-    if (Parsed.Jobs != 1)
-        Line += " jobs=" + std::to_string(Parsed.Jobs);
+    if (Parsed.Jobs)
+        Line += " jobs=" + std::to_string(*Parsed.Jobs);
     if (Parsed.WrapLines)
         Line += " lirra";
     if (Parsed.Verbose)
@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{{"-j4", "a.fx"}, "convert jobs=4 <a.fx>"},
         ParseCase{{"-vj", "4", "a.fx"}, "convert jobs=4 verbose <a.fx>"},
         ParseCase{{"--jobs", "256", "a.fx"}, "convert jobs=256 <a.fx>"},
-        ParseCase{{"--jobs=1", "a.fx"}, "convert <a.fx>"},
+        ParseCase{{"--jobs=1", "a.fx"}, "convert jobs=1 <a.fx>"},
         ParseCase{{"-j", "0", "a.fx"}, "error: -j の値「0」は 1 から 256 までの整数ではありません"},
         ParseCase{{"-j", "257", "a.fx"}, "error: -j の値「257」は 1 から 256 までの整数ではありません"},
         ParseCase{{"-j", "-1", "a.fx"}, "error: -j の値「-1」は 1 から 256 までの整数ではありません"},

@@ -501,7 +501,9 @@ TEST_P(StoppedRun, SaysWhichOutputIsIncompleteAndWhereAndRemovesNothing)
 #endif
     WriteLongResourceFile("big.fx", "BIG.BIN", LongCarried);
     WriteBytes("after.fx", ResourceBytes("AFTER.BIN", "never"));
-    TRunningProgram Run(Program(), {"big.fx", "after.fx"}, Dir);
+    // One file at a time, so that the later file has not begun (a stop with several jobs
+    // has a test of its own).
+    TRunningProgram Run(Program(), {"-j", "1", "big.fx", "after.fx"}, Dir);
     ASSERT_TRUE(WaitForGrowth("BIG.BIN", 1 << 20));
     // Long enough that a progress line would have appeared, had standard error been a
     // terminal.

@@ -32,7 +32,9 @@ class LostOutput : public ScratchDirTest, public ::testing::WithParamInterface<L
 // exit status and one line on standard error say the listing is lost.
 TEST_P(LostOutput, EndsTheRunBetweenFilesAndSaysSo)
 {
-    std::vector<std::string> Arguments{"-v"};
+    // One file at a time: with several jobs, the files beside the one whose line was lost
+    // run on to their next block.
+    std::vector<std::string> Arguments{"-v", "-j", "1"};
     for (int Number = 0; Number < 5; ++Number) {
         const std::string Name = "f" + std::to_string(Number);
         WriteBytes(Name + ".fx", ResourceBytes(Name + ".BIN", "carried " + Name));
