@@ -50,13 +50,17 @@ TOptionSets MakeOptionSets(const TManyFiles& Files, std::size_t Small, const std
 std::vector<TCase> OptionCases(const TOptionSets& Sets, const std::filesystem::path& PellamConvert)
 {
     const std::string Out = Sets.Output.string();
-    return {
-        Convert("Jobs1Small", Sets, PellamConvert, {"-j", "1", "-r", "-C", Out}, "small"),
-        Convert("Jobs4Small", Sets, PellamConvert, {"-j", "4", "-r", "-C", Out}, "small"),
-        Convert("Jobs1Large", Sets, PellamConvert, {"-j", "1", "-r", "-C", Out}, "large"),
-        Convert("Jobs4Large", Sets, PellamConvert, {"-j", "4", "-r", "-C", Out}, "large"),
-        Convert("ListSmall", Sets, PellamConvert, {"-t", "-r"}, "small"),
-    };
+    std::vector<TCase> Cases;
+    // Each number of jobs the measurements compare, and the converter's own choice.
+    for (const char* Set : {"small", "large"}) {
+        const std::string Kind = std::string(Set) == "small" ? "Small" : "Large";
+        for (const char* Jobs : {"1", "2", "4", "8", "15"})
+            Cases.push_back(
+                Convert(std::string("Jobs") + Jobs + Kind, Sets, PellamConvert, {"-j", Jobs, "-r", "-C", Out}, Set));
+        Cases.push_back(Convert("JobsUnasked" + Kind, Sets, PellamConvert, {"-r", "-C", Out}, Set));
+    }
+    Cases.push_back(Convert("ListSmall", Sets, PellamConvert, {"-t", "-r"}, "small"));
+    return Cases;
 }
 
 std::vector<TRatioGoal> OptionGoals()
@@ -66,6 +70,11 @@ std::vector<TRatioGoal> OptionGoals()
         {"Jobs4Small", "Jobs1Small", 1 / 1.3, "-j 4 at least 1.3 x faster than -j 1 on the files of 4 KiB"},
         {"Jobs4Large", "TarLarge", 1.0, "-j 4 faster than tar on the files of 1 MiB"},
         {"Jobs4Small", "TarSmall", 1.0, "-j 4 faster than tar on the files of 4 KiB"},
+        {"JobsUnaskedSmall", "TarSmall", 0.7, "without -j within 0.7 x tar on the files of 4 KiB"},
+        {"JobsUnaskedLarge", "TarLarge", 0.35, "without -j within 0.35 x tar on the files of 1 MiB"},
+        {"Jobs15Small", "Jobs1Small", 1.0, "-j 15 never slower than -j 1 on the files of 4 KiB"},
+        {"JobsUnaskedSmall", "Jobs1Small", 1.0, "without -j never slower than -j 1 on the files of 4 KiB"},
+        {"JobsUnaskedLarge", "Jobs1Large", 1.0, "without -j never slower than -j 1 on the files of 1 MiB"},
         {"ListSmall", "Jobs1Small", 0.5, "-t under half the time of converting the files of 4 KiB"},
         {"ToStdoutPipe", "TailPipe", 1.2, "-O within 1.2 x tail -c +129 through a pipe"},
         {"ProcessEach", "TailEach", 1.3, "one process per file within 1.3 x tail per file"},

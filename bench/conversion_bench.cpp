@@ -279,6 +279,7 @@ int main(int argc, char** argv)
                 std::printf("  %-16s %10.1f ms (median of %zu)\n", Name.c_str(), Median(Runs), Runs.size());
             return 0;
         }
+        std::printf("Before the rounds: %s\n", LoadOfTheMachine().c_str());
         PrintSingleFile(MediansOf(TimeCases(SingleFileCases(Settings), Settings.Runs)), Settings);
         std::fflush(stdout);
         PrintManyFiles(MediansOf(TimeCases(ManyCases, Settings.ManyRuns)), Yardsticks, Settings);
@@ -286,6 +287,7 @@ int main(int argc, char** argv)
         PrintOptions(MediansOf(TimeCases(OptionRuns, Settings.ManyRuns)), Sets, Settings);
         std::fflush(stdout);
         PrintPeakMemory(Settings);
+        std::printf("After the rounds: %s\n", LoadOfTheMachine().c_str());
         return 0;
     } catch (const std::exception& Error) {
         std::fprintf(stderr, "conversion_bench: %s\n", Error.what());

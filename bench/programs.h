@@ -16,3 +16,8 @@ std::filesystem::path FolderOfThisProgram();
 // The peak memory of this process so far, in KiB: its resident set, on Windows its
 // working set.
 long PeakMemoryKiBOfThisProcess();
+
+// The load the machine is under, in words, for the figures' reader: POSIX's load averages
+// over 1, 5 and 15 minutes and the number of cores; on Windows, which keeps no such
+// averages, the cores alone.
+std::string LoadOfTheMachine();

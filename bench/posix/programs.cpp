@@ -1,10 +1,14 @@
 #include "programs.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <spawn.h>
 #include <stdexcept>
+#include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -51,4 +55,16 @@ long PeakMemoryKiBOfThisProcess()
     rusage Usage{};
     getrusage(RUSAGE_SELF, &Usage);
     return Usage.ru_maxrss;  // KiB on Linux
+}
+
+std::string LoadOfTheMachine()
+{
+    double Averages[3] = {};
+    char Said[128];
+    if (getloadavg(Averages, 3) != 3)
+        std::snprintf(Said, sizeof Said, "load unknown, %u cores", std::thread::hardware_concurrency());
+    else
+        std::snprintf(Said, sizeof Said, "load %.2f %.2f %.2f (1, 5, 15 min) on %u cores", Averages[0], Averages[1],
+                      Averages[2], std::thread::hardware_concurrency());
+    return Said;
 }

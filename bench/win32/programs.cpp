@@ -12,6 +12,8 @@
 #include <psapi.h>
 
 #include <stdexcept>
+#include <string>
+#include <thread>
 
 namespace {
 
@@ -89,4 +91,9 @@ long PeakMemoryKiBOfThisProcess()
     if (!::GetProcessMemoryInfo(::GetCurrentProcess(), &Counters, sizeof Counters))
         throw std::runtime_error("GetProcessMemoryInfo failed with error " + std::to_string(::GetLastError()));
     return static_cast<long>(Counters.PeakWorkingSetSize / 1024);
+}
+
+std::string LoadOfTheMachine()
+{
+    return "load not told by Windows, " + std::to_string(std::thread::hardware_concurrency()) + " cores";
 }
