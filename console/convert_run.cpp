@@ -36,7 +36,7 @@ using Utf8Paths::Within;
 // system opens from the folder the program started in (nothing changes that folder), and
 // the group whose output folder takes its output.
 struct TRunFile {
-    std::string Name;
+    const std::string* Name = nullptr;  // in its group, which outlives the run
     const TOutputGroup* Group = nullptr;
 };
 
@@ -112,26 +112,35 @@ private:
     bool ConvertAll()
     {
         bool AllConverted = true;
+        // The names move from their groups into the list, which holds the one copy of each
+        // (RunFiles points at them): a long list costs what its names take, once.
         std::vector<TListFile> Files;
-        for (const TOutputGroup& Group : Gathered.Groups) {
+        std::size_t Count = 0;
+        for (const TOutputGroup& Group : Gathered.Groups)
+            Count += Group.Files.size();
+        Files.reserve(Count);
+        RunFiles.reserve(Count);
+        for (TOutputGroup& Group : Gathered.Groups) {
             const TFolder* Folder = FolderOf(Group);
             if (!Folder) {
                 AllConverted = false;
                 continue;
             }
-            for (const std::string& File : Group.Files) {
-                Files.push_back({File, Folder});
-                RunFiles.push_back({File, &Group});
+            for (std::string& File : Group.Files) {
+                Files.push_back({std::move(File), Folder});
+                RunFiles.push_back({&Files.back().FileName, &Group});
             }
+            Group.Files = {};
         }
         TListOptions Options;
         Options.WrapLines = Arguments.WrapLines;
         Options.KeepOldFiles = Arguments.KeepOldFiles;
         Options.Jobs = Arguments.Jobs.value_or(JobsThatFit(Files.size()));
         Options.Stop = Stop.get_token();
-        for (const TFileOutcome& Outcome : ConvertFiles(Files, Options, Sinks()))
-            AllConverted = AllConverted && WasConverted(Outcome);
-        return AllConverted;
+        // Each outcome is said as it comes, and none is kept.
+        Options.KeepOutcomes = false;
+        ConvertFiles(Files, Options, Sinks());
+        return AllConverted && WholeFiles == Files.size();
     }
 
     // The output folder of a group, opened below the run's own and, with -C, made where
@@ -183,7 +192,7 @@ private:
         for (const TOutputGroup& Group : Gathered.Groups)
             for (const std::string& File : Group.Files) {
                 Files.push_back({File, nullptr});
-                RunFiles.push_back({File, &Group});
+                RunFiles.push_back({&File, &Group});
             }
         TListOptions Options;
         Options.WrapLines = Arguments.WrapLines;
@@ -218,12 +227,12 @@ private:
     void ReportListed(const TRunFile& File, const TFileOutcome& Outcome)
     {
         if (Outcome.Outcome != TOutcome::Converted)
-            return WriteToError(ConsoleText::NotConverted(File.Name, Outcome.Text));
+            return WriteToError(ConsoleText::NotConverted(*File.Name, Outcome.Text));
         const std::string OutputName =
             Within(Arguments.OutputFolder.value_or(""), Within(File.Group->Folder, Outcome.OutputName));
-        const std::string Earlier = EarlierStoring(File.Name, Within(File.Group->Folder, Outcome.OutputName));
+        const std::string Earlier = EarlierStoring(*File.Name, Within(File.Group->Folder, Outcome.OutputName));
         if (Arguments.Verbose)
-            WriteToOutput(ConsoleText::ListedInFull(File.Name, Outcome.OutputName, Outcome.OutputSize,
+            WriteToOutput(ConsoleText::ListedInFull(*File.Name, Outcome.OutputName, Outcome.OutputSize,
                                                     IdentityOfName(OutputName).has_value(), Earlier));
         else
             WriteToOutput(ConsoleText::Listed(Outcome.OutputName, Outcome.OutputSize, Earlier));
@@ -250,14 +259,14 @@ private:
             if (Arguments.Verbose)
                 WriteToError(ConsoleText::Written(Outcome.OutputName, Outcome.OutputSize));
             if (!Outcome.Note.empty() && !Arguments.Quiet)
-                WriteToError(ConsoleText::NoteOn(File.Name, Outcome.Note));
+                WriteToError(ConsoleText::NoteOn(*File.Name, Outcome.Note));
             break;
         case TOutcome::Stopped:
             StopReported = true;
-            WriteToError(ConsoleText::StoppedOnOutput(File.Name, Stream->PassedOfThisFile()));
+            WriteToError(ConsoleText::StoppedOnOutput(*File.Name, Stream->PassedOfThisFile()));
             break;
         default:
-            WriteToError(ConsoleText::NotConverted(File.Name, Outcome.Text));
+            WriteToError(ConsoleText::NotConverted(*File.Name, Outcome.Text));
         }
     }
 
@@ -319,6 +328,7 @@ private:
                 Progress->StartFile(Started.front(), TProgressLine::TClock::now());
         };
         Sinks.Finished = [this](const TFileOutcome& Outcome) {
+            WholeFiles += WasConverted(Outcome) ? 1 : 0;
             Report(Outcome);
             if (!Started.empty())
                 Started.pop_front();
@@ -371,12 +381,12 @@ private:
             if (Arguments.Verbose)
                 WriteToOutput(ConsoleText::Written(OutputAsReached(File, Outcome.OutputName), Outcome.OutputSize));
             if (!Outcome.Note.empty() && !Arguments.Quiet)
-                WriteToError(ConsoleText::NoteOn(File.Name, Outcome.Note));
+                WriteToError(ConsoleText::NoteOn(*File.Name, Outcome.Note));
             break;
         case TOutcome::Repeated:  // said when the list first gave it
             break;
         default:
-            WriteToError(ConsoleText::NotConverted(File.Name, Outcome.Text));
+            WriteToError(ConsoleText::NotConverted(*File.Name, Outcome.Text));
         }
     }
 
@@ -387,7 +397,7 @@ private:
         try {
             Terminal.Clear();
             const TRunFile& File = RunFiles[Reported++];
-            WriteToError(ConsoleText::Stopped(File.Name, Outcome.Text, OutputAsReached(File, "")));
+            WriteToError(ConsoleText::Stopped(*File.Name, Outcome.Text, OutputAsReached(File, "")));
         } catch (const EConsoleWriteFailed&) {
         }
     }
@@ -418,6 +428,7 @@ private:
     // order), and the files begun and not yet told of.
     std::vector<TRunFile> RunFiles;
     std::size_t Reported = 0;
+    std::size_t WholeFiles = 0;  // of the outcomes told: converted, or named twice
     std::deque<TListPosition> Started;
     bool SaidWaiting = false;
     bool StopReported = false;

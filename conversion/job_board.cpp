@@ -27,14 +27,13 @@ void TBriefLock::lock()
 
 void TJobBoard::Claim(std::size_t Index, const TFolder& Folder, std::vector<std::string> Names)
 {
-    Files[Index].Folder = &Folder;
-    Files[Index].Names = std::move(Names);
-    Running.insert(Index);
+    Running[Index] = TClaim{&Folder, std::move(Names), std::nullopt};
 }
 
 void TJobBoard::Finish(std::size_t Index, std::optional<TFileOutcome> Outcome)
 {
-    Files[Index].Outcome = std::move(Outcome);
+    if (Outcome)
+        Files[Index].Outcome = std::make_unique<TFileOutcome>(std::move(*Outcome));
     Files[Index].Finished = true;
     Running.erase(Index);
     while (Head < Files.size() && Files[Head].Finished)
@@ -49,10 +48,9 @@ void TJobBoard::Finish(std::size_t Index, std::optional<TFileOutcome> Outcome)
 bool TJobBoard::EarlierWritesUnder(std::size_t Index, const TFolder& Folder,
                                    const std::vector<std::string>& Names) const
 {
-    for (const std::size_t Earlier : Running) {
+    for (const auto& [Earlier, State] : Running) {
         if (Earlier >= Index)
             break;
-        const TFileState& State = Files[Earlier];
         if (!State.Folder || State.Folder->Identity() != Folder.Identity())
             continue;
         for (const std::string& Name : Names)
@@ -69,10 +67,9 @@ bool TJobBoard::EarlierWritesUnder(std::size_t Index, const TFolder& Folder,
 // this one could ask, so none is missed.
 bool TJobBoard::HeldByAnEarlierFile(std::size_t Index, const TFileIdentity& Held) const
 {
-    for (const std::size_t Other : Running) {
+    for (const auto& [Other, State] : Running) {
         if (Other >= Index)
             break;
-        const TFileState& State = Files[Other];
         if (State.Held == Held)
             return true;
         for (const std::string& Name : State.Names) {

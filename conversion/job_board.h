@@ -12,9 +12,10 @@
 #include <condition_variable>
 #include <cstddef>
 #include <exception>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
-#include <set>
 #include <stop_token>
 #include <string>
 #include <vector>
@@ -41,8 +42,14 @@ class TJobBoard {
 public:
     explicit TJobBoard(std::size_t Count) : Files(Count) {}
 
+    // What the board keeps of every file of the list: little, as a list may be long.
     struct TFileState {
         bool Finished = false;
+        // Until it is told of; none for a file that ended the list.
+        std::unique_ptr<TFileOutcome> Outcome;
+    };
+    // What a file that has been taken and not finished has claimed.
+    struct TClaim {
         // What it may write under, in its output folder: its output and, with the wrap,
         // the temporary name.
         const TFolder* Folder = nullptr;
@@ -50,7 +57,6 @@ public:
         // What lay under its output's name, which it empties: for an output whose name
         // was taken.
         std::optional<TFileIdentity> Held;
-        std::optional<TFileOutcome> Outcome;  // none for a file that ended the list
     };
 
     // Waits, with Guard held, until Ready; false when Stop came first.
@@ -67,6 +73,8 @@ public:
 
     // The names file Index may write under in Folder, claimed as it is taken.
     void Claim(std::size_t Index, const TFolder& Folder, std::vector<std::string> Names);
+    // What file Index, taken and not finished, has claimed.
+    TClaim& ClaimOf(std::size_t Index) { return Running.at(Index); }
     void Finish(std::size_t Index, std::optional<TFileOutcome> Outcome);
 
     // Whether a file before Index that still runs may write under one of Names in
@@ -94,6 +102,6 @@ private:
     std::size_t Waiting = 0;  // files in WaitUntil
     // The files that have claimed their names and not finished: those another may wait
     // for.
-    std::set<std::size_t> Running;
+    std::map<std::size_t, TClaim> Running;
     std::size_t Head = 0;
 };

@@ -21,7 +21,7 @@ std::optional<TEarlierOutput> TOutputsOfTheList::WriterOf(const TFolder& Folder,
                                                           bool Exactly) const
 {
     if (auto Named = ByName.find(NameKeyOf(Folder, Name)); Named != ByName.end())
-        return Named->second;
+        return TEarlierOutput{*Named->second.ResourceFile, Name};
     if (Exactly)
         return std::nullopt;
     auto Folded = ByFoldedName.find(NameKeyOf(Folder, FoldedName(Name)));
@@ -42,11 +42,21 @@ std::optional<TEarlierOutput> TOutputsOfTheList::WriterOf(const TFileIdentity& H
 void TOutputsOfTheList::Add(const std::string& ResourceFile, const TFolder& Folder, const std::string& OutputName,
                             bool Settled)
 {
-    const TEarlierOutput Earlier{ResourceFile, OutputName};
-    if (ByName.emplace(NameKeyOf(Folder, OutputName), Earlier).second)
-        ByFoldedName.emplace(NameKeyOf(Folder, FoldedName(OutputName)), Earlier);
-    if (Settled && SettledNames.insert(NameKeyOf(Folder, OutputName)).second)
-        Unlearned.emplace_back(&Folder, OutputName);
+    const auto [Added, New] = ByName.emplace(NameKeyOf(Folder, OutputName), TWriter{&ResourceFile, false});
+    if (New && MayFoldCase(Folder))
+        ByFoldedName.emplace(NameKeyOf(Folder, FoldedName(OutputName)), TEarlierOutput{ResourceFile, OutputName});
+    if (Settled && !Added->second.Settled) {
+        Added->second.Settled = true;
+        Unlearned.emplace_back(&Folder, Added);
+    }
+}
+
+bool TOutputsOfTheList::MayFoldCase(const TFolder& Folder)
+{
+    const auto [Known, New] = MayFold.try_emplace(KeyOf(Folder.Identity()), true);
+    if (New)
+        Known->second = FileSystemFoldsCase(Folder).value_or(true);
+    return Known->second;
 }
 
 // The identities of the outputs are asked for only when a name that was taken needs
@@ -55,16 +65,18 @@ void TOutputsOfTheList::Add(const std::string& ResourceFile, const TFolder& Fold
 // system may give the next new file.
 void TOutputsOfTheList::LearnIdentities()
 {
-    for (const auto& [Folder, Name] : Unlearned) {
+    for (const auto& [Folder, Named] : Unlearned) {
+        const std::string& Name = Named->first.second;
         std::optional<TFileIdentity> Output;
         try {
             Output = IdentityOfName(*Folder, Name);
         } catch (const EInOutError&) {
         }
         if (Output)
-            ByIdentity.emplace(KeyOf(*Output), ByName.at(NameKeyOf(*Folder, Name)));
+            ByIdentity.emplace(KeyOf(*Output), TEarlierOutput{*Named->second.ResourceFile, Name});
     }
     Unlearned.clear();
+    Unlearned.shrink_to_fit();
 }
 
 std::optional<std::string> TInputsOfTheList::HeldAs(const TFolder& Folder, const std::string& StoredName,

@@ -35,8 +35,10 @@ struct TEarlierOutput {
 
 // The outputs that earlier files of the list wrote, in every output folder of the run,
 // each with the resource file it came from: by name, by the folded name for a folder
-// that folds letter case, and by identity for the other names of the same file (a hard
-// link, an 8.3 short name).
+// that folds letter case (or does not say), and by identity for the other names of the
+// same file (a hard link, an 8.3 short name). What it keeps of each output is its key and
+// where the name of its resource file lies, among the list's files, which outlive it: a
+// list of 100,000 files keeps a few megabytes.
 class TOutputsOfTheList {
 public:
     // The earlier output under Name in Folder; unless Exactly, also one under a name that
@@ -44,21 +46,30 @@ public:
     std::optional<TEarlierOutput> WriterOf(const TFolder& Folder, const std::string& Name, bool Exactly = false) const;
     // The earlier output that Held is, under another name.
     std::optional<TEarlierOutput> WriterOf(const TFileIdentity& Held);
-    // An output of ResourceFile in Folder, which outlives the list. One not Settled is
-    // still being written by a file that runs beside others: its name counts, but its
-    // identity is asked only once it is settled, since the wrap moves it meanwhile.
+    // An output of ResourceFile (the name of a file of the list, which must outlive this)
+    // in Folder, which outlives the list. One not Settled is still being written by a file
+    // that runs beside others: its name counts, but its identity is asked only once it is
+    // settled, since the wrap moves it meanwhile.
     void Add(const std::string& ResourceFile, const TFolder& Folder, const std::string& OutputName,
              bool Settled = true);
 
 private:
-    void LearnIdentities();
+    struct TWriter {
+        const std::string* ResourceFile = nullptr;
+        bool Settled = false;
+    };
+    using TByName = std::map<TNameKey, TWriter>;
 
-    std::map<TNameKey, TEarlierOutput> ByName;
+    void LearnIdentities();
+    bool MayFoldCase(const TFolder& Folder);
+
+    TByName ByName;
     std::map<TNameKey, TEarlierOutput> ByFoldedName;
     std::map<TIdentityKey, TEarlierOutput> ByIdentity;
+    // Whether each output folder folds case or does not say, asked once.
+    std::map<TIdentityKey, bool> MayFold;
     // Settled names whose identities are not yet asked.
-    std::vector<std::pair<const TFolder*, std::string>> Unlearned;
-    std::set<TNameKey> SettledNames;
+    std::vector<std::pair<const TFolder*, TByName::const_iterator>> Unlearned;
 };
 
 // The resource files of the list, which no output of the list may replace, learnt when a

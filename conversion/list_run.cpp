@@ -314,7 +314,7 @@ TConversionChecks TListRun::ChecksOf(TFileRun& File)
                                   [&] { return !Board->HeldByAnEarlierFile(File.Index, Held.Identity); }) ||
                 File.Stop.stop_requested())
                 return;
-            Board->Files[File.Index].Held = Held.Identity;
+            Board->ClaimOf(File.Index).Held = Held.Identity;
         }
         CheckTakenOutput(File, OutputName, Held, Resource);
         if (File.RepeatOf)
@@ -373,7 +373,7 @@ void TListRun::Claim(const std::string& FileName, const TFolder& Folder, const s
 void TListRun::WaitForEarlierWriters(TFileRun& File)
 {
     std::unique_lock<TBriefLock> Guard(Board->Lock);
-    const std::vector<std::string>& Names = Board->Files[File.Index].Names;
+    const std::vector<std::string>& Names = Board->ClaimOf(File.Index).Names;
     Board->WaitUntil(Guard, File.Stop.get_token(),
                      [&] { return !Board->EarlierWritesUnder(File.Index, File.Output, Names); });
 }

@@ -40,7 +40,7 @@ struct TFileRun {
     }
 
     std::size_t Index = 0;
-    std::string FileName;
+    const std::string& FileName;  // the list's, which outlives the run
     const TFolder& Output;
     TRunningFile Running;
     bool SinkRaised = false;  // a sink of the caller raised while this file ran

@@ -23,7 +23,7 @@ class TJobsRun {
 public:
     TJobsRun(const std::vector<TListFile>& AFiles, const TListOptions& Options, const TListSinks& ASinks)
         : Files(AFiles), Sinks(ASinks), Jobs(std::min<std::size_t>(Options.Jobs, AFiles.size())),
-          Run(AFiles, Options, ASinks), Board(AFiles.size())
+          KeepOutcomes(Options.KeepOutcomes), Run(AFiles, Options, ASinks), Board(AFiles.size())
     {
         Run.WorkOn(Board);
     }
@@ -114,13 +114,8 @@ private:
         }
         // What has finished stays as it is: only the sequence reads it. A file counts as
         // told before its sink is called: one whose sink fails is not told of again.
-        while (Told < Ended) {
-            const std::size_t Index = Told++;
-            if (!Board.Files[Index].Outcome)
-                continue;
-            Outcomes.push_back(*Board.Files[Index].Outcome);
-            Run.Tell(Sinks.Finished, Outcomes.back());
-        }
+        while (Told < Ended)
+            TellOf(Told++);
     }
 
     // After a failure: every file that began is told of in the list's order (a sink that
@@ -128,21 +123,29 @@ private:
     void EndFailed()
     {
         for (std::size_t Index = Told; Index < Begun; ++Index) {
-            const std::optional<TFileOutcome>& Outcome = Board.Files[Index].Outcome;
-            if (!Outcome)
-                continue;
-            Outcomes.push_back(*Outcome);
             try {
-                Run.Tell(Sinks.Finished, Outcomes.back());
+                TellOf(Index);
             } catch (...) {
             }
         }
         std::rethrow_exception(Board.Failure);
     }
 
+    // Tells of a finished file, and keeps nothing of it but what the list's rules keep.
+    void TellOf(std::size_t Index)
+    {
+        const std::unique_ptr<TFileOutcome> Outcome = std::move(Board.Files[Index].Outcome);
+        if (!Outcome)
+            return;
+        if (KeepOutcomes)
+            Outcomes.push_back(*Outcome);
+        Run.Tell(Sinks.Finished, *Outcome);
+    }
+
     const std::vector<TListFile>& Files;
     const TListSinks& Sinks;
     const std::size_t Jobs;
+    const bool KeepOutcomes;
     TListRun Run;
     TJobBoard Board;
     // The list's sequence (Run.Sequence() held): the files taken and told of, in order,
@@ -164,8 +167,10 @@ std::vector<TFileOutcome> ConvertOneAtATime(const std::vector<TListFile>& Files,
         Run.Tell(Sinks.Starting, TListPosition{Index + 1, Files.size(), Files[Index].FileName});
         if (Run.Stopping())
             break;
-        Outcomes.push_back(Run.Convert(Files[Index]));
-        Run.Tell(Sinks.Finished, Outcomes.back());
+        const TFileOutcome Outcome = Run.Convert(Files[Index]);
+        if (Options.KeepOutcomes)
+            Outcomes.push_back(Outcome);
+        Run.Tell(Sinks.Finished, Outcome);
     }
     return Outcomes;
 }
@@ -194,14 +199,19 @@ std::vector<TFileOutcome> ConvertResourceList(const std::vector<std::string>& Fi
 std::vector<TFileOutcome> ConvertFiles(const std::vector<TListFile>& Files, const TListOptions& Options,
                                        const TListSinks& Sinks)
 {
+    // Counted as they are told of, whether the list keeps them or not.
+    std::size_t Whole = 0;
+    TListSinks Counting = Sinks;
+    Counting.Finished = [&Whole, &Sinks](const TFileOutcome& Outcome) {
+        Whole += WasConverted(Outcome) ? 1 : 0;
+        if (Sinks.Finished)
+            Sinks.Finished(Outcome);
+    };
     const bool IntoFolders = std::holds_alternative<TIntoFolders>(Options.Outputs);
     std::vector<TFileOutcome> Outcomes = IntoFolders && Options.Jobs > 1 && Files.size() > 1
-                                             ? TJobsRun(Files, Options, Sinks).Convert()
-                                             : ConvertOneAtATime(Files, Options, Sinks);
-    bool AllConverted = !Outcomes.empty() && Outcomes.size() == Files.size();
-    for (const TFileOutcome& Outcome : Outcomes)
-        AllConverted = AllConverted && WasConverted(Outcome);
-    if (AllConverted && Sinks.Status)
+                                             ? TJobsRun(Files, Options, Counting).Convert()
+                                             : ConvertOneAtATime(Files, Options, Counting);
+    if (!Files.empty() && Whole == Files.size() && Sinks.Status)
         Sinks.Status(std::string(CreditLine));
     return Outcomes;
 }

@@ -103,6 +103,10 @@ struct TListOptions {
     // no other file begins: one whose Starting asked for the stop is not begun. The list
     // then returns the outcomes of the files that began.
     std::stop_token Stop;
+    // Whether the list returns every file's outcome. A caller that hears of them through
+    // Finished alone says no: the list then keeps of a finished file only what its rules
+    // need, however long it is.
+    bool KeepOutcomes = true;
 };
 
 // Converts each of FileNames in turn, as ConvertResource would with WrapLines, into the
