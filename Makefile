@@ -3,6 +3,7 @@ BUILD      ?= build
 ASAN_BUILD ?= build-asan
 BENCH_BUILD ?= build-bench
 FUZZ_BUILD ?= build-fuzz
+TSAN_BUILD ?= build-tsan
 COVERAGE_BUILD ?= build-coverage
 FUZZ_SECONDS ?= 180
 # make test replays the fuzz target: its seeds, then inputs mutated from them with a fixed
@@ -32,7 +33,7 @@ define configure
 	$(3) cmake -S . -B $(1) -G Ninja -DPELLAM_WERROR=ON $(2)
 endef
 
-.PHONY: all deps build build-run run check lint release-build install package check-reproducible test test-asan bench fuzz-build test-fuzz fuzz coverage clean deps-windows windows-build windows test-windows bench-windows run-windows
+.PHONY: all deps build build-run run check lint release-build install package check-reproducible test test-asan test-tsan bench fuzz-build test-fuzz fuzz coverage clean deps-windows windows-build windows test-windows bench-windows run-windows
 
 all: build
 
@@ -95,7 +96,7 @@ lint: build windows-build
 # Each test prints one line; a failing one prints its output in full.
 test: build
 	@scripts/run-ctest.sh $(BUILD) -j $(JOBS) $(if $(SKIP_LABELS),-LE '$(SKIP_LABELS)')
-	@$(MAKE) --no-print-directory test-asan test-fuzz lint
+	@$(MAKE) --no-print-directory test-asan test-tsan test-fuzz lint
 
 # The tests again under AddressSanitizer and UBSan: the conversion library's, the window
 # rules', and the Qt suites that run offscreen; not those that need a real display.
@@ -103,6 +104,14 @@ test-asan: deps
 	$(call configure,$(ASAN_BUILD),-DCMAKE_BUILD_TYPE=Debug -DPELLAM_SANITIZE=ON)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	@scripts/run-ctest.sh $(ASAN_BUILD) -j $(JOBS) -LE '$(if $(SKIP_LABELS),display|$(SKIP_LABELS),display)'
+
+# The jobs' suites under ThreadSanitizer, fifty times over while every core is kept busy:
+# what could go wrong between jobs depends on which runs first, and a busy machine
+# interleaves them as a quiet one never does.
+test-tsan: deps
+	$(call configure,$(TSAN_BUILD),-DCMAKE_BUILD_TYPE=Debug -DPELLAM_TSAN=ON -DPELLAM_BUILD_UI=OFF)
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target resource_list_jobs_test resource_list_jobs_posix_test
+	@scripts/with-busy-cores.sh scripts/run-ctest.sh $(TSAN_BUILD) -j 2 -R '^[A-Za-z/]*Jobs' --repeat until-fail:50
 
 # The fuzz target over resource files (clang's libFuzzer, ASan and UBSan): make test
 # replays it, make fuzz searches for FUZZ_SECONDS and keeps what it finds.
@@ -161,4 +170,4 @@ bench-windows: windows-build
 	scripts/wine-run.sh $(WINDOWS_BUILD) $(WINDOWS_BUILD)/bench/conversion_bench.exe
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(RELEASE_BUILD) $(FUZZ_BUILD) $(COVERAGE_BUILD) $(WINDOWS_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(BENCH_BUILD) $(RELEASE_BUILD) $(FUZZ_BUILD) $(COVERAGE_BUILD) $(WINDOWS_BUILD)

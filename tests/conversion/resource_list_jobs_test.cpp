@@ -93,7 +93,7 @@ TEST_P(WithJobs, GiveWhatOneFileAfterAnotherGives)
 {
     const TRunResult OneByOne = RunIn("one", 1);
     int Round = 0;
-    for (const unsigned Jobs : {2u, 4u, 8u, 4u, 4u}) {
+    for (const unsigned Jobs : {2u, 3u, 4u, 8u, 15u, 16u, 32u, 4u, 4u}) {
         const TRunResult Several = RunIn("jobs" + std::to_string(++Round), Jobs);
         EXPECT_EQ(Several.Outcomes, OneByOne.Outcomes) << Jobs;
         EXPECT_EQ(Several.Started, OneByOne.Started) << Jobs;

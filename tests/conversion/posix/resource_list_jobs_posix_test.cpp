@@ -48,16 +48,17 @@ TEST_F(JobsAtMoments, AStopAsALaterFileCreatesItsOutput)
     std::atomic<bool> StopAsked{false};
     // The fourth file waits in its create until the stop has been heard, so that the stop
     // cannot come after every file's last block: the earliest file hears it at its next
-    // block, or, when the earlier ones have ended meanwhile, the fourth itself once it
-    // goes on.
+    // block, or, when the three earlier ones have ended meanwhile, the fourth itself once
+    // it goes on. (The minute is a guard alone.)
     std::mutex Heard;
     std::condition_variable HeardChanged;
     bool StopHeard = false;
+    std::size_t Ended = 0;
     CallHooks::BeforeOpen = [&](const char* Path, int Flags) {
         if ((Flags & O_CREAT) && EndsWith(Path, "F3.BIN")) {
             StopAsked = true;
             std::unique_lock<std::mutex> Waiting(Heard);
-            HeardChanged.wait_for(Waiting, std::chrono::seconds(10), [&] { return StopHeard; });
+            HeardChanged.wait_for(Waiting, std::chrono::minutes(1), [&] { return StopHeard || Ended >= 3; });
         }
         return false;
     };
@@ -76,7 +77,14 @@ TEST_F(JobsAtMoments, AStopAsALaterFileCreatesItsOutput)
         HeardChanged.notify_all();
         throw Stop{};
     };
-    Sinks.Finished = [&](const TFileOutcome& Outcome) { Told.push_back(Outcome); };
+    Sinks.Finished = [&](const TFileOutcome& Outcome) {
+        Told.push_back(Outcome);
+        {
+            const std::lock_guard<std::mutex> Telling(Heard);
+            ++Ended;
+        }
+        HeardChanged.notify_all();
+    };
     TListOptions Options;
     Options.Jobs = 4;
     EXPECT_THROW(ConvertResourceList(Names, Options, Sinks), Stop);
