@@ -55,10 +55,21 @@ void PrintTo(const FoldersCase& Case, std::ostream* Out)
     *Out << Case.Case;
 }
 
+#ifdef _WIN32
+const char Separator = '\\';
+#else
+const char Separator = '/';
+#endif
+
+// "@" stands for the case's folder, and "|" for the separator the system puts between an
+// output folder and a name in the texts.
 std::string WithFolder(std::string Text, const std::string& Folder)
 {
     for (std::size_t At = Text.find('@'); At != std::string::npos; At = Text.find('@', At + Folder.size()))
         Text.replace(At, 1, Folder);
+    for (char& Character : Text)
+        if (Character == '|')
+            Character = Separator;
     return Text;
 }
 
@@ -143,6 +154,15 @@ std::string WrittenEarlier(const std::string& Later, const std::string& Shown, c
     return Later + " refused: " + RefusalText::WrittenEarlierInTheList(Shown, Earlier, Later);
 }
 
+#ifdef _WIN32
+const std::vector<std::string> TwoCasesLines{"a/x.fx -> GAME.BIN 5",
+                                             WrittenEarlier("b/y.fx", "@/out|game.bin", "a/x.fx")};
+const std::map<std::string, std::string> TwoCasesAfterwards{{"out/GAME.BIN", "upper"}};
+#else
+const std::vector<std::string> TwoCasesLines{"a/x.fx -> GAME.BIN 5", "b/y.fx -> game.bin 5"};
+const std::map<std::string, std::string> TwoCasesAfterwards{{"out/GAME.BIN", "upper"}, {"out/game.bin", "lower"}};
+#endif
+
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Rules, AcrossFolders, ::testing::Values(
     // "pellam-convert -r -C game game x.fx": the tree goes into game/game, x.fx's output
@@ -150,27 +170,27 @@ INSTANTIATE_TEST_SUITE_P(Rules, AcrossFolders, ::testing::Values(
     FoldersCase{"AnOutputOntoAResourceFileOfAnotherFolder",
                 {{"game/a.fx", GameA}, {"x.fx", StoresA}}, {},
                 {{"game/a.fx", "sub:game/game"}, {"x.fx", "game"}},
-                {"game/a.fx -> A.BIN 5", OntoAResourceFile("x.fx", "game/a.fx", "game/a.fx")},
+                {"game/a.fx -> A.BIN 5", OntoAResourceFile("x.fx", "game|a.fx", "game/a.fx")},
                 {{"game/a.fx", GameA}, {"game/game/A.BIN", "alpha"}}},
     FoldersCase{"AnOutputOntoAResourceFileThatComesLater",
                 {{"game/a.fx", GameA}, {"x.fx", StoresA}}, {},
                 {{"x.fx", "@/game"}, {"game/a.fx", "sub:game/game"}},
-                {OntoAResourceFile("x.fx", "@/game/a.fx", "game/a.fx"), "game/a.fx -> A.BIN 5"},
+                {OntoAResourceFile("x.fx", "@/game|a.fx", "game/a.fx"), "game/a.fx -> A.BIN 5"},
                 {{"game/a.fx", GameA}, {"game/game/A.BIN", "alpha"}}},
     FoldersCase{"TwoFilesStoringOneNameIntoAFolderNamedRelativeAndFull",
                 {{"a/x.fx", First}, {"b/y.fx", Second}}, {},
                 {{"a/x.fx", "out"}, {"b/y.fx", "@/out"}},
-                {"a/x.fx -> SAME.BIN 5", WrittenEarlier("b/y.fx", "@/out/SAME.BIN", "a/x.fx")},
+                {"a/x.fx -> SAME.BIN 5", WrittenEarlier("b/y.fx", "@/out|SAME.BIN", "a/x.fx")},
                 {{"out/SAME.BIN", "first"}}},
     FoldersCase{"TwoFilesStoringOneNameIntoAFolderOpenedAndEntered",
                 {{"a/x.fx", First}, {"b/y.fx", Second}}, {},
                 {{"a/x.fx", "sub:out/deeper"}, {"b/y.fx", "out/deeper"}},
-                {"a/x.fx -> SAME.BIN 5", WrittenEarlier("b/y.fx", "out/deeper/SAME.BIN", "a/x.fx")},
+                {"a/x.fx -> SAME.BIN 5", WrittenEarlier("b/y.fx", "out/deeper|SAME.BIN", "a/x.fx")},
                 {{"out/deeper/SAME.BIN", "first"}}},
     FoldersCase{"TwoFilesStoringOneNameIntoTheCurrentFolderNamedAgain",
                 {{"a/x.fx", First}, {"b/y.fx", Second}}, {},
                 {{"a/x.fx", "."}, {"b/y.fx", "a/.."}},
-                {"a/x.fx -> SAME.BIN 5", WrittenEarlier("b/y.fx", "a/../SAME.BIN", "a/x.fx")},
+                {"a/x.fx -> SAME.BIN 5", WrittenEarlier("b/y.fx", "a/..|SAME.BIN", "a/x.fx")},
                 {{"SAME.BIN", "first"}}},
     // Into two folders, one name is two outputs.
     FoldersCase{"OneNameIntoTwoFoldersIsTwoOutputs",
@@ -188,12 +208,11 @@ INSTANTIATE_TEST_SUITE_P(Rules, AcrossFolders, ::testing::Values(
                 {{"game/a.fx", "sub:out/game"}, {"out/../game/a.fx", "out/game"}},
                 {"game/a.fx -> A.BIN 5", "out/../game/a.fx repeats game/a.fx"},
                 {{"out/game/A.BIN", "alpha"}}},
-    // Each folder is asked whether it folds case: neither of these does.
-    FoldersCase{"NamesThatDifferInCaseIntoAFolderThatKeepsCaseApart",
+    // Each folder is asked whether it folds case: this one does (NTFS, FAT) on Windows and
+    // does not on Linux.
+    FoldersCase{"NamesThatDifferInCaseIntoOneFolderNamedTwoWays",
                 {{"a/x.fx", ResourceBytes("GAME.BIN", "upper")}, {"b/y.fx", ResourceBytes("game.bin", "lower")}}, {},
-                {{"a/x.fx", "out"}, {"b/y.fx", "@/out"}},
-                {"a/x.fx -> GAME.BIN 5", "b/y.fx -> game.bin 5"},
-                {{"out/GAME.BIN", "upper"}, {"out/game.bin", "lower"}}}),
+                {{"a/x.fx", "out"}, {"b/y.fx", "@/out"}}, TwoCasesLines, TwoCasesAfterwards}),
     [](const auto& Info) { return std::string(Info.param.Case); });
 // clang-format on
 
