@@ -72,6 +72,8 @@ public:
         Gathered =
             GatherFiles(Named, Arguments.Recursive,
                         Arguments.OutputFolder ? TTreeOutputs::MirroredInOutputFolder : TTreeOutputs::BesideEachFile);
+        for (const TOutputGroup& Group : Gathered.Groups)
+            FilesOfTheRun += Group.Files.size();
         if (!Arguments.List && !Arguments.ToStandardOutput && !OpenOutputFolder())
             return ExitStatus::Fatal;
         for (std::size_t Index : Arguments.UnreadableFiles) {
@@ -101,6 +103,8 @@ private:
         try {
             if (!StopReported)
                 WriteToError(ConsoleText::StoppedBetweenFiles());
+            if (FilesOfTheRun > Begun)
+                WriteToError(ConsoleText::NotBegun(FilesOfTheRun - Begun));
         } catch (const EConsoleWriteFailed&) {
         }
         return ExitStatus::Stopped;
@@ -124,6 +128,7 @@ private:
             const TFolder* Folder = FolderOf(Group);
             if (!Folder) {
                 AllConverted = false;
+                Begun += Group.Files.size();  // each told of as not converted
                 continue;
             }
             for (std::string& File : Group.Files) {
@@ -207,7 +212,10 @@ private:
         Sinks.Status = [this](const std::string& Text) { ShowStatus(Text); };
         Sinks.Progress = [this](const TProgress& Reached) { ShowProgress(Reached); };
         Sinks.Starting = [this](const TListPosition& Position) {
-            if (HeardStop() || !Stream)
+            if (HeardStop())
+                return;
+            ++Begun;
+            if (!Stream)
                 return;
             Stream->StartFile();
             if (Progress)
@@ -323,6 +331,7 @@ private:
         Sinks.Starting = [this](const TListPosition& Position) {
             if (HeardStop())
                 return;
+            ++Begun;
             Started.push_back(Position);
             if (Progress && Started.size() == 1)
                 Progress->StartFile(Started.front(), TProgressLine::TClock::now());
@@ -432,8 +441,9 @@ private:
     std::deque<TListPosition> Started;
     bool SaidWaiting = false;
     bool StopReported = false;
-    // The files of the run begun so far, or told of as not converted before they could
-    // be: what a stop leaves of the rest is said at the end.
+    // The files of the run, and those begun so far or told of as not converted before they
+    // could be: what a stop leaves of the rest is said at the end.
+    std::size_t FilesOfTheRun = 0;
     std::size_t Begun = 0;
 };
 
