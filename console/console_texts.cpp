@@ -41,7 +41,7 @@ std::string WhatOptionDoes(TOptionName Name)
                "(出力はそれぞれのフォルダーに。-C DIR では DIR に同じ形のフォルダーを\n"
                "作ってそこに。フォルダーへのリンクはたどらない)";
     case TOptionName::Folder:
-        return "出力を現在のフォルダーではなく DIR に書き出す\n"
+        return "出力を現在のフォルダーではなく DIR に書き出す (DIR がなければ作る)\n"
                "(FILE はこれまでどおり現在のフォルダーから見た名前)";
     case TOptionName::Jobs:
         return "N 個のファイルを同時に変換する (1 から " + std::to_string(MostJobs) +
@@ -134,7 +134,8 @@ std::string Help()
            "その場所、変換を始めなかったファイルの数を表示して終了します (ファイルは消しません)。\n"
            "\n"
            "終了ステータス: 0 すべて変換した、1 変換しなかったファイルがある、\n"
-           "2 使い方の誤り、または出力先のフォルダーに移れないなど何も変換せずに終えた、130 中断した\n";
+           "2 使い方の誤り、または出力先のフォルダーを作れない・開けないなど何も変換せずに終えた、\n"
+           "130 中断した\n";
 }
 
 std::string OptionSummary(TOptionName Name)
