@@ -14,7 +14,7 @@ std::string Quoted(const std::string& Name)
 
 std::string StoredName(const std::string& Name)
 {
-    return "格納されたファイル名" + Quoted(Name);
+    return "格納された名前" + Quoted(Name);
 }
 
 std::string Output(const std::string& StoredName)
@@ -53,7 +53,7 @@ std::string NoStoredName()
 
 std::string StoredNameNotShiftJis()
 {
-    return "格納されたファイル名が正しい Shift-JIS ではありません";
+    return "格納された名前が正しい Shift-JIS ではありません";
 }
 
 std::string StoredNameHasSeparator(const std::string& Name)

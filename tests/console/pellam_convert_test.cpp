@@ -104,8 +104,7 @@ const std::string ClearsTheScreen = ResourceBytes("\x1b[2J\x1b]0;X\aY", "hostile
 const std::string ForgesALine = ResourceBytes("A\nB.BIN", "hostile");
 std::string ControlRefusal(const std::string& Shown, const std::string& Code)
 {
-    return "格納されたファイル名「" + Shown + "」に Windows のファイル名に使えない制御文字 (" + Code +
-           ") が含まれています";
+    return "格納された名前「" + Shown + "」に Windows のファイル名に使えない制御文字 (" + Code + ") が含まれています";
 }
 
 // Laid out by hand: one run per row.

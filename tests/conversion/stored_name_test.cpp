@@ -8,29 +8,28 @@
 namespace {
 
 const char* const Empty = "リソースファイルに出力ファイル名が格納されていません";
-const char* const NotShiftJis = "格納されたファイル名が正しい Shift-JIS ではありません";
+const char* const NotShiftJis = "格納された名前が正しい Shift-JIS ではありません";
 
 std::string HasSeparator(const std::string& Name)
 {
-    return "格納されたファイル名「" + Name + "」にパスの区切り (\\ / :) が含まれています";
+    return "格納された名前「" + Name + "」にパスの区切り (\\ / :) が含まれています";
 }
 
 std::string NotAName(const std::string& Name)
 {
-    return "格納されたファイル名「" + Name + "」はファイル名に使えません";
+    return "格納された名前「" + Name + "」はファイル名に使えません";
 }
 
 std::string Hidden(const std::string& Name)
 {
-    return "格納されたファイル名「" + Name +
+    return "格納された名前「" + Name +
            "」は「.」で始まっています。隠しファイルの名前で、リソースファイルが格納する名前ではないので、書き出しません";
 }
 
 // A control character is refused on every system, and shown escaped.
 std::string Control(const std::string& Shown, const std::string& Code)
 {
-    return "格納されたファイル名「" + Shown + "」に Windows のファイル名に使えない制御文字 (" + Code +
-           ") が含まれています";
+    return "格納された名前「" + Shown + "」に Windows のファイル名に使えない制御文字 (" + Code + ") が含まれています";
 }
 
 struct NameCase {

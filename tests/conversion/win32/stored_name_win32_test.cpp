@@ -14,19 +14,18 @@ namespace {
 
 std::string Device(const std::string& Name, const std::string& Device)
 {
-    return "格納されたファイル名「" + Name + "」は Windows の装置名 " + Device +
+    return "格納された名前「" + Name + "」は Windows の装置名 " + Device +
            " と同じなので、その名前のファイルは作れません";
 }
 
 std::string Forbidden(const std::string& Name, const std::string& Character)
 {
-    return "格納されたファイル名「" + Name + "」に Windows のファイル名に使えない文字「" + Character +
-           "」が含まれています";
+    return "格納された名前「" + Name + "」に Windows のファイル名に使えない文字「" + Character + "」が含まれています";
 }
 
 std::string Trailing(const std::string& Name, const std::string& What)
 {
-    return "格納されたファイル名「" + Name + "」は" + What +
+    return "格納された名前「" + Name + "」は" + What +
            "で終わっているので、Windows ではその名前のままのファイルを作れません";
 }
 
