@@ -88,6 +88,14 @@ std::size_t TBlockFile::WriteBlock(const void* Buffer, std::size_t Count)
     return Count;
 }
 
+void TBlockFile::FlushToDisk()
+{
+    RequireOpen();
+    if (Mode != TMode::InOut)
+        throw EInOutError(InOutCode::NotOpenForOutput);
+    File.FlushToDisk();
+}
+
 bool TBlockFile::AtEnd()
 {
     RequireOpen();
@@ -126,6 +134,14 @@ std::int64_t TBlockFile::SizeAtOpen() const
 {
     RequireOpen();
     return File.SizeAtOpen();
+}
+
+void TBlockFile::OpenForReading(const TFolder& Folder, const std::string& Name)
+{
+    Mode = TMode::Closed;
+    File.OpenForReading(Folder, Name);
+    Mode = TMode::Input;
+    Position = KnownSize = 0;
 }
 
 void TBlockFile::OpenWithoutEmptying(const TFolder& Folder, const std::string& Name)

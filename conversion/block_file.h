@@ -22,7 +22,9 @@ public:
     // Creates a new, empty file for reading and writing where no file of that name is yet;
     // false, having opened nothing, when the name is taken (by any kind of file, or a link).
     [[nodiscard]] bool CreateNew(const std::string& Name);
-    // The same two for the entry Name of Folder.
+    // The same three for the entry Name of Folder; a symbolic link under the name is
+    // followed when it is opened for reading.
+    void OpenForReading(const TFolder& Folder, const std::string& Name);
     void OpenWithoutEmptying(const TFolder& Folder, const std::string& Name);
     [[nodiscard]] bool CreateNew(const TFolder& Folder, const std::string& Name);
 
@@ -36,6 +38,8 @@ public:
     void ForgetCachedContent();
     // Writes all Count bytes and returns Count; a write the system cuts short raises.
     std::size_t WriteBlock(const void* Buffer, std::size_t Count);
+    // Makes the system put what it holds of the file onto the disk (TSystemFile::FlushToDisk).
+    void FlushToDisk();
     // True when the position is at or beyond the size of the file.
     bool AtEnd();
     void Close();

@@ -73,6 +73,17 @@ struct ELinkedFolder {
 // EInOutError.
 [[nodiscard]] bool RenameFile(const TFolder& Folder, const std::string& OldName, const std::string& NewName);
 
+// Moves a file to a new name in the same folder in one step, replacing the file that the
+// new name holds, if any: what the new name denotes is at every moment either that file
+// or the moved one, never nothing. A failure raises EInOutError, having changed nothing.
+void ReplaceFile(const TFolder& Folder, const std::string& OldName, const std::string& NewName);
+
+// Gives the file OldName a second name NewName in the same folder (a hard link); the
+// name is not followed when it is a symbolic link. Returns false, having changed nothing,
+// when NewName is taken, and none when the file system keeps no second names for a file
+// (FAT, exFAT) or refuses them; any other failure raises EInOutError.
+std::optional<bool> LinkFile(const TFolder& Folder, const std::string& OldName, const std::string& NewName);
+
 // Deletes a file. Returns whether it was deleted; never raises.
 [[nodiscard]] bool EraseFile(const TFolder& Folder, const std::string& Name);
 

@@ -66,6 +66,10 @@ public:
     // The size when the file was opened, where the open told it at no cost (POSIX);
     // else the size now.
     std::int64_t SizeAtOpen() const { return OpenedSize ? *OpenedSize : Size(); }
+    // Makes the system write what it holds of the file's content onto the disk before
+    // it returns (POSIX: fsync; Windows: FlushFileBuffers), so that a file put in another's
+    // place by a rename is whole even after a crash of the machine.
+    void FlushToDisk();
     // Drops what the system keeps of the file's content, so that the next reads ask the
     // file system (POSIX: its page cache, which FUSE keeps per name; Windows keeps one
     // cache per file, and this does nothing). Never raises.

@@ -25,20 +25,20 @@ namespace {
 
 // glibc's CP932 keeps 0x5C as "\" (not the yen sign), so a separator in a name stays
 // visible after decoding, and it refuses byte 0x80 as Windows' own table does not.
-class TCodePage932Decoder {
+class TCodePage932Converter {
 public:
-    TCodePage932Decoder() : Handle(iconv_open("UTF-8", "CP932"))
+    TCodePage932Converter(const char* To, const char* From) : Handle(iconv_open(To, From))
     {
         if (Handle == reinterpret_cast<iconv_t>(-1))
             RaiseCodePageOpenFailure();
     }
-    TCodePage932Decoder(const TCodePage932Decoder&) = delete;
-    TCodePage932Decoder& operator=(const TCodePage932Decoder&) = delete;
-    ~TCodePage932Decoder() { iconv_close(Handle); }
+    TCodePage932Converter(const TCodePage932Converter&) = delete;
+    TCodePage932Converter& operator=(const TCodePage932Converter&) = delete;
+    ~TCodePage932Converter() { iconv_close(Handle); }
 
-    std::optional<std::string> Decode(const std::string& Bytes)
+    // Either way a byte becomes at most three bytes.
+    std::optional<std::string> Convert(const std::string& Bytes)
     {
-        // A byte of code page 932 becomes at most three bytes of UTF-8.
         std::string Output(Bytes.size() * 3, '\0');
         std::string Input = Bytes;
         char* In = Input.data();
@@ -59,5 +59,10 @@ private:
 
 std::optional<std::string> DecodeCodePage932(const std::string& Bytes)
 {
-    return TCodePage932Decoder().Decode(Bytes);
+    return TCodePage932Converter("UTF-8", "CP932").Convert(Bytes);
+}
+
+std::optional<std::string> EncodeCodePage932(const std::string& Text)
+{
+    return TCodePage932Converter("CP932", "UTF-8").Convert(Text);
 }

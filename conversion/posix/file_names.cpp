@@ -126,6 +126,25 @@ bool RenameFile(const TFolder& Folder, const std::string& OldName, const std::st
     return RenameFileAt(DescriptorOf(Folder), OldName, NewName);
 }
 
+void ReplaceFile(const TFolder& Folder, const std::string& OldName, const std::string& NewName)
+{
+    const int Descriptor = DescriptorOf(Folder);
+    if (RetryOnInterrupt([&] { return ::renameat(Descriptor, OldName.c_str(), Descriptor, NewName.c_str()); }) != 0)
+        RaiseLastOSError();
+}
+
+std::optional<bool> LinkFile(const TFolder& Folder, const std::string& OldName, const std::string& NewName)
+{
+    const int Descriptor = DescriptorOf(Folder);
+    if (RetryOnInterrupt([&] { return ::linkat(Descriptor, OldName.c_str(), Descriptor, NewName.c_str(), 0); }) == 0)
+        return true;
+    if (NameIsTaken(errno))
+        return false;
+    if (errno == EPERM || errno == EOPNOTSUPP || errno == ENOSYS || errno == EMLINK)  // no second name here
+        return std::nullopt;
+    RaiseLastOSError();
+}
+
 bool EraseFile(const std::string& Name)
 {
     return Unlink(AT_FDCWD, Name);

@@ -198,6 +198,12 @@ std::int64_t TSystemFile::Size() const
     return StatusOf(Handle).st_size;
 }
 
+void TSystemFile::FlushToDisk()
+{
+    if (RetryOnInterrupt([&] { return ::fsync(DescriptorOf(Handle)); }) != 0)
+        RaiseLastOSError();
+}
+
 void TSystemFile::ForgetCachedContent() noexcept
 {
     // Advice that the system may ignore: nothing here depends on it but the freshness of

@@ -59,3 +59,32 @@ std::optional<std::string> DecodeCodePage932(const std::string& Bytes)
         return std::nullopt;
     return NarrowNameOrRaise(*Wide);
 }
+
+std::optional<std::string> EncodeCodePage932(const std::string& Text)
+{
+    if (Text.empty())
+        return std::string();
+    if (Text.size() > static_cast<std::size_t>(INT_MAX))
+        return std::nullopt;
+    const int Length = static_cast<int>(Text.size());
+    const int WideLength = ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, Text.data(), Length, nullptr, 0);
+    if (WideLength <= 0)
+        return std::nullopt;
+    std::wstring Wide(static_cast<std::size_t>(WideLength), L'\0');
+    if (::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, Text.data(), Length, Wide.data(), WideLength) !=
+        WideLength)
+        return std::nullopt;
+    // No best fit: a character that code page 932 has not is refused, not written as a
+    // look-alike.
+    BOOL UsedDefault = FALSE;
+    const int Needed = ::WideCharToMultiByte(CodePage932, WC_NO_BEST_FIT_CHARS, Wide.data(), WideLength, nullptr, 0,
+                                             nullptr, &UsedDefault);
+    if (Needed <= 0 || UsedDefault)
+        return std::nullopt;
+    std::string Bytes(static_cast<std::size_t>(Needed), '\0');
+    if (::WideCharToMultiByte(CodePage932, WC_NO_BEST_FIT_CHARS, Wide.data(), WideLength, Bytes.data(), Needed, nullptr,
+                              &UsedDefault) != Needed ||
+        UsedDefault)
+        return std::nullopt;
+    return Bytes;
+}

@@ -298,6 +298,12 @@ TFileIdentity IdentityOfHandle(void* Handle)
     return IdentityFromInformation(InformationOf(reinterpret_cast<std::intptr_t>(Handle)));
 }
 
+void TSystemFile::FlushToDisk()
+{
+    if (!::FlushFileBuffers(HandleOf(Handle)))
+        RaiseLastOSError();
+}
+
 void TSystemFile::ForgetCachedContent() noexcept {}
 
 TFileIdentity TSystemFile::Identity() const

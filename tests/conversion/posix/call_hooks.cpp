@@ -41,6 +41,7 @@ void CallHooks::DisarmAll()
     AfterRename = nullptr;
     ShortReads = {};
     FlockFailure = 0;
+    LinkFailure = 0;
 }
 
 std::string CallHooks::PathOfDescriptor(int Descriptor)
@@ -140,4 +141,14 @@ extern "C" int flock(int Descriptor, int Operation) noexcept
     }
     static auto* Real = Next<int(int, int)>("flock");
     return Real(Descriptor, Operation);
+}
+
+extern "C" int linkat(int OldFolder, const char* OldName, int NewFolder, const char* NewName, int Flags) noexcept
+{
+    if (CallHooks::LinkFailure != 0) {
+        errno = CallHooks::LinkFailure;
+        return -1;
+    }
+    static auto* Real = Next<int(int, const char*, int, const char*, int)>("linkat");
+    return Real(OldFolder, OldName, NewFolder, NewName, Flags);
 }

@@ -8,8 +8,8 @@
 // One-shot hooks into system calls that the file layer makes, so that a test can act at
 // an exact moment of a conversion, as another program on the machine might: plant a link
 // just before an open, swap a file just after a rename, cut a file short between reads.
-// The test program defines open(), openat(), read(), renameat2(), renameat() and
-// rename() itself; each forwards to the C library's and runs its hook, when one is armed
+// The test program defines open(), openat(), read(), renameat2(), renameat(),
+// rename() and linkat() itself; each forwards to the C library's and runs its hook, when one is armed
 // and its condition holds, once. A hook may make system calls of its own; they are not
 // hooked again.
 namespace CallHooks {
@@ -32,6 +32,10 @@ inline TShortReads ShortReads;
 
 // The path of the file that an open descriptor reads, as the system shows it.
 std::string PathOfDescriptor(int Descriptor);
+
+// Makes every linkat() fail with this errno, as on a file system that keeps no second
+// names for a file (EPERM on FAT and exFAT); 0 lets linkat() work.
+inline int LinkFailure = 0;
 
 // Makes every flock() fail with this errno, as on a file system that keeps no locks; 0
 // lets flock() work.
