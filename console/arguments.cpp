@@ -134,7 +134,14 @@ private:
 
     static std::string ValueMissing(TOptionName Name)
     {
-        return Name == TOptionName::Folder ? ConsoleText::FolderMissing() : ConsoleText::JobsMissing();
+        switch (Name) {
+        case TOptionName::Folder:
+            return ConsoleText::FolderMissing();
+        case TOptionName::NewName:
+            return ConsoleText::NewNameMissing();
+        default:
+            return ConsoleText::JobsMissing();
+        }
     }
 
     void Apply(const TOptionSpelling& Option, const std::string& Value)
@@ -167,6 +174,22 @@ private:
         case TOptionName::Lirra:
             Parsed.WrapLines = true;
             break;
+        case TOptionName::Repack:
+            Parsed.Repack = true;
+            break;
+        case TOptionName::NewName:
+            Parsed.NewName = Value;
+            Parsed.NewNameUnreadable = Unreadable.contains(Index);
+            break;
+        case TOptionName::Backup:
+            Parsed.Backup = true;
+            break;
+        case TOptionName::NoBackup:
+            Parsed.Backup = false;
+            break;
+        case TOptionName::Json:
+            Parsed.Json = true;
+            break;
         case TOptionName::Verbose:
             Parsed.Verbose = true;
             break;
@@ -195,6 +218,16 @@ private:
             return Parsed.Verbose;
         case TOptionName::Quiet:
             return Parsed.Quiet;
+        case TOptionName::Repack:
+            return Parsed.Repack;
+        case TOptionName::Json:
+            return Parsed.Json;
+        case TOptionName::NewName:
+            return Parsed.NewName.has_value();
+        case TOptionName::Backup:
+            return Parsed.Backup == true;
+        case TOptionName::NoBackup:
+            return Parsed.Backup == false;
         default:
             return false;
         }
@@ -206,6 +239,10 @@ private:
             if (Given(Conflict.First) && Given(Conflict.Second))
                 return Fail(
                     ConsoleText::OptionsConflict(ShownOptionName(Conflict.First), ShownOptionName(Conflict.Second)));
+        if (!Parsed.Repack)
+            for (TOptionName Name : RepackOnlyOptions())
+                if (Given(Name))
+                    return Fail(ConsoleText::NeedsRepack(ShownOptionName(Name), ShownOptionName(TOptionName::Repack)));
         if (Parsed.Files.empty())
             Fail(ConsoleText::NoFiles());
     }
@@ -238,6 +275,11 @@ const std::vector<TOptionSpelling>& ConvertOptions()
         {TOptionName::Folder, 'C', "directory", "DIR"},
         {TOptionName::Jobs, 'j', "jobs", "N"},
         {TOptionName::Lirra, '\0', "lirra", ""},
+        {TOptionName::Repack, '\0', "repack", ""},
+        {TOptionName::NewName, '\0', "name", "NEW"},
+        {TOptionName::Backup, '\0', "backup", ""},
+        {TOptionName::NoBackup, '\0', "no-backup", ""},
+        {TOptionName::Json, '\0', "json", ""},
         {TOptionName::Verbose, 'v', "verbose", ""},
         {TOptionName::Quiet, 'q', "quiet", ""},
         {TOptionName::Help, 'h', "help", ""},
@@ -249,10 +291,17 @@ const std::vector<TOptionSpelling>& ConvertOptions()
 const std::vector<TOptionConflict>& ConflictingOptions()
 {
     static const std::vector<TOptionConflict> Conflicts{
-        {TOptionName::List, TOptionName::ToStandardOutput},
-        {TOptionName::Quiet, TOptionName::Verbose},
+        {TOptionName::List, TOptionName::ToStandardOutput}, {TOptionName::Quiet, TOptionName::Verbose},
+        {TOptionName::List, TOptionName::Repack},           {TOptionName::ToStandardOutput, TOptionName::Repack},
+        {TOptionName::ToStandardOutput, TOptionName::Json}, {TOptionName::Json, TOptionName::Verbose},
     };
     return Conflicts;
+}
+
+const std::vector<TOptionName>& RepackOnlyOptions()
+{
+    static const std::vector<TOptionName> Options{TOptionName::NewName, TOptionName::Backup, TOptionName::NoBackup};
+    return Options;
 }
 
 std::string ShownOptionName(TOptionName Name)

@@ -31,6 +31,17 @@ struct TConvertArguments {
     std::optional<unsigned> Jobs;
     // -q: nothing is said of a file converted well, not even its progress.
     bool Quiet = false;
+    // --repack: the FILEs are made again from their edited outputs, which lie in the
+    // output folder (-C's, or the current directory).
+    bool Repack = false;
+    // --name: the stored name of the resource files made again.
+    std::optional<std::string> NewName;
+    bool NewNameUnreadable = false;
+    // --backup, --no-backup: whether a repack keeps the original as FILE~ (the last given
+    // counts); none when neither was given.
+    std::optional<bool> Backup;
+    // --json: one JSON object per line on standard output for each file.
+    bool Json = false;
     // Where the outputs go; none for the current directory.
     std::optional<std::string> OutputFolder;
     std::vector<std::string> Files;
@@ -46,7 +57,24 @@ struct TConvertArguments {
 inline constexpr unsigned MostJobs = 256;
 
 // Which option a row of the table is.
-enum class TOptionName { List, Keep, ToStandardOutput, Recursive, Folder, Jobs, Lirra, Verbose, Quiet, Help, Version };
+enum class TOptionName {
+    List,
+    Keep,
+    ToStandardOutput,
+    Recursive,
+    Folder,
+    Jobs,
+    Lirra,
+    Repack,
+    NewName,
+    Backup,
+    NoBackup,
+    Json,
+    Verbose,
+    Quiet,
+    Help,
+    Version
+};
 
 // One option as the command line spells it: a short letter ('\0' for none), a long name
 // (empty for none), and the name of the value it takes (empty for a switch).
@@ -61,13 +89,18 @@ struct TOptionSpelling {
 const std::vector<TOptionSpelling>& ConvertOptions();
 
 // Two options that cannot be given together: a listing writes nothing, standard output
-// takes one stream of bytes, and quiet is the opposite of verbose. The parse refuses each
-// pair, and --help and the manual say it under the one that --help lists later.
+// takes one stream of bytes, quiet is the opposite of verbose, a repack writes resource
+// files and no listing or stream, and the JSON lines take standard output in place of
+// -v's. The parse refuses each pair, and --help and the manual say it under the one that
+// --help lists later.
 struct TOptionConflict {
     TOptionName First;
     TOptionName Second;
 };
 const std::vector<TOptionConflict>& ConflictingOptions();
+
+// The options that mean something with --repack alone: the parse refuses each without it.
+const std::vector<TOptionName>& RepackOnlyOptions();
 
 // The short form when there is one, else the long: what a text about the option names it by.
 std::string ShownOptionName(TOptionName Name);

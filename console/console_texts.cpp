@@ -49,6 +49,22 @@ std::string WhatOptionDoes(TOptionName Name)
                "(出力と表示は 1 つずつ変換したときと同じ。-t と -O では 1 つずつ)";
     case TOptionName::Lirra:
         return "出力を Lirra 形式のテキスト (56 バイトごとに CR LF) に変換する";
+    case TOptionName::Repack:
+        return "変換せずに、FILE を編集した出力から作り直す (再梱包)\n"
+               "(出力は -C DIR か現在のフォルダーに、格納された名前のまま。\n"
+               "FILE のヘッダーはそのままで、中身だけを置き換える。--lirra では\n"
+               "Lirra 形式のテキストを元に戻し、Ctrl+Z から後ろは元の FILE から)";
+    case TOptionName::NewName:
+        return "再梱包で、ヘッダーに格納する名前を NEW にする\n"
+               "(Shift-JIS で 16 バイトまで。--repack と一緒に)";
+    case TOptionName::Backup:
+        return "再梱包で、元の FILE を FILE~ として残す (既定)\n"
+               "(前のバックアップは置き換える。-k では残して、再梱包しない)";
+    case TOptionName::NoBackup:
+        return "再梱包で、元の FILE を残さない";
+    case TOptionName::Json:
+        return "ファイルごとに 1 行の JSON を標準出力に表示する\n"
+               "(変換、-t、--repack で。キーは man ページに)";
     case TOptionName::Verbose:
         return "書き出した出力ごとに、その名前と大きさを標準出力に 1 行ずつ表示する";
     case TOptionName::Quiet:
@@ -72,10 +88,11 @@ std::string SpelledForms(const TOptionSpelling& Option)
     return Forms;
 }
 
-// The option that cannot be given with Name and comes before it in --help, as a line of
-// its text; none when there is none.
-std::string ConflictLine(TOptionName Name)
+// The options that cannot be given with Name and come before it in --help, a line of its
+// text for each; none when there is none.
+std::string ConflictLines(TOptionName Name)
 {
+    std::string Lines;
     const std::vector<TOptionSpelling>& Options = ConvertOptions();
     const auto Place = [&Options](TOptionName Of) {
         return std::find_if(Options.begin(), Options.end(),
@@ -86,9 +103,10 @@ std::string ConflictLine(TOptionName Name)
                                           ? std::pair(Conflict.First, Conflict.Second)
                                           : std::pair(Conflict.Second, Conflict.First);
         if (Later == Name)
-            return "(" + ShownOptionName(Earlier) + " とは一緒に指定できない)";
+            Lines +=
+                (Lines.empty() ? "" : "\n") + std::string("(") + ShownOptionName(Earlier) + " とは一緒に指定できない)";
     }
-    return {};
+    return Lines;
 }
 
 std::string OptionLines()
@@ -102,7 +120,7 @@ std::string OptionLines()
         const std::string Forms = SpelledForms(Option);
         Lines += Forms + std::string(Indent.size() - Forms.size(), ' ');
         std::string Text = WhatOptionDoes(Option.Name);
-        if (const std::string Conflict = ConflictLine(Option.Name); !Conflict.empty())
+        if (const std::string Conflict = ConflictLines(Option.Name); !Conflict.empty())
             Text += "\n" + Conflict;
         for (std::size_t Begin = 0; Begin < Text.size();) {
             const std::size_t End = std::min(Text.find('\n', Begin), Text.size());
@@ -132,6 +150,10 @@ std::string Help()
            "「FILE: 理由」の形で標準エラー出力に表示します。出力先のフォルダーで別の変換が\n"
            "実行中のときは、それが終わるまで待ちます。Ctrl+C で中断すると、書きかけの出力ファイルと\n"
            "その場所、変換を始めなかったファイルの数を表示して終了します (ファイルは消しません)。\n"
+           "\n"
+           "--repack では、FILE を一時ファイル tmp$$$FILE に作り直してから置き換えます。中断や\n"
+           "失敗のときは FILE は元のままで、途中で強制終了しても FILE は元のものか、作り直した\n"
+           "ものかのどちらかです。\n"
            "\n"
            "終了ステータス: 0 すべて変換した、1 変換しなかったファイルがある、\n"
            "2 使い方の誤り、または出力先のフォルダーを作れない・開けないなど何も変換せずに終えた、\n"
@@ -184,6 +206,16 @@ std::string BadJobs(const std::string& Value)
     return "-j の値「" + Shown(Value) + "」は 1 から " + std::to_string(MostJobs) + " までの整数ではありません";
 }
 
+std::string NewNameMissing()
+{
+    return "--name には新しく格納する名前を指定してください";
+}
+
+std::string NeedsRepack(const std::string& Option, const std::string& Repack)
+{
+    return Option + " は " + Repack + " と一緒に指定してください";
+}
+
 std::string NoFiles()
 {
     return "変換するファイルを指定してください";
@@ -197,6 +229,17 @@ std::string UsageErrorReport(const std::string& Error)
 std::string CannotOpenFolder(const std::string& Folder, const std::string& Reason)
 {
     return std::string(ProgramName) + ": 出力先のフォルダー「" + Shown(Folder) + "」を開けません: " + Reason + "\n";
+}
+
+std::string CannotOpenEditedFolder(const std::string& Folder, const std::string& Reason)
+{
+    return std::string(ProgramName) + ": 編集した出力のフォルダー「" + Shown(Folder) + "」を開けません: " + Reason +
+           "\n";
+}
+
+std::string EditedFolderIsNoFolder(const std::string& Folder)
+{
+    return std::string(ProgramName) + ": 編集した出力の場所「" + Shown(Folder) + "」はフォルダーではありません\n";
 }
 
 std::string FolderIsNoFolder(const std::string& Folder)
@@ -240,6 +283,16 @@ std::string FolderWithoutRecursive()
 std::string FolderNotOpened(const std::string& File, const std::string& Folder, const std::string& Reason)
 {
     return Shown(File) + ": 出力先のフォルダー「" + Shown(Folder) + "」を開けません: " + Reason + "\n";
+}
+
+std::string EditedFolderNotOpened(const std::string& File, const std::string& Folder, const std::string& Reason)
+{
+    return Shown(File) + ": 編集した出力のフォルダー「" + Shown(Folder) + "」を開けません: " + Reason + "\n";
+}
+
+std::string NoSuchFolder()
+{
+    return "フォルダーがありません";
 }
 
 std::string NoFolderThere()

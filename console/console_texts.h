@@ -27,12 +27,19 @@ std::string OptionsConflict(const std::string& First, const std::string& Second)
 std::string FolderMissing();
 std::string JobsMissing();
 std::string BadJobs(const std::string& Value);
+std::string NewNameMissing();
+// Option means something with Repack alone.
+std::string NeedsRepack(const std::string& Option, const std::string& Repack);
 std::string NoFiles();
 std::string UsageErrorReport(const std::string& Error);
 
 // Fatal errors, which end the run before any file is converted.
 // The output folder of -C cannot be opened or made: Reason is the failed operation's text.
 std::string CannotOpenFolder(const std::string& Folder, const std::string& Reason);
+
+// With --repack, the folder of the edited outputs (-C's) cannot be opened, or is no folder.
+std::string CannotOpenEditedFolder(const std::string& Folder, const std::string& Reason);
+std::string EditedFolderIsNoFolder(const std::string& Folder);
 
 // The output folder of -C names a file that is no folder.
 std::string FolderIsNoFolder(const std::string& Folder);
@@ -55,6 +62,11 @@ std::string FolderWithoutRecursive();
 // it): Reason is the failed operation's text, NoFolderThere(), or the refusal of a link.
 std::string FolderNotOpened(const std::string& File, const std::string& Folder, const std::string& Reason);
 std::string NoFolderThere();
+// With --repack, a file whose folder of edited outputs (Folder, as the user reaches it)
+// cannot be opened: Reason is the failed operation's text, NoSuchFolder() or the refusal
+// of a link.
+std::string EditedFolderNotOpened(const std::string& File, const std::string& Folder, const std::string& Reason);
+std::string NoSuchFolder();
 
 // A file that was not converted, as "FILE: text".
 std::string NotConverted(const std::string& File, const std::string& Text);

@@ -4,6 +4,7 @@
 #include "console/console_io.h"
 #include "console/console_texts.h"
 #include "console/file_tree.h"
+#include "console/json_lines.h"
 #include "console/output_stream.h"
 #include "console/progress_line.h"
 #include "console/terminal_line.h"
@@ -14,6 +15,7 @@
 #include "conversion/jobs_that_fit.h"
 #include "conversion/letter_case.h"
 #include "conversion/refusal_texts.h"
+#include "conversion/repack.h"
 #include "conversion/resource.h"
 #include "conversion/resource_list.h"
 #include "front_end/utf8_paths.h"
@@ -65,6 +67,10 @@ public:
                                                        RefusalText::UnreadableName(*Arguments.OutputFolder)));
             return ExitStatus::Fatal;
         }
+        if (Arguments.NewName && Arguments.NewNameUnreadable) {
+            WriteToError(ConsoleText::Failed(RefusalText::UnreadableName(*Arguments.NewName)));
+            return ExitStatus::Fatal;
+        }
         std::vector<std::string> Named;
         for (std::size_t Index = 0; Index < Arguments.Files.size(); ++Index)
             if (!Arguments.UnreadableFiles.contains(Index))
@@ -74,7 +80,8 @@ public:
                         Arguments.OutputFolder ? TTreeOutputs::MirroredInOutputFolder : TTreeOutputs::BesideEachFile);
         for (const TOutputGroup& Group : Gathered.Groups)
             FilesOfTheRun += Group.Files.size();
-        if (!Arguments.List && !Arguments.ToStandardOutput && !OpenOutputFolder())
+        if (Arguments.Repack ? !OpenEditedFolder()
+                             : !Arguments.List && !Arguments.ToStandardOutput && !OpenOutputFolder())
             return ExitStatus::Fatal;
         for (std::size_t Index : Arguments.UnreadableFiles) {
             const std::string& File = Arguments.Files[Index];
@@ -83,7 +90,9 @@ public:
         for (const auto& [Folder, Why] : Gathered.NotGathered)
             WriteToError(ConsoleText::NotConverted(Folder, Why));
         bool AllDone = Arguments.UnreadableFiles.empty() && Gathered.NotGathered.empty();
-        if (Arguments.List || Arguments.ToStandardOutput) {
+        if (Arguments.Repack) {
+            AllDone = RepackAll() && AllDone;
+        } else if (Arguments.List || Arguments.ToStandardOutput) {
             if (Arguments.ToStandardOutput && !RefuseStreamIntoAResourceFile())
                 return ExitStatus::Fatal;
             AllDone = ListOrWriteToOutput() && AllDone;
@@ -151,6 +160,7 @@ private:
     // The output folder of a group, opened below the run's own and, with -C, made where
     // it is not there yet; none, having said so for each of its files, when it cannot be.
     // Below -C's folder no folder is entered through a link, as tar enters none.
+    // With --repack, the folder that holds the group's edited outputs, none made.
     const TFolder* FolderOf(const TOutputGroup& Group)
     {
         if (Group.Folder.empty())
@@ -158,10 +168,13 @@ private:
         std::string Why;
         try {
             std::unique_ptr<TFolder> Folder = Arguments.OutputFolder
-                                                  ? MirroredFolder(Group.Folder)
+                                                  ? MirroredFolder(Group.Folder, !Arguments.Repack)
                                                   : std::make_unique<TFolder>(TFolder::Open(Group.Folder));
-            GroupFolders.push_back(std::move(Folder));
-            return GroupFolders.back().get();
+            if (Folder) {
+                GroupFolders.push_back(std::move(Folder));
+                return GroupFolders.back().get();
+            }
+            Why = ConsoleText::NoSuchFolder();
         } catch (const ENotAFolder&) {
             Why = ConsoleText::NoFolderThere();
         } catch (const ELinkedFolder& Link) {
@@ -171,20 +184,142 @@ private:
         }
         const std::string Shown = Within(Arguments.OutputFolder.value_or(""), Group.Folder);
         for (const std::string& File : Group.Files)
-            WriteToError(ConsoleText::FolderNotOpened(File, Shown, Why));
+            WriteToError(Arguments.Repack ? ConsoleText::EditedFolderNotOpened(File, Shown, Why)
+                                          : ConsoleText::FolderNotOpened(File, Shown, Why));
         return nullptr;
     }
 
-    // The folders of a mirrored tree, one level after another, each made and opened in its
-    // parent's handle.
-    std::unique_ptr<TFolder> MirroredFolder(const std::string& Folder) const
+    // The folders of a mirrored tree, one level after another, each opened in its
+    // parent's handle and made when Make is set; none when one is missing.
+    std::unique_ptr<TFolder> MirroredFolder(const std::string& Folder, bool Make) const
     {
         std::optional<TFolder> Reached;
         for (const std::filesystem::path& Part : PathOf(Folder)) {
             const TFolder& Parent = Reached ? *Reached : *Output;
-            Reached = Parent.Subfolder(Utf8Of(Part), true);
+            Reached = Parent.Subfolder(Utf8Of(Part), Make);
+            if (!Reached)
+                return nullptr;
         }
         return std::make_unique<TFolder>(std::move(*Reached));
+    }
+
+    // --repack: every group's files as one list, each made again from the edited outputs
+    // in its group's folder; whether every file was repacked (or named twice).
+    bool RepackAll()
+    {
+        bool AllRepacked = true;
+        std::vector<TRepackFile> Files;
+        for (const TOutputGroup& Group : Gathered.Groups) {
+            const TFolder* Folder = FolderOf(Group);
+            if (!Folder) {
+                AllRepacked = false;
+                continue;
+            }
+            for (const std::string& File : Group.Files) {
+                Files.push_back({File, Folder});
+                RunFiles.push_back({File, &Group});
+            }
+        }
+        TRepackOptions Options;
+        Options.FromLirra = Arguments.WrapLines;
+        Options.NewStoredName = Arguments.NewName;
+        Options.MakeBackup = Arguments.Backup.value_or(true);
+        Options.KeepOldBackup = Arguments.KeepOldFiles;
+        Options.Jobs = Arguments.Jobs;
+        Options.Stop = Stop.get_token();
+        const TListSinks ListSinks = Sinks();
+        TRepackSinks RepackSinks;
+        RepackSinks.Status = ListSinks.Status;
+        RepackSinks.Progress = ListSinks.Progress;
+        RepackSinks.Starting = ListSinks.Starting;
+        RepackSinks.Finished = [this](const TRepackOutcome& Outcome) {
+            ReportRepacked(Outcome);
+            EndStarted();
+        };
+        for (const TRepackOutcome& Outcome : RepackFiles(Files, Options, RepackSinks))
+            AllRepacked = AllRepacked && WasConverted(Outcome.File);
+        return AllRepacked;
+    }
+
+    void ReportRepacked(const TRepackOutcome& Repacked)
+    {
+        const TFileOutcome& Outcome = Repacked.File;
+        Terminal.Clear();
+        const TRunFile& File = RunFiles[Reported++];
+        if (Outcome.Outcome == TOutcome::Stopped)
+            StopReported = true;
+        const bool Done = Outcome.Outcome == TOutcome::Converted;
+        WriteJson(File, Outcome, "repacked", Done ? std::optional(Repacked.StoredName) : std::nullopt,
+                  Done ? std::optional(*File.Name) : std::nullopt);
+        switch (Outcome.Outcome) {
+        case TOutcome::Converted:
+            if (Arguments.Verbose)
+                WriteToOutput(ConsoleText::Written(*File.Name, Outcome.OutputSize));
+            if (!Outcome.Note.empty() && !Arguments.Quiet)
+                WriteToError(ConsoleText::NoteOn(*File.Name, Outcome.Note));
+            break;
+        case TOutcome::Repeated:
+            break;
+        default:
+            WriteToError(ConsoleText::NotConverted(*File.Name, Outcome.Text));
+        }
+    }
+
+    // With --json, the line of a file that has ended: Done is the outcome's word for a file
+    // done well; StoredName and Written are none where the file wrote nothing.
+    void WriteJson(const TRunFile& File, const TFileOutcome& Outcome, const char* Done,
+                   const std::optional<std::string>& StoredName, const std::optional<std::string>& Written)
+    {
+        if (!Arguments.Json)
+            return;
+        TJsonRecord Record;
+        Record.File = *File.Name;
+        Record.StoredName = StoredName;
+        Record.Output = Written;
+        if (Outcome.Outcome == TOutcome::Converted)
+            Record.Size = Outcome.OutputSize;
+        switch (Outcome.Outcome) {
+        case TOutcome::Converted:
+            Record.Outcome = Done;
+            break;
+        case TOutcome::NotResource:
+            Record.Outcome = "not_resource";
+            break;
+        case TOutcome::Refused:
+            Record.Outcome = "refused";
+            break;
+        case TOutcome::Failed:
+            Record.Outcome = "failed";
+            break;
+        case TOutcome::Stopped:
+            Record.Outcome = "stopped";
+            break;
+        case TOutcome::Repeated:
+            Record.Outcome = "repeated";
+            Record.RepeatOf = Outcome.Text;
+            break;
+        }
+        if (Outcome.Outcome != TOutcome::Converted && Outcome.Outcome != TOutcome::Repeated)
+            Record.Text = Outcome.Text;
+        if (!Outcome.Note.empty())
+            Record.Note = Outcome.Note;
+        WriteToOutput(JsonLine(Record));
+    }
+
+    // --repack: the folder of the edited outputs, -C's or the current directory, which
+    // is not made. False, having said why, when it cannot be opened.
+    bool OpenEditedFolder()
+    {
+        const std::string Folder = Arguments.OutputFolder.value_or(".");
+        try {
+            Output.emplace(Arguments.OutputFolder ? TFolder::Open(Folder) : TFolder::Current());
+            return true;
+        } catch (const ENotAFolder&) {
+            WriteToError(ConsoleText::EditedFolderIsNoFolder(Folder));
+        } catch (const EInOutError& Failure) {
+            WriteToError(ConsoleText::CannotOpenEditedFolder(Folder, Failure.what()));
+        }
+        return false;
     }
 
     // -t and -O: every group's files as one list whose outputs go nowhere (-t: one line for
@@ -234,11 +369,17 @@ private:
 
     void ReportListed(const TRunFile& File, const TFileOutcome& Outcome)
     {
-        if (Outcome.Outcome != TOutcome::Converted)
-            return WriteToError(ConsoleText::NotConverted(*File.Name, Outcome.Text));
+        const bool Listed = Outcome.Outcome == TOutcome::Converted;
         const std::string OutputName =
-            Within(Arguments.OutputFolder.value_or(""), Within(File.Group->Folder, Outcome.OutputName));
+            Listed ? Within(Arguments.OutputFolder.value_or(""), Within(File.Group->Folder, Outcome.OutputName))
+                   : std::string();
+        WriteJson(File, Outcome, "listed", Listed ? std::optional(Outcome.OutputName) : std::nullopt,
+                  Listed ? std::optional(OutputName) : std::nullopt);
+        if (!Listed)
+            return WriteToError(ConsoleText::NotConverted(*File.Name, Outcome.Text));
         const std::string Earlier = EarlierStoring(*File.Name, Within(File.Group->Folder, Outcome.OutputName));
+        if (Arguments.Json)
+            return;
         if (Arguments.Verbose)
             WriteToOutput(ConsoleText::ListedInFull(*File.Name, Outcome.OutputName, Outcome.OutputSize,
                                                     IdentityOfName(OutputName).has_value(), Earlier));
@@ -339,10 +480,7 @@ private:
         Sinks.Finished = [this](const TFileOutcome& Outcome) {
             WholeFiles += WasConverted(Outcome) ? 1 : 0;
             Report(Outcome);
-            if (!Started.empty())
-                Started.pop_front();
-            if (Progress && !Started.empty())
-                Progress->StartFile(Started.front(), TProgressLine::TClock::now());
+            EndStarted();
         };
         Sinks.WaitingForFolder = [this] {
             if (HeardStop())
@@ -352,6 +490,15 @@ private:
             SaidWaiting = true;
         };
         return Sinks;
+    }
+
+    // The earliest file that runs has ended: the progress line shows the next.
+    void EndStarted()
+    {
+        if (!Started.empty())
+            Started.pop_front();
+        if (Progress && !Started.empty())
+            Progress->StartFile(Started.front(), TProgressLine::TClock::now());
     }
 
     void ShowStatus(const std::string& Text)
@@ -385,6 +532,9 @@ private:
             return ReportStop(Outcome);
         Terminal.Clear();
         const TRunFile& File = RunFiles[Reported++];
+        const bool Done = Outcome.Outcome == TOutcome::Converted;
+        WriteJson(File, Outcome, "converted", Done ? std::optional(Outcome.OutputName) : std::nullopt,
+                  Done ? std::optional(OutputAsReached(File, Outcome.OutputName)) : std::nullopt);
         switch (Outcome.Outcome) {
         case TOutcome::Converted:
             if (Arguments.Verbose)
@@ -406,6 +556,7 @@ private:
         try {
             Terminal.Clear();
             const TRunFile& File = RunFiles[Reported++];
+            WriteJson(File, Outcome, "converted", std::nullopt, std::nullopt);
             WriteToError(ConsoleText::Stopped(*File.Name, Outcome.Text, OutputAsReached(File, "")));
         } catch (const EConsoleWriteFailed&) {
         }

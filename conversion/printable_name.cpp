@@ -12,9 +12,9 @@ void AppendEscape(std::string& Shown, unsigned char Byte)
     Shown += Hex[Byte & 0xF];
 }
 
-// The length of the valid UTF-8 sequence that begins at Next, 0 when none does: no
-// overlong form, no surrogate, nothing beyond U+10FFFF.
-std::size_t SequenceLength(std::string_view Text, std::size_t Next)
+}  // namespace
+
+std::size_t Utf8SequenceLength(std::string_view Text, std::size_t Next)
 {
     const auto Byte = [&](std::size_t At) { return static_cast<unsigned char>(Text[At]); };
     const unsigned char Lead = Byte(Next);
@@ -44,6 +44,8 @@ std::size_t SequenceLength(std::string_view Text, std::size_t Next)
     return Length;
 }
 
+namespace {
+
 bool IsControl(std::string_view Sequence)
 {
     const auto Lead = static_cast<unsigned char>(Sequence[0]);
@@ -60,7 +62,7 @@ std::string PrintableName(std::string_view Name)
     std::string Shown;
     Shown.reserve(Name.size());
     for (std::size_t Next = 0; Next < Name.size();) {
-        const std::size_t Length = SequenceLength(Name, Next);
+        const std::size_t Length = Utf8SequenceLength(Name, Next);
         if (Length == 0) {
             AppendEscape(Shown, static_cast<unsigned char>(Name[Next]));
             ++Next;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -10,3 +11,7 @@
 // C0 controls and DEL, the C1 controls (U+0080 to U+009F), and every byte that is no part
 // of a valid UTF-8 sequence. Everything else stays as it is.
 std::string PrintableName(std::string_view Name);
+
+// The length of the valid UTF-8 sequence that begins at byte Next of Text, 0 when none
+// does: no overlong form, no surrogate, nothing beyond U+10FFFF.
+std::size_t Utf8SequenceLength(std::string_view Text, std::size_t Next);
