@@ -77,7 +77,7 @@ std::string ReadingEdited(const std::string& Edited)
 std::string LirraLineLength(const std::string& Edited, std::int64_t Line, std::int64_t Length)
 {
     return NotLirra(Edited) + std::to_string(Line) + " 行目が " + std::to_string(Length) +
-           " バイトです (最後の行のほかは 56 バイトで、CR LF で終わります)";
+           " バイトです (最後の行のほかは 56 バイトで、後に CR LF が続きます)";
 }
 
 std::string LirraLoneLineEnd(const std::string& Edited, std::int64_t Line, const std::string& LineEnd)

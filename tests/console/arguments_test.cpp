@@ -43,6 +43,14 @@ std::string Summary(const TConvertArguments& Parsed)
         Line += " verbose";
     if (Parsed.Quiet)
         Line += " quiet";
+    if (Parsed.Repack)
+        Line += " repack";
+    if (Parsed.NewName)
+        Line += std::string(" name") + (Parsed.NewNameUnreadable ? "?" : "") + "[" + *Parsed.NewName + "]";
+    if (Parsed.Backup)
+        Line += *Parsed.Backup ? " backup" : " no-backup";
+    if (Parsed.Json)
+        Line += " json";
     // "?" marks what came from an argument that was no text.
     if (Parsed.OutputFolder)
         Line += std::string(" into") + (Parsed.OutputFolderUnreadable ? "?" : "") + "[" + *Parsed.OutputFolder + "]";
@@ -154,7 +162,23 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{{"--", "-v", "a.fx"}, "convert verbose <--> <a.fx>", {}, {0}},
         ParseCase{{"-j.fx", "-q", "a.fx"}, "convert quiet <-j.fx> <a.fx>", {}, {0}},
         ParseCase{{"-C", "-out", "a.fx"}, "convert into[-out] <a.fx>", {}, {1}},
-        ParseCase{{"-v", "-x.fx"}, "convert verbose <?-x.fx>", {1}, {1}}));
+        ParseCase{{"-v", "-x.fx"}, "convert verbose <?-x.fx>", {1}, {1}},
+        ParseCase{{"--repack", "--lirra", "-kv", "a.fx"}, "convert keep lirra verbose repack <a.fx>"},
+        ParseCase{{"--repack", "--name", "NEW.BIN", "a.fx"}, "convert repack name[NEW.BIN] <a.fx>"},
+        ParseCase{{"--repack", "--name=", "a.fx"}, "convert repack name[] <a.fx>"},
+        ParseCase{{"--repack", "--name", "x", "a.fx"}, "convert repack name?[x] <a.fx>", {2}},
+        ParseCase{{"--repack", "a.fx", "--name"}, "error: --name には新しく格納する名前を指定してください"},
+        ParseCase{{"--repack", "--no-backup", "--backup", "a.fx"}, "convert repack backup <a.fx>"},
+        ParseCase{{"--repack", "--backup", "--no-backup", "a.fx"}, "convert repack no-backup <a.fx>"},
+        ParseCase{{"--no-backup", "a.fx"}, "error: --no-backup は --repack と一緒に指定してください"},
+        ParseCase{{"--backup", "a.fx"}, "error: --backup は --repack と一緒に指定してください"},
+        ParseCase{{"--name=X", "a.fx"}, "error: --name は --repack と一緒に指定してください"},
+        ParseCase{{"--repack", "-O", "a.fx"}, "error: -O と --repack は一緒に指定できません"},
+        ParseCase{{"--repack", "-t", "a.fx"}, "error: -t と --repack は一緒に指定できません"},
+        ParseCase{{"--json", "-t", "a.fx"}, "convert list json <a.fx>"},
+        ParseCase{{"--json", "--repack", "-q", "a.fx"}, "convert quiet repack json <a.fx>"},
+        ParseCase{{"--json", "-O", "a.fx"}, "error: -O と --json は一緒に指定できません"},
+        ParseCase{{"--repack"}, "error: 変換するファイルを指定してください"}));
 
 // On Windows "/?" asks for help as Windows programs take it, wherever it comes, but after
 // "--"; elsewhere it is a name.

@@ -41,7 +41,7 @@ expect_offers() {
 }
 
 window_options='-h --help -v --version --extract-here'
-every_option='-t --list -k --keep-old-files -O --to-stdout -r --recursive -C --directory= -j --jobs= --lirra -v --verbose -q --quiet -h --help --version'
+every_option='-t --list -k --keep-old-files -O --to-stdout -r --recursive -C --directory= -j --jobs= --lirra --repack --name= --backup --no-backup --json -v --verbose -q --quiet -h --help --version'
 
 # ---- bash: bash-completion's loader finds the file, its function completes ----
 # Words: the command line as bash splits it for completion ("=" is a word of its own);

@@ -307,6 +307,82 @@ INSTANTIATE_TEST_SUITE_P(Runs, ProgramRun, ::testing::Values(
     [](const auto& Info) { return std::string(Info.param.Case); });
 // clang-format on
 
+// A resource file made again: the header of Original, then Carried.
+std::string Repacked(const std::string& Original, const std::string& Carried)
+{
+    return Original.substr(0, 128) + Carried;
+}
+
+std::string Renamed(const std::string& Original, const std::string& Field)
+{
+    std::string Bytes = Original;
+    Bytes.replace(64, 16, Field + std::string(16 - Field.size(), '\0'));
+    return Bytes;
+}
+
+const std::string EditedMissing =
+    "編集したファイル「A.BIN」がありません (変換で書き出したファイルを、その名前のまま編集してください)";
+const std::string TailNote =
+    "Lirra 形式のテキストの後ろに、元のリソースファイルの中身のオフセット 3 の Ctrl+Z (0x1A) から"
+    "後ろの 5 バイトを付けました";
+
+// Laid out by hand: one run per row.
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(RepackRuns, ProgramRun, ::testing::Values(
+    RunCase{"RepackFromTheEditedOutput", {{"a.fx", A}, {"A.BIN", "edited"}, {"b.fx", B}, {"B.BIN", "b2"}}, {},
+            {"--repack", "-v", "a.fx", "b.fx"}, 0, "a.fx: 134 バイト\nb.fx: 130 バイト\n", "",
+            {{"a.fx", Repacked(A, "edited")}, {"a.fx~", A}, {"b.fx", Repacked(B, "b2")}, {"b.fx~", B}}},
+    RunCase{"RepackFromLirraTextTakesTheTailOfTheOriginal", {{"cut.fx", Cut}, {"CUT.TXT", "ABC"}}, {},
+            {"--repack", "--lirra", "cut.fx"}, 0, "", "cut.fx: " + TailNote + "\n",
+            {{"cut.fx", Repacked(Cut, "ABC\x1Atail")}, {"cut.fx~", Cut}}},
+    RunCase{"RepackQuietlySaysNoNote", {{"cut.fx", Cut}, {"CUT.TXT", "ABC"}}, {},
+            {"--repack", "--lirra", "-q", "cut.fx"}, 0, "", "",
+            {{"cut.fx", Repacked(Cut, "ABC\x1Atail")}, {"cut.fx~", Cut}}},
+    RunCase{"RepackUnderANewNameWithoutABackup", {{"a.fx", A}, {"A.BIN", "edited"}}, {},
+            {"--repack", "--backup", "--no-backup", "--name=NEW.BIN", "a.fx"}, 0, "", "",
+            {{"a.fx", Renamed(Repacked(A, "edited"), "NEW.BIN")}}},
+    RunCase{"RepackFromAnotherFolder", {{"a.fx", A}, {"out/A.BIN", "edited"}}, {"out"},
+            {"--repack", "-C", "out", "a.fx"}, 0, "", "", {{"a.fx", Repacked(A, "edited")}, {"a.fx~", A}}},
+    RunCase{"RepackFromAFolderThatIsMissing", {{"a.fx", A}}, {}, {"--repack", "-C", "nowhere", "a.fx"}, 2, "",
+            "pellam-convert: 編集した出力のフォルダー「nowhere」を開けません: ファイルが見つかりません\n", {}},
+    RunCase{"RepackOfATreeTakesTheOutputsBesideEachFile", {{"game/a.fx", A}, {"game/A.BIN", "edited"}}, {"game"},
+            {"--repack", "-r", "game"}, 0, "", "", {{"game/a.fx", Repacked(A, "edited")}, {"game/a.fx~", A}}},
+    RunCase{"RepackWithAMissingEditedFile", {{"a.fx", A}, {"b.fx", B}, {"B.BIN", "b2"}}, {},
+            {"--repack", "a.fx", "b.fx"}, 1, "", "a.fx: " + EditedMissing + "\n",
+            {{"b.fx", Repacked(B, "b2")}, {"b.fx~", B}}},
+    RunCase{"RepackKeepsAnEarlierBackup", {{"a.fx", A}, {"a.fx~", "earlier"}, {"A.BIN", "edited"}}, {},
+            {"--repack", "-k", "a.fx"}, 1, "",
+            "a.fx: バックアップ「a.fx~」はすでにあるので、置き換えずに残します (再梱包していません)\n", {}},
+    RunCase{"RepackJsonLines", {{"a.fx", A}, {"A.BIN", "edited"}}, {}, {"--repack", "--json", "a.fx", "a.fx", "x.fx"}, 1,
+            "{\"file\": \"a.fx\", \"stored_name\": \"A.BIN\", \"size\": 134, \"output\": \"a.fx\", "
+            "\"outcome\": \"repacked\", \"text\": null, \"note\": null, \"repeat_of\": null}\n"
+            "{\"file\": \"a.fx\", \"stored_name\": null, \"size\": null, \"output\": null, "
+            "\"outcome\": \"repeated\", \"text\": null, \"note\": null, \"repeat_of\": \"a.fx\"}\n"
+            "{\"file\": \"x.fx\", \"stored_name\": null, \"size\": null, \"output\": null, "
+            "\"outcome\": \"failed\", \"text\": \"ファイルが見つかりません\", \"note\": null, \"repeat_of\": null}\n",
+            "x.fx: ファイルが見つかりません\n", {{"a.fx", Repacked(A, "edited")}, {"a.fx~", A}}},
+    RunCase{"ConversionJsonLines", {{"a.fx", A}, {"cut.fx", Cut}}, {"out"}, {"--json", "-C", "out", "--lirra", "a.fx", "cut.fx"}, 0,
+            "{\"file\": \"a.fx\", \"stored_name\": \"A.BIN\", \"size\": 5, \"output\": \"out" + Separator +
+            "A.BIN\", \"outcome\": \"converted\", \"text\": null, \"note\": null, \"repeat_of\": null}\n"
+            "{\"file\": \"cut.fx\", \"stored_name\": \"CUT.TXT\", \"size\": 3, \"output\": \"out" + Separator +
+            "CUT.TXT\", \"outcome\": \"converted\", \"text\": null, \"note\": \"Lirra 形式のテキストは Ctrl+Z (0x1A) "
+            "で終わっています。抽出したファイルのオフセット 3 の 0x1A から後ろの 5 バイトはテキストに入っていません\", "
+            "\"repeat_of\": null}\n",
+            "cut.fx: Lirra 形式のテキストは Ctrl+Z (0x1A) で終わっています。抽出したファイルのオフセット 3 の 0x1A "
+            "から後ろの 5 バイトはテキストに入っていません\n",
+            {{"out/A.BIN", "alpha"}, {"out/CUT.TXT", "abc"}}},
+    RunCase{"ListingJsonLines", {{"a.fx", A}}, {}, {"-t", "--json", "a.fx"}, 0,
+            "{\"file\": \"a.fx\", \"stored_name\": \"A.BIN\", \"size\": 5, \"output\": \"A.BIN\", "
+            "\"outcome\": \"listed\", \"text\": null, \"note\": null, \"repeat_of\": null}\n", "", {}},
+    RunCase{"ANameWithoutRepack", {{"a.fx", A}}, {}, {"--name", "X", "a.fx"}, 2, "",
+            "pellam-convert: --name は --repack と一緒に指定してください\n" + Usage + AskForHelp, {}},
+    RunCase{"RepackCannotList", {{"a.fx", A}}, {}, {"--repack", "-t", "a.fx"}, 2, "",
+            "pellam-convert: -t と --repack は一緒に指定できません\n" + Usage + AskForHelp, {}},
+    RunCase{"JsonCannotGoWithVerbose", {{"a.fx", A}}, {}, {"--json", "-v", "a.fx"}, 2, "",
+            "pellam-convert: --json と -v は一緒に指定できません\n" + Usage + AskForHelp, {}}),
+    [](const auto& Info) { return std::string(Info.param.Case); });
+// clang-format on
+
 #ifndef _WIN32
 // Names a POSIX folder holds and a terminal would act on: shown escaped, never raw.
 // Laid out by hand: one run per row.

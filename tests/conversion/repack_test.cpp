@@ -196,7 +196,7 @@ TEST_P(MalformedLirra, IsRefusedNamingTheLine)
     EXPECT_EQ(FilesHere(), (std::set<std::string>{"r.fx", "OUT.TXT"}));
 }
 
-const std::string LengthRule = " (最後の行のほかは 56 バイトで、CR LF で終わります)";
+const std::string LengthRule = " (最後の行のほかは 56 バイトで、後に CR LF が続きます)";
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, MalformedLirra,
