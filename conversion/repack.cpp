@@ -14,7 +14,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <span>
 #include <utility>
 
@@ -344,8 +343,9 @@ TResourceHeader WithStoredName(const TResourceHeader& Original, const std::strin
         throw EConversionError(RepackText::NewNameTooLong(NewName, static_cast<std::int64_t>(Encoded->size())));
     TResourceHeader Header = Original;
     unsigned char* Field = Header.Bytes + TResourceHeader::StoredNameOffset;
-    std::memset(Field, 0, TResourceHeader::StoredNameSize);
-    std::memcpy(Field, Encoded->data(), Encoded->size());
+    // A name of all 16 bytes has no terminator: the field ends it.
+    std::fill(Field, Field + TResourceHeader::StoredNameSize, 0);
+    std::copy(Encoded->begin(), Encoded->end(), Field);
     StoredNameOf(Header);  // refuses as the conversion would refuse it
     return Header;
 }

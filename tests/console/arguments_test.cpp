@@ -127,7 +127,8 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{{"a.fx", "--directory"}, "error: -C には出力先のフォルダーを指定してください"},
         // A long name cut short, as tar takes it, when no other long name begins so.
         ParseCase{{"--dir", "out", "a.fx"}, "convert into[out] <a.fx>"},
-        ParseCase{{"--verb", "a.fx"}, "convert verbose <a.fx>"}, ParseCase{{"--job=3", "a.fx"}, "convert jobs=3 <a.fx>"},
+        ParseCase{{"--verb", "a.fx"}, "convert verbose <a.fx>"},
+        ParseCase{{"--job=3", "a.fx"}, "convert jobs=3 <a.fx>"},
         ParseCase{{"--j=3", "a.fx"}, "error: あいまいなオプションです: --j (--jobs、--json のどれか)"},
         ParseCase{{"--lis", "a.fx"}, "convert list <a.fx>"},
         ParseCase{{"--li", "a.fx"}, "error: あいまいなオプションです: --li (--list、--lirra のどれか)"},
