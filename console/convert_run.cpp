@@ -217,7 +217,7 @@ private:
             }
             for (const std::string& File : Group.Files) {
                 Files.push_back({File, Folder});
-                RunFiles.push_back({File, &Group});
+                RunFiles.push_back({&File, &Group});
             }
         }
         TRepackOptions Options;
@@ -225,7 +225,7 @@ private:
         Options.NewStoredName = Arguments.NewName;
         Options.MakeBackup = Arguments.Backup.value_or(true);
         Options.KeepOldBackup = Arguments.KeepOldFiles;
-        Options.Jobs = Arguments.Jobs;
+        Options.Jobs = Arguments.Jobs.value_or(JobsThatFit(Files.size()));
         Options.Stop = Stop.get_token();
         const TListSinks ListSinks = Sinks();
         TRepackSinks RepackSinks;
