@@ -213,6 +213,7 @@ private:
             const TFolder* Folder = FolderOf(Group);
             if (!Folder) {
                 AllRepacked = false;
+                Begun += Group.Files.size();  // each told of as not repacked
                 continue;
             }
             for (const std::string& File : Group.Files) {
