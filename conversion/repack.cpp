@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <span>
 #include <utility>
 
@@ -399,9 +400,10 @@ std::optional<TRepackedFile> RepackResource(const std::string& FileName, const T
     if (Checks.TemporaryMade)
         Checks.TemporaryMade(Temporary.Identity);
 
-    std::optional<TOriginalTail> Tail;
+    // A pointer, not an optional: GCC's optimiser takes the optional's payload for unset.
+    std::unique_ptr<TOriginalTail> Tail;
     if (Options.FromLirra)
-        Tail.emplace(Original);
+        Tail = std::make_unique<TOriginalTail>(Original);
     TBlockWriter Writer(Temporary.File);
     std::int64_t Appended = 0;
     const bool Whole = About(Writing, [&] {

@@ -10,9 +10,12 @@
 
 #include <windows.h>
 #include <winternl.h>
+// <windows.h> makes ReplaceFile a macro for its own call; the folder layer's has the name.
+#undef ReplaceFile
 
 #include <cstddef>
 #include <cstring>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -190,37 +193,69 @@ std::optional<TFolder> TFolder::Subfolder(const std::string& Name, bool Make) co
     return Entered;
 }
 
-bool RenameFile(const TFolder& Folder, const std::string& OldName, const std::string& NewName)
+namespace {
+
+// Gives the file OldName of Folder the name NewName in the same folder, by the native call
+// (the Win32 one takes the new name for a path of its own, not one under RootDirectory):
+// FileRenameInformation moves the name, FileLinkInformation adds a second one; Replace
+// says whether a file under NewName is replaced. The name itself is acted on, a link under
+// it too, as MoveFileExW and CreateHardLinkW act on one. The system's outcome.
+DWORD NameInFolder(const TFolder& Folder, const std::string& OldName, const std::string& NewName,
+                   FILE_INFORMATION_CLASS Kind, bool Replace)
 {
     const std::wstring Old = BareWideNameOrRaise(OldName);
     const std::wstring New = BareWideNameOrRaise(NewName);
     const HANDLE FolderHandle = HandleOf(Folder.NativeHandle());
-    // The name itself is moved, a link under it too, as MoveFileExW moves one.
     DWORD Error = NO_ERROR;
-    HANDLE Opened = OpenRelative(FolderHandle, Old, DELETE, FILE_OPEN, FILE_OPEN_REPARSE_POINT, Error);
+    const ACCESS_MASK Rights = Kind == FileRenameInformation ? DELETE : FILE_WRITE_ATTRIBUTES;
+    HANDLE Opened = OpenRelative(FolderHandle, Old, Rights, FILE_OPEN, FILE_OPEN_REPARSE_POINT, Error);
     if (Opened == INVALID_HANDLE_VALUE)
         RaiseWindowsError(Error);
     TOwnedHandle Owned(Opened);
     if (!KeptPathLeadsToIt(Opened))
         RaiseWindowsError(ERROR_INVALID_HANDLE);
-    // The structure ends in the new name, whose length it carries; its buffer is as long
-    // as the name needs, aligned for the structure. The native call, since the Win32 one
-    // takes the new name for a path of its own, not one under RootDirectory.
+    // The structure ends in the new name, whose length it carries; its buffer is as long as
+    // the name needs, aligned for the structure. Both kinds share the renaming one's layout.
     const std::size_t Bytes = offsetof(FILE_RENAME_INFORMATION, FileName) + (New.size() + 1) * sizeof(wchar_t);
     std::vector<std::max_align_t> Buffer((Bytes + sizeof(std::max_align_t) - 1) / sizeof(std::max_align_t));
-    auto* Rename = reinterpret_cast<FILE_RENAME_INFORMATION*>(Buffer.data());
-    Rename->ReplaceIfExists = FALSE;
-    Rename->RootDirectory = FolderHandle;
-    Rename->FileNameLength = static_cast<ULONG>(New.size() * sizeof(wchar_t));
-    std::memcpy(Rename->FileName, New.c_str(), (New.size() + 1) * sizeof(wchar_t));
+    auto* Naming = reinterpret_cast<FILE_RENAME_INFORMATION*>(Buffer.data());
+    Naming->ReplaceIfExists = Replace ? TRUE : FALSE;
+    Naming->RootDirectory = FolderHandle;
+    Naming->FileNameLength = static_cast<ULONG>(New.size() * sizeof(wchar_t));
+    std::memcpy(Naming->FileName, New.c_str(), (New.size() + 1) * sizeof(wchar_t));
     IO_STATUS_BLOCK Status{};
-    const NTSTATUS Outcome =
-        ::NtSetInformationFile(Opened, &Status, Rename, static_cast<ULONG>(Bytes), FileRenameInformation);
-    if (NT_SUCCESS(Outcome))
+    const NTSTATUS Outcome = ::NtSetInformationFile(Opened, &Status, Naming, static_cast<ULONG>(Bytes), Kind);
+    return NT_SUCCESS(Outcome) ? NO_ERROR : ::RtlNtStatusToDosError(Outcome);
+}
+
+}  // namespace
+
+bool RenameFile(const TFolder& Folder, const std::string& OldName, const std::string& NewName)
+{
+    const DWORD Failure = NameInFolder(Folder, OldName, NewName, FileRenameInformation, false);
+    if (Failure == NO_ERROR)
         return true;
-    const DWORD Failure = ::RtlNtStatusToDosError(Outcome);
     if (NameIsTaken(Failure))
         return false;
+    RaiseWindowsError(Failure);
+}
+
+void ReplaceFile(const TFolder& Folder, const std::string& OldName, const std::string& NewName)
+{
+    if (const DWORD Failure = NameInFolder(Folder, OldName, NewName, FileRenameInformation, true); Failure != NO_ERROR)
+        RaiseWindowsError(Failure);
+}
+
+std::optional<bool> LinkFile(const TFolder& Folder, const std::string& OldName, const std::string& NewName)
+{
+    const DWORD Failure = NameInFolder(Folder, OldName, NewName, FileLinkInformation, false);
+    if (Failure == NO_ERROR)
+        return true;
+    if (NameIsTaken(Failure))
+        return false;
+    // FAT and exFAT keep no second names, nor do some shares.
+    if (Failure == ERROR_NOT_SUPPORTED || Failure == ERROR_INVALID_FUNCTION)
+        return std::nullopt;
     RaiseWindowsError(Failure);
 }
 
