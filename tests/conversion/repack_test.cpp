@@ -320,9 +320,14 @@ TEST_F(RepackTest, TheOutputOfAnotherFolderIsTakenAndNamedWithItsFolder)
     ASSERT_TRUE(RepackResource("r.fx", Edited, {}, Status.Sink()));
     EXPECT_EQ(ReadBytes("r.fx"), ResourceBytes("OUT.BIN", "new"));
     fs::remove("edited/OUT.BIN");
-    EXPECT_THROW_MSG(
-        RepackResource("r.fx", Edited, {}, Status.Sink()), EConversionError,
-        "編集したファイル「edited/OUT.BIN」がありません (変換で書き出したファイルを、その名前のまま編集してください)");
+#ifdef _WIN32
+    const std::string Shown = "edited\\OUT.BIN";  // the folder and the name joined as the system joins them
+#else
+    const std::string Shown = "edited/OUT.BIN";
+#endif
+    EXPECT_THROW_MSG(RepackResource("r.fx", Edited, {}, Status.Sink()), EConversionError,
+                     "編集したファイル「" + Shown +
+                         "」がありません (変換で書き出したファイルを、その名前のまま編集してください)");
 }
 
 // A resource file in another folder gets its temporary file and backup in that folder.
