@@ -32,6 +32,8 @@ const std::string Separator = "\\";
 #else
 const std::string Separator = "/";
 #endif
+// The separator as a JSON string holds it.
+const std::string JsonSeparator = Separator == "\\" ? "\\\\" : Separator;
 
 const std::string Usage = "使い方: pellam-convert [オプション]... FILE...\n";
 const std::string AskForHelp = "詳しくは「pellam-convert --help」を見てください\n";
@@ -362,9 +364,9 @@ INSTANTIATE_TEST_SUITE_P(RepackRuns, ProgramRun, ::testing::Values(
             "\"outcome\": \"failed\", \"text\": \"ファイルが見つかりません\", \"note\": null, \"repeat_of\": null}\n",
             "x.fx: ファイルが見つかりません\n", {{"a.fx", Repacked(A, "edited")}, {"a.fx~", A}}},
     RunCase{"ConversionJsonLines", {{"a.fx", A}, {"cut.fx", Cut}}, {"out"}, {"--json", "-C", "out", "--lirra", "a.fx", "cut.fx"}, 0,
-            "{\"file\": \"a.fx\", \"stored_name\": \"A.BIN\", \"size\": 5, \"output\": \"out" + Separator +
+            "{\"file\": \"a.fx\", \"stored_name\": \"A.BIN\", \"size\": 5, \"output\": \"out" + JsonSeparator +
             "A.BIN\", \"outcome\": \"converted\", \"text\": null, \"note\": null, \"repeat_of\": null}\n"
-            "{\"file\": \"cut.fx\", \"stored_name\": \"CUT.TXT\", \"size\": 3, \"output\": \"out" + Separator +
+            "{\"file\": \"cut.fx\", \"stored_name\": \"CUT.TXT\", \"size\": 3, \"output\": \"out" + JsonSeparator +
             "CUT.TXT\", \"outcome\": \"converted\", \"text\": null, \"note\": \"Lirra 形式のテキストは Ctrl+Z (0x1A) "
             "で終わっています。抽出したファイルのオフセット 3 の 0x1A から後ろの 5 バイトはテキストに入っていません\", "
             "\"repeat_of\": null}\n",
