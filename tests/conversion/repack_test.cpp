@@ -257,12 +257,12 @@ INSTANTIATE_TEST_SUITE_P(
                  "バイトに収まりません"},
         NameCase{"outside code page 932", "\xF0\x9F\x98\x80.TXT",
                  "新しく格納する名前「\xF0\x9F\x98\x80.TXT」は Shift-JIS (CP932) で書けない文字を含んでいます"},
-        NameCase{"a path", "DIR/A.TXT", "格納されたファイル名「DIR/A.TXT」にパスの区切り (\\ / :) が含まれています"},
+        NameCase{"a path", "DIR/A.TXT", "格納された名前「DIR/A.TXT」にパスの区切り (\\ / :) が含まれています"},
         NameCase{"a hidden name", ".profile",
-                 "格納されたファイル名「.profile」は「.」で始まっています。隠しファイルの名前で、リソースファイルが格納"
+                 "格納された名前「.profile」は「.」で始まっています。隠しファイルの名前で、リソースファイルが格納"
                  "する名前ではないので、書き出しません"},
         NameCase{"a control byte", "A\tB",
-                 "格納されたファイル名「A\\x09B」に Windows のファイル名に使えない制御文字 (0x09) が含まれています"}));
+                 "格納された名前「A\\x09B」に Windows のファイル名に使えない制御文字 (0x09) が含まれています"}));
 
 // A name of 16 bytes fills the field with no terminator; a shorter one is zero-filled.
 TEST_F(RepackTest, ANewNameOfSixteenBytesFillsTheField)
