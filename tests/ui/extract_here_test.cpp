@@ -68,7 +68,7 @@ protected:
 TEST_F(ExtractHereTest, EachFileIsConvertedIntoItsOwnFolder)
 {
     const std::vector<std::string> Given{In("a", "one.fx"), "../a/short.fx", In("b c", "two.fx"), "../b c/-v.fx"};
-    const TExtractHereOutcome Outcome = ExtractHere(Given, Display);
+    const THereOutcome Outcome = ExtractHere(Given, Display);
     EXPECT_EQ(ReadBytes(Folder / "a" / "ONE.TXT"), "one");
     EXPECT_EQ(ReadBytes(Folder / "b c" / "TWO.TXT"), "two");
     EXPECT_EQ(ReadBytes(Folder / "b c" / "DASH.TXT"), "dash");
@@ -87,7 +87,7 @@ TEST_F(ExtractHereTest, EachFileIsConvertedIntoItsOwnFolder)
 TEST_F(ExtractHereTest, ARunThatConvertsEveryFileHasNoBox)
 {
     const std::vector<std::string> Given{In("b c", "two.fx"), In("a", "one.fx")};
-    const TExtractHereOutcome Outcome = ExtractHere(Given, Display);
+    const THereOutcome Outcome = ExtractHere(Given, Display);
     EXPECT_TRUE(Outcome.AllConverted(Given.size()));
     EXPECT_EQ(Outcome.NotConverted.Text, "");
     EXPECT_EQ(Outcome.Notes.Text, "");
@@ -98,7 +98,7 @@ TEST_F(ExtractHereTest, OutcomesComeInTheOrderGiven)
 {
     const std::vector<std::string> Given{In("a", "short.fx"), In("b c", "two.fx"), In("a", "one.fx"),
                                          In("b c", "gone.fx"), "\xEF\xBF\xBD.fx"};
-    const TExtractHereOutcome Outcome = ExtractHere(Given, Display);
+    const THereOutcome Outcome = ExtractHere(Given, Display);
     ASSERT_EQ(Outcome.Files.size(), Given.size());
     for (std::size_t Index = 0; Index < Given.size(); ++Index)
         EXPECT_EQ(Outcome.Files[Index].FileName, Given[Index]);
@@ -111,7 +111,7 @@ TEST_F(ExtractHereTest, OutcomesComeInTheOrderGiven)
 TEST_F(ExtractHereTest, AFileInAFolderThatIsNotThereIsNotFound)
 {
     const std::vector<std::string> Given{In("gone", "x.fx"), In("a", "one.fx")};
-    const TExtractHereOutcome Outcome = ExtractHere(Given, Display);
+    const THereOutcome Outcome = ExtractHere(Given, Display);
     EXPECT_EQ(Outcome.NotConverted.Text,
               "フォルダー " + (Folder / "gone").string() + " にあるファイル:\nx.fx: ファイルが見つかりません.");
     EXPECT_EQ(ReadBytes(Folder / "a" / "ONE.TXT"), "one");
@@ -127,7 +127,7 @@ TEST_F(ExtractHereTest, ACloseStopsTheRunAfterTheFileThatRuns)
     TProgressDisplay Closing([this](const std::string& Text) { Shown.push_back(Text); }, [] { return true; },
                              [&] { return Start + std::chrono::milliseconds(150 * Asked++); });
     const std::vector<std::string> Given{In("a", "big.fx"), In("a", "one.fx"), In("b c", "two.fx")};
-    const TExtractHereOutcome Outcome = ExtractHere(Given, Closing);
+    const THereOutcome Outcome = ExtractHere(Given, Closing);
     EXPECT_TRUE(Outcome.Stopped);
     EXPECT_EQ(ReadBytes(Folder / "a" / "BIG.TXT"), std::string(100000, 'b'));
     EXPECT_FALSE(fs::exists(Folder / "a" / "ONE.TXT"));
@@ -149,7 +149,7 @@ TEST_F(ExtractHereTest, FilesOfSeveralFoldersAreConvertedInTheOrderGiven)
     TProgressDisplay Showing([this](const std::string& Text) { Shown.push_back(Text); }, [] { return false; },
                              [&] { return Start + std::chrono::milliseconds(150 * Asked++); });
     const std::vector<std::string> Given{In("a", "one.fx"), In("b c", "two.fx"), In("a", "three.fx")};
-    const TExtractHereOutcome Outcome = ExtractHere(Given, Showing);
+    const THereOutcome Outcome = ExtractHere(Given, Showing);
     EXPECT_TRUE(Outcome.AllConverted(Given.size()));
     std::vector<std::string> Order;
     for (const std::string& Text : Shown)
@@ -194,7 +194,7 @@ TEST_F(ExtractHereMountTest, OneFolderMountedTwiceIsOneOutputFolder)
 {
     WriteResourceFile((Folder / "a" / "other.fx").string(), "ONE.TXT", "other");
     const std::vector<std::string> Given{In("a", "one.fx"), In("again", "other.fx"), In("again", "one.fx")};
-    const TExtractHereOutcome Outcome = ExtractHere(Given, Display);
+    const THereOutcome Outcome = ExtractHere(Given, Display);
     ASSERT_EQ(Outcome.Files.size(), 3u);
     EXPECT_EQ(Outcome.Files[0].Outcome, TOutcome::Converted) << Outcome.Files[0].Text;
     EXPECT_EQ(Outcome.Files[1].Outcome, TOutcome::Refused) << Outcome.Files[1].Text;
@@ -219,7 +219,7 @@ TEST_F(ExtractHereTest, AHeldFolderIsWaitedFor)
                                      Held.reset();
                                  return false;
                              });
-    const TExtractHereOutcome Outcome = ExtractHere({In("b c", "two.fx")}, Waiting);
+    const THereOutcome Outcome = ExtractHere({In("b c", "two.fx")}, Waiting);
     EXPECT_TRUE(Outcome.AllConverted(1));
     EXPECT_EQ(ReadBytes(Folder / "b c" / "TWO.TXT"), "two");
     EXPECT_GE(Breaths, 3);

@@ -75,7 +75,7 @@ int RunExtractHere(const QStringList& Files)
     const std::vector<std::string> Names = Utf8Names(Files);
     // The boxes have no form to take the icon from.
     QGuiApplication::setWindowIcon(QIcon(QPixmap::fromImage(ApplicationIcon())));
-    TExtractHereOutcome Outcome;
+    THereOutcome Outcome;
     bool Failed = false;
     TProgressWindow Window;
     bool CloseRequested = false;
