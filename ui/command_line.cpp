@@ -98,11 +98,28 @@ const std::vector<TWindowOption>& WindowOptions()
           "(ファイルマネージャーの「ここに展開」)。1 秒を超えると進み具合を小さな",
           "ウィンドウに表示し、変換できなかったファイルは最後に一つのボックスで",
           "知らせます (終了ステータスは、すべて変換できたとき 0)"}},
+        {TRequest::RepackHere,
+         "",
+         "--repack-here",
+         "",
+         "FILE...",
+         false,
+         {"フォームを開かずに、各 FILE をそのフォルダーにある編集した出力から",
+          "作り直します (ファイルマネージャーの「ここで再梱包」)。編集した出力は",
+          "ヘッダーに格納された名前のファイルで、元の FILE は FILE~ として",
+          "残します。進み具合と作り直せなかったファイルは --extract-here と",
+          "同じく知らせます (終了ステータスは、すべて作り直せたとき 0)"}},
     };
     return Options;
 }
 
 namespace {
+
+// Whether the option ends the options and asks for something to be done to the files.
+bool TakesFilesAlone(TRequest::TKind Asks)
+{
+    return Asks == TRequest::ExtractHere || Asks == TRequest::RepackHere;
+}
 
 // What an option does, in the first clause of its help: up to a full stop or a bracket's
 // detail.
@@ -120,7 +137,7 @@ ShellCompletion::TProgram CompletedProgram(TSystem System)
     for (const TWindowOption& Option : WindowOptions()) {
         if (!Offered(Option, System))
             continue;
-        const bool EndsOptions = Option.Asks == TRequest::ExtractHere;
+        const bool EndsOptions = TakesFilesAlone(Option.Asks);
         Program.Options.push_back({Option.Short.empty() ? '\0' : Option.Short[1], std::string(WordOf(Option.Long)),
                                    std::string(Option.Value), ShellCompletion::TValue::None, Summary(Option),
                                    EndsOptions});
@@ -128,20 +145,32 @@ ShellCompletion::TProgram CompletedProgram(TSystem System)
     return Program;
 }
 
+namespace {
+
+// The usage error of an option that takes files, given none.
+std::string NoFileText(const TWindowOption& Option)
+{
+    const std::string_view Verb = Option.Asks == TRequest::RepackHere ? "作り直す" : "展開する";
+    return std::string(Option.Long) + " には" + std::string(Verb) + "ファイルを指定してください";
+}
+
+}  // namespace
+
 TRequest Read(const std::vector<std::string>& Arguments, TSystem System)
 {
     bool Help = false;
     bool Version = false;
     bool OptionsEnded = false;
-    bool ExtractHere = false;
+    // The option that asks for something to be done to the files; none to open the window.
+    const TWindowOption* FilesAlone = nullptr;
     std::vector<std::string> Files;
     for (std::size_t Index = 0; Index < Arguments.size(); ++Index) {
         const std::string& Argument = Arguments[Index];
         const TSpelled Spelled = OptionsEnded ? TSpelled{} : OptionSpelled(Argument, System);
         const TWindowOption* Option = Spelled.Option;
-        if (Option && Option->Asks == TRequest::ExtractHere) {
+        if (Option && TakesFilesAlone(Option->Asks)) {
             OptionsEnded = true;
-            ExtractHere = true;
+            FilesAlone = Option;
             // The "--" that a caller puts before the files, as it would for any program.
             if (Index + 1 < Arguments.size() && Arguments[Index + 1] == "--")
                 ++Index;
@@ -162,10 +191,10 @@ TRequest Read(const std::vector<std::string>& Arguments, TSystem System)
         return {TRequest::ShowHelp, {}, {}};
     if (Version)
         return {TRequest::ShowVersion, {}, {}};
-    if (ExtractHere && Files.empty())
-        return {TRequest::UsageError, {}, "--extract-here には展開するファイルを指定してください"};
-    if (ExtractHere)
-        return {TRequest::ExtractHere, Files, {}};
+    if (FilesAlone && Files.empty())
+        return {TRequest::UsageError, {}, NoFileText(*FilesAlone)};
+    if (FilesAlone)
+        return {FilesAlone->Asks, Files, {}};
     return {TRequest::OpenWindow, FilesToOpen(Files), {}};
 }
 

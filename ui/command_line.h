@@ -9,7 +9,9 @@
 
 // The window program's command line, the same for both windows: "pellam [FILE...]",
 // "-h"/"--help", "-v"/"--version", and on Linux "pellam --extract-here FILE..." (the file
-// managers' "extract here": each file into its own folder, without the form). On Windows
+// managers' "extract here": each file into its own folder, without the form) and "pellam
+// --repack-here FILE..." (their "repack here": each file made again from the edited output
+// beside it, without the form). On Windows
 // "/?" asks for help too, as Windows programs take it. The command line only opens a file
 // in the window; converting is always the user's press. The options are the table of
 // WindowOptions(), from which the parse, --help and the man page's check are made; what
@@ -21,10 +23,10 @@ enum class TSystem { Linux, Windows };
 
 // What the command line asks for.
 struct TRequest {
-    enum TKind { OpenWindow, ExtractHere, ShowHelp, ShowVersion, UsageError };
+    enum TKind { OpenWindow, ExtractHere, RepackHere, ShowHelp, ShowVersion, UsageError };
     TKind Kind = OpenWindow;
     // For OpenWindow: the files to open (FilesToOpen of those named); none for an empty box.
-    // For ExtractHere: every file named, as given.
+    // For ExtractHere and RepackHere: every file named, as given.
     std::vector<std::string> Files;
     // For UsageError: what is wrong, in one line, with what it quotes escaped.
     std::string Error;
@@ -57,9 +59,9 @@ inline constexpr int UsageErrorStatus = UsageText::ExitStatus;
 // name after "--" may be cut short to any beginning that no other long name shares
 // ("--vers"), as pellam-convert takes them. After "--" every argument is a file; "-"
 // alone is a file too. Any other argument that starts with "-" is a usage error, before
-// help or version are looked at. "--extract-here" ends the options as "--" does (a "--"
-// right after it is taken as that end, not as a file) and asks for the files to be
-// extracted, of which there must be one at least.
+// help or version are looked at. "--extract-here" and "--repack-here" end the options as
+// "--" does (a "--" right after them is taken as that end, not as a file) and ask for the
+// files to be extracted or repacked, of which there must be one at least.
 TRequest Read(const std::vector<std::string>& Arguments, TSystem System);
 
 // The texts, for the program's name Program (as "pellam"). Each ends with a line end.

@@ -9,8 +9,10 @@
 // once here. Names in them are UTF-8 as the list gave them, shown through PrintableName().
 namespace ListText {
 
-// The caption of the small window that shows the progress of "extract here".
+// The captions of the small window that shows the progress of "extract here" and of
+// "repack here".
 inline constexpr char ExtractHereCaption[] = "ここに展開";
+inline constexpr char RepackHereCaption[] = "ここで再梱包";
 
 // The summary of the notification at the end of a long run; its body is the Outcome.
 inline constexpr char RunEnded[] = "変換が終わりました";

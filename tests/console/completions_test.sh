@@ -4,7 +4,7 @@
 # as a user's shell drives them: bash through bash-completion's own loader and helpers,
 # zsh's completion system in a pseudo-terminal (zpty), fish through its "complete -C". Each
 # completes the options under their names, FILE as names ending in ".fx" and folders,
-# -C's value as folders, and after pellam's --extract-here the files alone.
+# -C's value as folders, and after pellam's --extract-here and --repack-here the files alone.
 # A shell that is not installed is skipped, and said so.
 # Usage: completions_test.sh CMAKE BUILD-DIR
 set -euo pipefail
@@ -40,7 +40,9 @@ expect_offers() {
     fail "$shell offers for \"$line\": $(tr '\n' '|' <<<"$offered") (expected: $(tr '\n' '|' <<<"$expected"))"
 }
 
-window_options='-h --help -v --version --extract-here'
+window_options='-h --help -v --version --extract-here --repack-here'
+# The window's options after which only files follow.
+files_alone='--extract-here --repack-here'
 every_option='-t --list -k --keep-old-files -O --to-stdout -r --recursive -C --directory= -j --jobs= --lirra --repack --name= --backup --no-backup --json -v --verbose -q --quiet -h --help --version'
 
 # ---- bash: bash-completion's loader finds the file, its function completes ----
@@ -76,10 +78,13 @@ if [[ -f /usr/share/bash-completion/bash_completion ]]; then
     "$(bash_offers 'pellam-convert --directory=' pellam-convert --directory = '')"
   expect_offers bash "pellam -" "$(tr ' ' '\n' <<<"$window_options")" "$(bash_offers 'pellam -' pellam -)"
   expect_offers bash "pellam --ex" "--extract-here" "$(bash_offers 'pellam --ex' pellam --ex)"
+  expect_offers bash "pellam --rep" "--repack-here" "$(bash_offers 'pellam --rep' pellam --rep)"
   expect_offers bash "pellam " $'a.fx\nwith space.fx\ngame' "$(bash_offers 'pellam ' pellam '')"
-  expect_offers bash "pellam --extract-here " $'a.fx\nwith space.fx\ngame' \
-    "$(bash_offers 'pellam --extract-here ' pellam --extract-here '')"
-  expect_offers bash "pellam --extract-here -" "" "$(bash_offers 'pellam --extract-here -' pellam --extract-here -)"
+  for option in $files_alone; do
+    expect_offers bash "pellam $option " $'a.fx\nwith space.fx\ngame' \
+      "$(bash_offers "pellam $option " pellam "$option" '')"
+    expect_offers bash "pellam $option -" "" "$(bash_offers "pellam $option -" pellam "$option" -)"
+  done
   expect_offers bash "pellam -- -" "" "$(bash_offers 'pellam -- -' pellam -- -)"
 else
   echo "SKIPPED: bash completion: bash-completion is not installed"
@@ -128,11 +133,15 @@ if command -v zsh >/dev/null; then
   done
   said=$(zsh_offers 'pellam --ex' here)
   grep -qF 'pellam --extract-here' <<<"$said" || fail "zsh completes pellam's \"--ex\" as: $said"
-  said=$(zsh_offers 'pellam --extract-here ' a.fx 'space.fx' game)
-  for offered in a.fx 'with\ space.fx' game/; do
-    grep -qF -- "$offered" <<<"$said" || fail "zsh does not offer $offered after --extract-here: $said"
+  said=$(zsh_offers 'pellam --rep' here)
+  grep -qF 'pellam --repack-here' <<<"$said" || fail "zsh completes pellam's \"--rep\" as: $said"
+  for option in $files_alone; do
+    said=$(zsh_offers "pellam $option " a.fx 'space.fx' game)
+    for offered in a.fx 'with\ space.fx' game/; do
+      grep -qF -- "$offered" <<<"$said" || fail "zsh does not offer $offered after $option: $said"
+    done
+    if grep -qF -- '--version' <<<"$said"; then fail "zsh offers options after $option: $said"; fi
   done
-  if grep -qF -- '--version' <<<"$said"; then fail "zsh offers options after --extract-here: $said"; fi
 else
   echo "SKIPPED: zsh completion: zsh is not installed"
 fi
@@ -154,9 +163,12 @@ if command -v fish >/dev/null; then
     grep -qx -- "${option%=}" <<<"$offered" || fail "fish does not offer $option: $(tr '\n' '|' <<<"$offered")"
   done
   expect_offers fish "pellam --ex" "--extract-here" "$(fish_offers 'pellam --ex')"
+  expect_offers fish "pellam --rep" "--repack-here" "$(fish_offers 'pellam --rep')"
   expect_offers fish "pellam " $'a.fx\nwith space.fx\ngame/' "$(fish_offers 'pellam ')"
-  expect_offers fish "pellam --extract-here " $'a.fx\nwith space.fx\ngame/' "$(fish_offers 'pellam --extract-here ')"
-  expect_offers fish "pellam --extract-here -" "" "$(fish_offers 'pellam --extract-here -')"
+  for option in $files_alone; do
+    expect_offers fish "pellam $option " $'a.fx\nwith space.fx\ngame/' "$(fish_offers "pellam $option ")"
+    expect_offers fish "pellam $option -" "" "$(fish_offers "pellam $option -")"
+  done
   offered=$(fish_offers 'pellam -')
   for option in $window_options; do
     [[ $option == -? ]] && continue

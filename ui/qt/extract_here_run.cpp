@@ -7,6 +7,7 @@
 #include "ui/qt/application.h"
 #include "ui/qt/desktop_places.h"
 #include "ui/qt/pictures.h"
+#include "ui/repack_here.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -25,10 +26,10 @@ namespace {
 // The run's small window: its caption and the progress text.
 class TProgressWindow : public QWidget {
 public:
-    TProgressWindow()
+    explicit TProgressWindow(const char* Caption)
     {
         setObjectName(QStringLiteral("ExtractHereProgress"));
-        setWindowTitle(QString::fromUtf8(ListText::ExtractHereCaption));
+        setWindowTitle(QString::fromUtf8(Caption));
         setWindowIcon(QIcon(QPixmap::fromImage(ApplicationIcon())));
         setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
         Text = new QLabel(this);
@@ -68,16 +69,16 @@ std::vector<std::string> Utf8Names(const QStringList& Files)
     return Names;
 }
 
-}  // namespace
-
-int RunExtractHere(const QStringList& Files)
+// Runs Here over Files under the small window titled Caption.
+int RunHere(const QStringList& Files, const char* Caption,
+            THereOutcome (*Here)(const std::vector<std::string>&, TProgressDisplay&))
 {
     const std::vector<std::string> Names = Utf8Names(Files);
     // The boxes have no form to take the icon from.
     QGuiApplication::setWindowIcon(QIcon(QPixmap::fromImage(ApplicationIcon())));
     THereOutcome Outcome;
     bool Failed = false;
-    TProgressWindow Window;
+    TProgressWindow Window(Caption);
     bool CloseRequested = false;
     // Lives until the error box is dismissed, as the window's run does.
     TDesktopRun Desktop(std::make_unique<TSessionBusPlaces>(CloseRequested), false);
@@ -94,7 +95,7 @@ int RunExtractHere(const QStringList& Files)
                                   });
         Progress.ShowAlsoOn(Desktop);
         try {
-            Outcome = ExtractHere(Names, Progress);
+            Outcome = Here(Names, Progress);
         } catch (...) {
             Failed = true;
             Desktop.Ended({.NotConverted = Names.size()}, Window.isActiveWindow());
@@ -108,4 +109,16 @@ int RunExtractHere(const QStringList& Files)
     if (!Outcome.Notes.Text.empty())
         ShowNoteBox(Outcome.Notes.Shown(), Outcome.Notes.Details);
     return !Failed && Outcome.AllConverted(Names.size()) ? 0 : 1;
+}
+
+}  // namespace
+
+int RunExtractHere(const QStringList& Files)
+{
+    return RunHere(Files, ListText::ExtractHereCaption, ExtractHere);
+}
+
+int RunRepackHere(const QStringList& Files)
+{
+    return RunHere(Files, ListText::RepackHereCaption, RepackHere);
 }

@@ -114,6 +114,8 @@ int main(int argc, char* argv[])
     InitializeApplication();
     if (Start.ExtractHere)
         return RunExtractHere(Start.Files);
+    if (Start.RepackHere)
+        return RunRepackHere(Start.Files);
 
     TPellam_Main MainForm;
     Pellam_Main = &MainForm;

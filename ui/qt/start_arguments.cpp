@@ -28,7 +28,9 @@ TStartArguments ParseStartArguments(const QStringList& Arguments)
     switch (Request.Kind) {
     case CommandLine::TRequest::OpenWindow:
     case CommandLine::TRequest::ExtractHere:
+    case CommandLine::TRequest::RepackHere:
         Start.ExtractHere = Request.Kind == CommandLine::TRequest::ExtractHere;
+        Start.RepackHere = Request.Kind == CommandLine::TRequest::RepackHere;
         for (const std::string& File : Request.Files)
             Start.Files.append(QString::fromStdString(File));
         break;

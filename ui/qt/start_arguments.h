@@ -7,9 +7,11 @@
 // the window's application object exists, so that help and version need no display.
 struct TStartArguments {
     // The files to open in the window; none to start with an empty name box. With
-    // ExtractHere, the files to extract into their own folders, without the form.
+    // ExtractHere, the files to extract into their own folders, and with RepackHere the
+    // files to make again from the edited outputs beside them, without the form.
     QStringList Files;
     bool ExtractHere = false;
+    bool RepackHere = false;
     // Set when the program is to print Output and end with ExitStatus instead of opening
     // the window: to standard output for help and version, to standard error for a bad
     // command line.

@@ -86,7 +86,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int Show)
         return EndWithBox(CommandLine::UsageErrorText(ProgramName(), Request.Error), IDI_HAND,
                           CommandLine::UsageErrorStatus);
     case CommandLine::TRequest::OpenWindow:
-    case CommandLine::TRequest::ExtractHere:  // not offered on Windows
+    case CommandLine::TRequest::ExtractHere:  // neither is offered on Windows
+    case CommandLine::TRequest::RepackHere:
         break;
     }
 

@@ -55,16 +55,19 @@ for bad in --bogus -x --help-all; do
   [[ $err == "$(usage_error "$bad")" ]] || fail "$bad: unclear error: $err"
 done
 
-# --extract-here with no file to extract is a usage error as the others are, and so is a
-# "--" alone after it; what a usage error quotes is escaped, as every other text escapes a
-# name that would drive the terminal.
-for arguments in '--extract-here' '--extract-here --'; do
-  run $arguments
-  ((status == 2)) || fail "$arguments ended with $status"
-  [[ -z $out ]] || fail "$arguments wrote to standard output: $out"
-  [[ $err == "$(printf '%s\n' 'pellam: --extract-here には展開するファイルを指定してください' \
+# --extract-here and --repack-here with no file are usage errors as the others are, and so
+# is a "--" alone after them; what a usage error quotes is escaped, as every other text
+# escapes a name that would drive the terminal.
+for arguments in '--extract-here 展開する' '--extract-here -- 展開する' '--repack-here 作り直す' \
+  '--repack-here -- 作り直す'; do
+  option=${arguments%% *}
+  verb=${arguments##* }
+  run ${arguments% *}
+  ((status == 2)) || fail "${arguments% *} ended with $status"
+  [[ -z $out ]] || fail "${arguments% *} wrote to standard output: $out"
+  [[ $err == "$(printf '%s\n' "pellam: $option には${verb}ファイルを指定してください" \
     '使い方: pellam [オプション] [FILE...]' '詳しくは「pellam --help」を見てください')" ]] ||
-    fail "$arguments: unclear error: $err"
+    fail "${arguments% *}: unclear error: $err"
 done
 run $'--\e]0;X\a.fx'
 ((status == 2)) || fail "an option holding control bytes ended with $status"

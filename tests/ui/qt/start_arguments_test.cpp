@@ -35,30 +35,40 @@ private slots:
         QCOMPARE(Start.Files, Files);
     }
 
-    // Every argument after --extract-here is a file to extract, as given: names that look
-    // like options and folders too, which the run reports.
+    // Every argument after --extract-here is a file to extract, as given, and after
+    // --repack-here a file to repack: names that look like options and folders too, which
+    // the run reports.
     void extractsHere_data()
     {
         QTest::addColumn<QStringList>("Arguments");
         QTest::addColumn<QStringList>("Files");
+        QTest::addColumn<bool>("Repack");
         QTest::newRow("files") << QStringList{"pellam", "--extract-here", "/res/a.fx", "b.fx"}
-                               << QStringList{"/res/a.fx", "b.fx"};
+                               << QStringList{"/res/a.fx", "b.fx"} << false;
         QTest::newRow("names that look like options")
-            << QStringList{"pellam", "--extract-here", "-v.fx", "--help"} << QStringList{"-v.fx", "--help"};
-        QTest::newRow("a folder is kept") << QStringList{"pellam", "-extract-here", "/"} << QStringList{"/"};
+            << QStringList{"pellam", "--extract-here", "-v.fx", "--help"} << QStringList{"-v.fx", "--help"} << false;
+        QTest::newRow("a folder is kept") << QStringList{"pellam", "-extract-here", "/"} << QStringList{"/"} << false;
         QTest::newRow("the end of options before the files")
-            << QStringList{"pellam", "--extract-here", "--", "--", "a.fx"} << QStringList{"--", "a.fx"};
+            << QStringList{"pellam", "--extract-here", "--", "--", "a.fx"} << QStringList{"--", "a.fx"} << false;
+        QTest::newRow("files to repack") << QStringList{"pellam", "--repack-here", "/res/a.fx", "b.fx"}
+                                         << QStringList{"/res/a.fx", "b.fx"} << true;
+        QTest::newRow("files to repack that look like options")
+            << QStringList{"pellam", "--repack", "--", "--extract-here", "-v.fx"}
+            << QStringList{"--extract-here", "-v.fx"} << true;
     }
 
     void extractsHere()
     {
         QFETCH(QStringList, Arguments);
         QFETCH(QStringList, Files);
+        QFETCH(bool, Repack);
         const TStartArguments Start = ParseStartArguments(Arguments);
         QVERIFY(!Start.EndAtOnce);
-        QVERIFY(Start.ExtractHere);
+        QCOMPARE(Start.ExtractHere, !Repack);
+        QCOMPARE(Start.RepackHere, Repack);
         QCOMPARE(Start.Files, Files);
         QVERIFY(!ParseStartArguments({"pellam", "a.fx"}).ExtractHere);
+        QVERIFY(!ParseStartArguments({"pellam", "a.fx"}).RepackHere);
     }
 
     void endsAtOnce_data()
@@ -96,6 +106,11 @@ private slots:
         QTest::newRow("extract here without a file")
             << QStringList{"pellam", "--extract-here"} << 2 << true
             << u"pellam: --extract-here には展開するファイルを指定してください\n使い方:"_s;
+        QTest::newRow("repack here without a file")
+            << QStringList{"pellam", "--repack-here", "--"} << 2 << true
+            << u"pellam: --repack-here には作り直すファイルを指定してください\n使い方:"_s;
+        QTest::newRow("help tells of --repack-here")
+            << QStringList{"pellam", "--help"} << 0 << false << u"pellam --repack-here FILE..."_s;
         QTest::newRow("no --help-all") << QStringList{"pellam", "--help-all"} << 2 << true
                                        << u"不明なオプションです: --help-all\n"_s;
     }
