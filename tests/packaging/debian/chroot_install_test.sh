@@ -134,12 +134,20 @@ if [[ $with_converter == ON ]]; then
 fi
 # "Extract here" as the file managers run it, from the installed service menu's action; a
 # run that converts every file needs no display.
-action=$(sed -n 's/^Exec=\(.*\) %F$/\1/p' "$root/usr/share/kio/servicemenus/pellam-extract-here.desktop")
+action=$(sed -n 's/^Exec=\(.* --extract-here\) %F$/\1/p' "$root/usr/share/kio/servicemenus/pellam-extract-here.desktop")
 mkdir -p "$root/tmp/extract"
 { head -c 64 /dev/zero; printf 'OUT.TXT'; head -c 57 /dev/zero; printf 'carried bytes'; } >"$root/tmp/extract/in.fx"
 # shellcheck disable=SC2086  # the action is a program and its option
 in_root env QT_QPA_PLATFORM=offscreen $action /tmp/extract/in.fx || fail "$action ended with status $?"
 [[ $(cat "$root/tmp/extract/OUT.TXT" 2>/dev/null) == 'carried bytes' ]] || fail "$action wrote no OUT.TXT beside in.fx"
+# "Repack here" from the same menu makes in.fx again from the edited OUT.TXT, keeping in.fx~.
+repack=$(sed -n 's/^Exec=\(.* --repack-here\) %F$/\1/p' "$root/usr/share/kio/servicemenus/pellam-extract-here.desktop")
+cp "$root/tmp/extract/in.fx" "$work/in.fx"
+printf 'edited bytes' >"$root/tmp/extract/OUT.TXT"
+# shellcheck disable=SC2086  # the action is a program and its option
+in_root env QT_QPA_PLATFORM=offscreen $repack /tmp/extract/in.fx || fail "$repack ended with status $?"
+[[ $(tail -c +129 "$root/tmp/extract/in.fx") == 'edited bytes' ]] || fail "$repack did not make in.fx from OUT.TXT"
+cmp -s "$root/tmp/extract/in.fx~" "$work/in.fx" || fail "$repack kept no backup in.fx~"
 
 mapfile -t files < <(in_root dpkg -L pellam | while read -r path; do [[ -f $root$path ]] && echo "$path"; done)
 ((${#files[@]} > 5)) || fail "dpkg lists only ${#files[@]} files of pellam"

@@ -53,6 +53,7 @@ expected=(
   usr/share/kio/servicemenus/pellam-extract-here.desktop
   usr/share/nautilus-python/extensions/pellam-extract-here.py
   usr/share/nemo/actions/pellam-extract-here.nemo_action
+  usr/share/nemo/actions/pellam-repack-here.nemo_action
 )
 if [[ $with_converter == ON ]]; then
   expected+=(
@@ -67,12 +68,18 @@ fi
 [[ $listed == "$(printf '%s\n' "${expected[@]}" | sort)" ]] ||
   fail "the package holds: $listed"
 
-# "Extract here" runs pellam from the PATH in every file manager's entry.
-for entry in usr/share/applications/pellam.desktop usr/share/kio/servicemenus/pellam-extract-here.desktop \
-  usr/share/nemo/actions/pellam-extract-here.nemo_action; do
-  grep -qx 'Exec=pellam --extract-here %F' "$work/root/$entry" ||
+# "Extract here" and "repack here" run pellam from the PATH in every file manager's entry.
+while read -r entry option; do
+  grep -qx "Exec=pellam --$option %F" "$work/root/$entry" ||
     fail "$entry runs: $(grep '^Exec=' "$work/root/$entry" | tail -n 1)"
-done
+done <<ENTRIES
+usr/share/applications/pellam.desktop extract-here
+usr/share/applications/pellam.desktop repack-here
+usr/share/kio/servicemenus/pellam-extract-here.desktop extract-here
+usr/share/kio/servicemenus/pellam-extract-here.desktop repack-here
+usr/share/nemo/actions/pellam-extract-here.nemo_action extract-here
+usr/share/nemo/actions/pellam-repack-here.nemo_action repack-here
+ENTRIES
 grep -qx "PROGRAM = .*'../../../bin/pellam'))" "$work/root/usr/share/nautilus-python/extensions/pellam-extract-here.py" ||
   fail "the Nautilus extension does not run the installed pellam"
 [[ $(field Recommends) == *python3-nautilus* ]] || fail "Recommends lacks python3-nautilus: $(field Recommends)"

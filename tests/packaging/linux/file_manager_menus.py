@@ -1,4 +1,5 @@
-"""Runs "extract here" as each file manager runs it, from what the install put in place.
+"""Runs "extract here" and "repack here" as each file manager runs them, from what the
+install put in place.
 
   file_manager_menus.py desktop ENTRY GROUP FILE...   an Exec line of a desktop entry's
       group, as GLib's launcher reads it: the string value, split as a shell splits a
@@ -6,10 +7,11 @@
   file_manager_menus.py nemo ACTION FILE...           a Nemo action, as Nemo reads one: the
       "Nemo Action" group offered for a selection of .fx files, its Exec line with %F
       given the files, each quoted for a shell; prints the program, then runs it.
-  file_manager_menus.py nautilus FOLDER FILE...      the extensions of FOLDER loaded as
+  file_manager_menus.py nautilus FOLDER ITEM FILE...  the extensions of FOLDER loaded as
       nautilus-python loads them, each menu provider asked for the items of the files as
-      Nautilus asks; prints each item's label, then activates it and waits for what it
-      started. With no item for the files, prints nothing.
+      Nautilus asks; prints each item's label, then activates the item whose name ends
+      with "::ITEM" and waits for what it started. With no item for the files, prints
+      nothing.
 Exits with the status of what it ran (1 when it ran nothing).
 """
 import os
@@ -51,7 +53,7 @@ def nemo(action, files):
     return run(argv)
 
 
-def nautilus(folder, files):
+def nautilus(folder, chosen, files):
     os.environ['INSIDE_NAUTILUS_PYTHON'] = ''
     gi.require_version('Nautilus', '4.0')
     gi.require_version('Gio', '2.0')
@@ -103,7 +105,8 @@ def nautilus(folder, files):
             if isinstance(value, type) and issubclass(value, Nautilus.MenuProvider):
                 for item in value().get_file_items([TFile(file) for file in files]) or []:
                     print(item.props.label, flush=True)
-                    item.activate()
+                    if item.props.name.endswith('::' + chosen):
+                        item.activate()
     for process in started:
         status = process.wait()
     return status
@@ -115,4 +118,4 @@ if __name__ == '__main__':
         sys.exit(desktop(place, rest[0], rest[1:]))
     if kind == 'nemo':
         sys.exit(nemo(place, rest))
-    sys.exit(nautilus(place, rest))
+    sys.exit(nautilus(place, rest[0], rest[1:]))
