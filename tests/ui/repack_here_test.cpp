@@ -175,7 +175,7 @@ TEST_F(RepackHereTest, ARepackedFileKeepsItsOriginalAsTheBackup)
     ExpectUntouched("b c", "three.fx");
     ExpectUntouched("a", "again.fx");
     ASSERT_FALSE(Shown.empty());
-    EXPECT_EQ(Shown.front(), In("a", "one.fx") + " 再梱包中...") << "three.fx never began";
+    EXPECT_EQ(Shown.front(), "one.fx 再梱包中...") << "the file by its own name; three.fx never began";
 }
 
 // An earlier backup is replaced by the original of this repack, as cp --backup does.
