@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -93,7 +94,7 @@ struct TRepackCase {
     const char* Description;
     std::vector<std::pair<const char*, const char*>> Given;
     std::vector<TOutcome> Outcomes;
-    // With "@" for the test's folder.
+    // With "@" for the test's folder and "|" for the system's separator in a full path.
     std::string Box;
 };
 
@@ -120,6 +121,7 @@ TEST_P(RepackHereCases, EachFileIsMadeAgainFromTheEditedOutputBesideIt)
     std::string Box = Case.Box;
     for (std::size_t At = Box.find('@'); At != std::string::npos; At = Box.find('@'))
         Box.replace(At, 1, Folder.string());
+    std::replace(Box.begin(), Box.end(), '|', static_cast<char>(fs::path::preferred_separator));
     EXPECT_EQ(Outcome.NotConverted.Text, Box);
     EXPECT_EQ(Outcome.AllConverted(Given.size()), Box.empty());
     EXPECT_FALSE(Outcome.Stopped);
@@ -141,27 +143,27 @@ INSTANTIATE_TEST_SUITE_P(
         TRepackCase{"a missing edited output stops no other file",
                     {{"b c", "three.fx"}, {"a", "one.fx"}},
                     {Refused, Converted},
-                    "フォルダー @/b c にあるファイル:\nthree.fx: 編集したファイル「THREE.TXT」がありません "
+                    "フォルダー @|b c にあるファイル:\nthree.fx: 編集したファイル「THREE.TXT」がありません "
                     "(変換で書き出したファイルを、その名前のまま編集してください)"},
         TRepackCase{"a file too short for a header, and one named twice",
                     {{"a", "one.fx"}, {"a", "short.fx"}, {"..", "a/one.fx"}},
                     {Converted, Refused, Repeated},
-                    "フォルダー @/a にあるファイル:\nshort.fx: リソースファイルが短すぎます (128 "
+                    "フォルダー @|a にあるファイル:\nshort.fx: リソースファイルが短すぎます (128 "
                     "バイトのヘッダーがありません)"},
         TRepackCase{"an edited output that is another resource file of the run",
                     {{"a", "one.fx"}, {"a", "again.fx"}},
                     {Converted, Refused},
-                    "フォルダー @/a にあるファイル:\nagain.fx: 編集したファイル「one.fx」は、この再梱包のリソース"
-                    "ファイル「@/a/one.fx」です."},
+                    "フォルダー @|a にあるファイル:\nagain.fx: 編集したファイル「one.fx」は、この再梱包のリソース"
+                    "ファイル「@|a|one.fx」です."},
         TRepackCase{
             "a folder that is not there, a name not read whole, a name other than .fx",
-            {{"gone", "x.fx"}, {"a", "\xEF\xBF\xBD.fx"}, {"a", "ONE.TXT"}, {"b c", "two.fx"}},
+            {{"gone", "x.fx"}, {"..", "a/\xEF\xBF\xBD.fx"}, {"a", "ONE.TXT"}, {"b c", "two.fx"}},
             {Failed, Refused, NotResource, Converted},
-            "フォルダー @/gone にあるファイル:\nx.fx: ファイルが見つかりません.\n"
-            "フォルダー @/a にあるファイル:\n\xEF\xBF\xBD.fx: "
-            "ファイル名「@/a/\xEF\xBF\xBD.fx」には文字として読めないバイトがあり、ウィンドウでは元の名前のまま扱えません "
+            "フォルダー @|gone にあるファイル:\nx.fx: ファイルが見つかりません.\n"
+            "フォルダー ../a にあるファイル:\n\xEF\xBF\xBD.fx: "
+            "ファイル名「../a/\xEF\xBF\xBD.fx」には文字として読めないバイトがあり、ウィンドウでは元の名前のまま扱えません "
             "(別のファイルと取り違えるおそれがあります)。ファイル名を変えてから変換してください.\n"
-            "ONE.TXT: 変換の対象ではありません."}));
+            "フォルダー @|a にあるファイル:\nONE.TXT: 変換の対象ではありません."}));
 
 // What each case leaves on the disk: the repacked files made again with their backups, the
 // others as they were.

@@ -4,12 +4,15 @@
 #  1. msiexec /i … /qn installs it: the programs in Program Files, the Start-menu
 #     shortcut, the product among the installed programs;
 #  2. the registry holds the file type: .fx and its ProgID, the icon, the verbs and their
-#     command lines, and the verbs' texts resolve to 開く and ここに展開;
+#     command lines, and the verbs' texts resolve to 開く, ここに展開 and ここで再梱包;
 #  3. a .fx file started through the association opens the window with that file in its
 #     name box (Alt+C converts it into the file's folder);
 #  4. "extract here", run from its registered command line, converts into the file's
 #     folder; two runs at once in one folder (Explorer starts one per selected file) both
 #     convert; a file that cannot be converted brings up a box titled pellam;
+#     "repack here", from its registered command line too, makes files of two folders again
+#     from their edited outputs at once, keeping each original as FILE.fx~, and a file
+#     whose edited output is missing is left as it was, with a box titled pellam;
 #  5. a later version with the same upgrade code replaces this one, and this one cannot
 #     then be installed over it;
 #  6. msiexec /x … /qn leaves no file, shortcut or key of it.
@@ -71,7 +74,7 @@ uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
 shortcuts() { find "$drive_c" -name 'Sorvath Resource Converter.lnk' 2>/dev/null; }
 
 programs=(pellam.exe)
-[[ $with_converter == ON ]] && programs+=(pellam-convert.exe pellam-extract-here.exe)
+[[ $with_converter == ON ]] && programs+=(pellam-convert.exe pellam-extract-here.exe pellam-repack-here.exe)
 
 # The first visible window named NAME (a regular expression), looked for up to a minute. A
 # window that closes while xdotool walks the tree (Wine makes and drops windows of its own
@@ -120,6 +123,11 @@ if [[ $with_converter == ON ]]; then
     fail "the extract verb $extract_text reads '$(indirect_text "$extract_text")'"
   expect_value 'HKCR\Pellam.Resource\shell\extract' MultiSelectModel Player
   expect_value 'HKCR\Pellam.Resource\shell\extract\command' '' "\"$install_dir_windows\\pellam-extract-here.exe\" \"%1\""
+  repack_text=$(reg_value 'HKCR\Pellam.Resource\shell\repack' MUIVerb) || fail "the repack verb has no text"
+  [[ $(indirect_text "$repack_text") == ここで再梱包 ]] ||
+    fail "the repack verb $repack_text reads '$(indirect_text "$repack_text")'"
+  expect_value 'HKCR\Pellam.Resource\shell\repack' MultiSelectModel Player
+  expect_value 'HKCR\Pellam.Resource\shell\repack\command' '' "\"$install_dir_windows\\pellam-repack-here.exe\" \"%1\""
 fi
 
 step "3. a .fx file opened through the association"
@@ -172,6 +180,41 @@ if [[ $with_converter == ON ]]; then
   status=0
   wait "$failing" || status=$?
   ((status == 1)) || fail "a failed extraction ended with status $status, not 1"
+
+  step "4. repack here, from the registered command line"
+  command_line=$(reg_value 'HKCR\Pellam.Resource\shell\repack\command' '')
+  [[ $command_line =~ ^\"([^\"]+)\"\ \"%1\"$ ]] || fail "the command line is not \"PROGRAM\" \"%1\": $command_line"
+  repacker=${BASH_REMATCH[1]}
+  repack_here() { wine "$repacker" "$(windows_path "$1")" </dev/null >/dev/null 2>&1; }
+  # The outputs that extract here wrote above, edited, go back into their resource files:
+  # one of each folder, each run started on its own at once, as Explorer starts them.
+  cp "$work/extract/one.fx" "$work/one.original"
+  cp "$work/many/small.fx" "$work/small.original"
+  printf 'ONE, edited' >"$work/extract/ONE.TXT"
+  printf 'SMALL, edited at more length' >"$work/many/SMALL.TXT"
+  repack_here "$work/extract/one.fx" &
+  first=$!
+  repack_here "$work/many/small.fx" || fail "repacking small.fx ended with status $?"
+  wait "$first" || fail "repacking one.fx ended with status $?"
+  for name in extract/one many/small; do
+    original=$work/$(basename "$name").original
+    edited=$work/$(dirname "$name")/$(basename "$name" | tr '[:lower:]' '[:upper:]').TXT
+    cmp -s "$work/$name.fx" <(head -c 128 "$original"; cat "$edited") ||
+      fail "$name.fx was not made again from its edited output"
+    cmp -s "$work/$name.fx~" "$original" || fail "$name.fx~ does not hold the original"
+  done
+  # A file whose edited output is not there: a box titled pellam, status 1, the file as it was.
+  resource "$work/extract/lone.fx" LONE.TXT "$carried"
+  cp "$work/extract/lone.fx" "$work/lone.original"
+  repack_here "$work/extract/lone.fx" &
+  failing=$!
+  box=$(visible_window '^pellam$') || fail "a failed repack showed no box titled pellam"
+  xdotool windowfocus --sync "$box" key Return
+  status=0
+  wait "$failing" || status=$?
+  ((status == 1)) || fail "a failed repack ended with status $status, not 1"
+  cmp -s "$work/extract/lone.fx" "$work/lone.original" && [[ ! -e $work/extract/lone.fx~ ]] ||
+    fail "a failed repack changed lone.fx"
 fi
 
 step "5. a later version replaces this one"

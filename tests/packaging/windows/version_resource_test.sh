@@ -12,7 +12,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 scripts=$(dirname "$(realpath "$0")")/../../../scripts
 
 programs=(pellam)
-[[ $with_converter == ON ]] && programs+=(pellam-convert pellam-extract-here)
+[[ $with_converter == ON ]] && programs+=(pellam-convert pellam-extract-here pellam-repack-here)
 # The four numbers of the fixed part: the version's own, padded with zeros.
 IFS=. read -r -a parts <<<"$version"
 while ((${#parts[@]} < 4)); do parts+=(0); done
