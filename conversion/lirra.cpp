@@ -1,6 +1,7 @@
 #include "conversion/lirra.h"
 
 #include "conversion/conversion_error.h"
+#include "conversion/failure_subject.h"
 #include "conversion/folder.h"
 #include "conversion/in_out_error.h"
 #include "conversion/names_in_texts.h"
@@ -113,26 +114,28 @@ std::optional<TWrittenFile> Wrap(const TFolder& Folder, const std::string& Store
     bool EndedAtMark = false;
     std::int64_t Unconverted = 0;
     TWrittenFile Text{StoredName, 0, {}};
-    try {
-        CreateTarget(Target, Folder, StoredName, TemporaryName, Names);
-        if (!WrapText(Source, Target, Progress, Stop))
-            return std::nullopt;
-        // A byte 26 as the last byte is the usual end-of-text mark; one before it cuts text off.
-        EndOffset = Source.Position();
-        EndedAtMark = Source.AtEndMark();
-        Unconverted = Source.Size() - EndOffset;
-        // A mark that lies at or past the reported size shows the size to be wrong (FUSE
-        // with direct I/O reports 0): what the mark cuts off is then counted by reading it.
-        if (EndedAtMark && Unconverted < 1)
-            Unconverted = Source.CountToEnd();
-        Text.Size = Target.Position();
-        Target.Close();
-    } catch (EInOutError& Failure) {
-        if (Failure.Subject().empty())
-            Failure.SetSubject(
-                RefusalText::WritingOutputLeavingExtracted(Names.Of(StoredName), Names.Of(TemporaryName)));
-        throw;
-    }
+    const bool Whole =
+        About([&] { return RefusalText::WritingOutputLeavingExtracted(Names.Of(StoredName), Names.Of(TemporaryName)); },
+              [&] {
+                  CreateTarget(Target, Folder, StoredName, TemporaryName, Names);
+                  if (!WrapText(Source, Target, Progress, Stop))
+                      return false;
+                  // A byte 26 as the last byte is the usual end-of-text mark; one before it
+                  // cuts text off.
+                  EndOffset = Source.Position();
+                  EndedAtMark = Source.AtEndMark();
+                  Unconverted = Source.Size() - EndOffset;
+                  // A mark that lies at or past the reported size shows the size to be wrong
+                  // (FUSE with direct I/O reports 0): what the mark cuts off is then counted
+                  // by reading it.
+                  if (EndedAtMark && Unconverted < 1)
+                      Unconverted = Source.CountToEnd();
+                  Text.Size = Target.Position();
+                  Target.Close();
+                  return true;
+              });
+    if (!Whole)
+        return std::nullopt;
     Source.Close();
 
     // Another program cut the temporary file short while the pass read it: the text

@@ -3,6 +3,7 @@
 #include "conversion/block_file.h"
 #include "conversion/code_page_932.h"
 #include "conversion/conversion_error.h"
+#include "conversion/failure_subject.h"
 #include "conversion/in_out_error.h"
 #include "conversion/lirra.h"
 #include "conversion/lirra_unwrap.h"
@@ -39,20 +40,6 @@ struct TPlace {
     TFolder Folder;
     std::string Leaf;
 };
-
-// Runs Step; a failed file operation in it is told as one about Subject(), not about the
-// resource file that the user named.
-template <class TSubject, class TStep>
-decltype(auto) About(const TSubject& Subject, TStep&& Step)
-{
-    try {
-        return Step();
-    } catch (EInOutError& Failure) {
-        if (Failure.Subject().empty())
-            Failure.SetSubject(Subject());
-        throw;
-    }
-}
 
 // A file of the repack's own under a temporary name beside the original: deleted at the
 // end unless it was given its place, and then only while the name still denotes it.

@@ -2,6 +2,7 @@
 
 #include "conversion/block_file.h"
 #include "conversion/conversion_error.h"
+#include "conversion/failure_subject.h"
 #include "conversion/folder.h"
 #include "conversion/folder_lock.h"
 #include "conversion/folder_questions.h"
@@ -94,22 +95,6 @@ bool NamesTheResourceFile(const TFolder& Output, const std::string& StoredName, 
     if (FoldedName(Leaf) != FoldedName(StoredName) || !LiesInFolder(FileName, Output))
         return false;
     return Leaf == StoredName || FolderFoldsCase(Output, Leaf);
-}
-
-// Runs Step; a failed file operation in it is told as one about what Subject() says (the
-// output, or its folder), not about the resource file that the user named. The text is
-// made only for a failure: naming a folder asks the system, which every file of a list
-// would pay for otherwise.
-template <class TSubject, class TStep>
-decltype(auto) About(const TSubject& Subject, TStep&& Step)
-{
-    try {
-        return Step();
-    } catch (EInOutError& Failure) {
-        if (Failure.Subject().empty())
-            Failure.SetSubject(Subject());
-        throw;
-    }
 }
 
 // The open follows no symbolic link; one under the stored name is named as such.
