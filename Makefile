@@ -111,7 +111,8 @@ test-asan: deps
 test-tsan: deps
 	$(call configure,$(TSAN_BUILD),-DCMAKE_BUILD_TYPE=Debug -DPELLAM_TSAN=ON -DPELLAM_BUILD_UI=OFF)
 	cmake --build $(TSAN_BUILD) -j $(JOBS) --target resource_list_jobs_test resource_list_jobs_posix_test
-	@scripts/with-busy-cores.sh scripts/run-ctest.sh $(TSAN_BUILD) -j 2 -R '^[A-Za-z/]*Jobs' --repeat until-fail:50
+	@PELLAM_QUIET_PASSES=1 scripts/with-busy-cores.sh \
+	  scripts/run-ctest.sh $(TSAN_BUILD) -j 2 -R '^[A-Za-z/]*Jobs' --repeat until-fail:50
 
 # The fuzz target over resource files (clang's libFuzzer, ASan and UBSan): make test
 # replays it, make fuzz searches for FUZZ_SECONDS and keeps what it finds.

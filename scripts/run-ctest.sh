@@ -6,13 +6,16 @@
 # "Internal ctest changing into directory: BUILD" that --test-dir makes it print before its
 # own "Test project BUILD", and leaves every other line as it is. At the end it names what was skipped and why: a GoogleTest case's
 # GTEST_SKIP() text, and a script's lines that begin with "SKIPPED: ".
+# With PELLAM_QUIET_PASSES=1 the lines of tests that passed are left out too: for a run that
+# repeats each test many times, whose failures and summary are what count.
 set -euo pipefail
 
 build=${1:?usage: run-ctest.sh BUILD [CTEST ARGUMENTS...]}
 shift
 status=0
-ctest --test-dir "$build" --output-on-failure "$@" |
-  sed -u -E '/^Internal ctest changing into directory: /d; /^ +Start +[0-9]+: /d; s/  # GetParam\(\) = .*( \.{3,})/\1/; s/ \.{3,} */  /' || status=$?
+edits='/^Internal ctest changing into directory: /d; /^ +Start +[0-9]+: /d; s/  # GetParam\(\) = .*( \.{3,})/\1/; s/ \.{3,} */  /'
+[[ ${PELLAM_QUIET_PASSES:-} == 1 ]] && edits="/ Passed +[0-9.]+ sec\$/d; $edits"
+ctest --test-dir "$build" --output-on-failure "$@" | sed -u -E "$edits" || status=$?
 
 log=$build/Testing/Temporary/LastTest.log
 if [[ -f $log ]]; then
