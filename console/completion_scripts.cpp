@@ -2,11 +2,8 @@
 
 #include "console/arguments.h"
 #include "console/console_texts.h"
-#include "front_end/shell_completions.h"
 
-namespace {
-
-ShellCompletion::TProgram ConvertProgram()
+ShellCompletion::TProgram CompletedConvertProgram()
 {
     ShellCompletion::TProgram Program{"pellam-convert", {}};
     for (const TOptionSpelling& Option : ConvertOptions()) {
@@ -17,21 +14,4 @@ ShellCompletion::TProgram ConvertProgram()
                                    ConsoleText::OptionSummary(Option.Name), false});
     }
     return Program;
-}
-
-}  // namespace
-
-std::string BashCompletion()
-{
-    return ShellCompletion::Bash(ConvertProgram());
-}
-
-std::string ZshCompletion()
-{
-    return ShellCompletion::Zsh(ConvertProgram());
-}
-
-std::string FishCompletion()
-{
-    return ShellCompletion::Fish(ConvertProgram());
 }

@@ -1,11 +1,9 @@
 #pragma once
 
-#include <string>
+#include "front_end/shell_completions.h"
 
-// The shell completions of pellam-convert, made from its table of options so that every
-// option completes under the names that the command line reads: for bash (through
-// bash-completion's own functions), zsh and fish. FILE completes as names ending in ".fx"
+// pellam-convert as its shell completions see it, made from its table of options so that
+// every option completes under the names that the command line reads (bash through
+// bash-completion's own functions, zsh and fish). FILE completes as names ending in ".fx"
 // and folders; the value of -C as folders; a number (-j) as nothing.
-std::string BashCompletion();
-std::string ZshCompletion();
-std::string FishCompletion();
+ShellCompletion::TProgram CompletedConvertProgram();

@@ -1,6 +1,8 @@
 #include "front_end/shell_completions.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <fstream>
 
 namespace ShellCompletion {
 
@@ -182,6 +184,32 @@ std::string Fish(const TProgram& Program)
         Lines += Line + " -d " + SingleQuoted(Option.Summary) + "\n";
     }
     return Lines;
+}
+
+namespace {
+
+bool WriteFile(const std::string& Name, const std::string& Text)
+{
+    std::ofstream Out(Name, std::ios::binary | std::ios::trunc);
+    Out << Text;
+    return static_cast<bool>(Out.flush());
+}
+
+}  // namespace
+
+int WriteInto(int argc, char** argv, const TProgram& Program)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
+        return 2;
+    }
+    const std::string Folder = argv[1];
+    const bool Written = WriteFile(Folder + "/" + Program.Name, Bash(Program)) &&
+                         WriteFile(Folder + "/_" + Program.Name, Zsh(Program)) &&
+                         WriteFile(Folder + "/" + Program.Name + ".fish", Fish(Program));
+    if (!Written)
+        std::fprintf(stderr, "%s: cannot write into %s\n", argv[0], Folder.c_str());
+    return Written ? 0 : 1;
 }
 
 }  // namespace ShellCompletion

@@ -35,4 +35,8 @@ std::string Bash(const TProgram& Program);
 std::string Zsh(const TProgram& Program);
 std::string Fish(const TProgram& Program);
 
+// The main of a build tool that writes the three into the folder its one argument names,
+// as NAME (bash), _NAME (zsh) and NAME.fish; the exit status: 0 when all were written.
+int WriteInto(int argc, char** argv, const TProgram& Program);
+
 }  // namespace ShellCompletion
